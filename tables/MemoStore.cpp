@@ -1,0 +1,272 @@
+#include "tables/MemoStore.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tables/TableFormat.h"
+
+namespace veskaro::tables {
+
+using namespace format;
+
+namespace {
+// Keeps every block offset inside the range the whole-file lock covers.
+constexpr int32_t kMaxBlocks = int32_t(kWholeFileLockLength / kBlockSize);
+}  // namespace
+
+struct MemoStore::HeaderState {
+    bool loaded = false;
+    uint8_t raw[kMemoHeaderSize] = {};
+    MemoHeader header;
+};
+
+MemoStore::MemoStore(std::unique_ptr<platform::File> file, platform::Clock& clock)
+    : file_(std::move(file)), locks_(*file_, clock) {}
+
+int64_t MemoStore::blocksInFile() {
+    int64_t length = file_->length();
+    return length < 0 ? -1 : length / kBlockSize;
+}
+
+Failure MemoStore::readChain(int32_t first, std::string& value) {
+    value.clear();
+    const int64_t bound = blocksInFile();
+    if (bound < 0) return failureOf(file_->error());
+    uint8_t block[kBlockSize];
+    int32_t b = first;
+    int32_t held = 0;
+    int64_t steps = 0;
+    Failure failure = Failure::None;
+    while (b != 0) {
+        // A chain never has more blocks than the file, nor one outside it.
+        if (b < 0 || b >= bound || steps++ >= bound) {
+            failure = Failure::MemoAccessFailed;
+            break;
+        }
+        failure = locks_.acquire(blockOffset(b));
+        if (failure != Failure::None) break;
+        if (held) locks_.release(blockOffset(held));
+        held = b;
+        if (file_->readAt(blockOffset(b), block, kBlockSize) != int64_t(kBlockSize)) {
+            failure = Failure::MemoAccessFailed;
+            break;
+        }
+        BlockHeader h = decodeBlockHeader(block);
+        if (h.dataLength < 0 || h.dataLength > int32_t(kBlockData)) {
+            failure = Failure::MemoAccessFailed;
+            break;
+        }
+        value.append(reinterpret_cast<const char*>(block + kBlockHeaderSize), h.dataLength);
+        b = h.next;
+    }
+    if (held) locks_.release(blockOffset(held));
+    if (failure != Failure::None) value.clear();
+    return failure;
+}
+
+Failure MemoStore::readBlockHeader(int32_t block, uint8_t (&bytes)[12]) {
+    Failure f = locks_.acquire(blockOffset(block));
+    if (f != Failure::None) return f;
+    int64_t got = file_->readAt(blockOffset(block), bytes, kBlockHeaderSize);
+    locks_.release(blockOffset(block));
+    return got == int64_t(kBlockHeaderSize) ? Failure::None : Failure::MemoAccessFailed;
+}
+
+Failure MemoStore::walkChain(int32_t first, std::vector<int32_t>& blocks) {
+    blocks.clear();
+    if (first == 0) return Failure::None;
+    const int64_t bound = blocksInFile();
+    if (bound < 0) return failureOf(file_->error());
+    for (int32_t b = first; b != 0;) {
+        if (b < 0 || b >= bound || int64_t(blocks.size()) >= bound) {
+            return Failure::MemoAccessFailed;
+        }
+        uint8_t bytes[kBlockHeaderSize];
+        Failure f = readBlockHeader(b, bytes);
+        if (f != Failure::None) return f;
+        BlockHeader h = decodeBlockHeader(bytes);
+        // A block of a chain holds 1 to 500 bytes; one with none is on the free list, so
+        // a chain freed twice is refused instead of linking the free list into itself.
+        if (h.dataLength < 1 || h.dataLength > int32_t(kBlockData)) {
+            return Failure::MemoAccessFailed;
+        }
+        blocks.push_back(b);
+        b = h.next;
+    }
+    return Failure::None;
+}
+
+Failure MemoStore::loadHeader(HeaderState& state) {
+    if (state.loaded) return Failure::None;
+    Failure f = locks_.acquire(0);
+    if (f != Failure::None) return f;
+    state.loaded = true;  // from here on the header lock is held
+    if (file_->readAt(0, state.raw, kMemoHeaderSize) != int64_t(kMemoHeaderSize)) {
+        return Failure::MemoAccessFailed;
+    }
+    bool signatureOk = false;
+    state.header = decodeMemoHeader(state.raw, signatureOk);
+    const MemoHeader& h = state.header;
+    if (!signatureOk || h.blockCount < 1 || h.blockCount > kMaxBlocks || h.freeCount < 0 ||
+        h.freeCount >= h.blockCount || h.freeHead < 0 || h.freeHead >= h.blockCount) {
+        return Failure::MemoAccessFailed;
+    }
+    return Failure::None;
+}
+
+Failure MemoStore::readHeader(MemoHeader& header) {
+    HeaderState state;
+    Failure f = loadHeader(state);
+    if (state.loaded) locks_.release(0);
+    if (f == Failure::None) header = state.header;
+    return f;
+}
+
+Failure MemoStore::takeBlock(HeaderState& state, int32_t& block) {
+    Failure f = loadHeader(state);
+    if (f != Failure::None) return f;
+    MemoHeader& h = state.header;
+    if (h.freeCount > 0 && h.freeHead > 0) {
+        uint8_t bytes[kBlockHeaderSize];
+        f = readBlockHeader(h.freeHead, bytes);
+        if (f != Failure::None) return f;
+        BlockHeader fh = decodeBlockHeader(bytes);
+        // Only a block that looks free is taken; otherwise the list is left alone.
+        if (fh.dataLength == 0 && fh.next >= 0 && fh.next < h.blockCount &&
+            fh.next != h.freeHead) {
+            block = h.freeHead;
+            h.freeHead = fh.next;
+            --h.freeCount;
+            return Failure::None;
+        }
+    }
+    if (h.blockCount >= kMaxBlocks) return Failure::MemoAccessFailed;
+    block = h.blockCount++;
+    return Failure::None;
+}
+
+Failure MemoStore::writeBlock(int32_t block, int32_t prev, int32_t next, std::string_view data) {
+    uint8_t bytes[kBlockSize] = {};
+    encodeBlockHeader({prev, next, int32_t(data.size())}, bytes);
+    std::memcpy(bytes + kBlockHeaderSize, data.data(), data.size());
+    Failure f = locks_.acquire(blockOffset(block));
+    if (f != Failure::None) return f;
+    bool ok = file_->writeAt(blockOffset(block), bytes, kBlockSize);
+    locks_.release(blockOffset(block));
+    return ok ? Failure::None : failureOf(file_->error());
+}
+
+Failure MemoStore::patchBlockLink(int32_t block, uint32_t at, int32_t value) {
+    uint8_t bytes[4];
+    storeI32(bytes, value);
+    Failure f = locks_.acquire(blockOffset(block));
+    if (f != Failure::None) return f;
+    bool ok = file_->writeAt(blockOffset(block) + at, bytes, 4);
+    locks_.release(blockOffset(block));
+    return ok ? Failure::None : failureOf(file_->error());
+}
+
+Failure MemoStore::freeBlocks(HeaderState& state, const std::vector<int32_t>& blocks) {
+    Failure f = loadHeader(state);
+    if (f != Failure::None) return f;
+    MemoHeader& h = state.header;
+    const int32_t oldHead = h.freeHead;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        int32_t prev = i == 0 ? 0 : blocks[i - 1];
+        int32_t next = i + 1 == blocks.size() ? oldHead : blocks[i + 1];
+        f = writeBlock(blocks[i], prev, next, {});
+        if (f != Failure::None) return f;
+    }
+    if (oldHead != 0) {
+        f = patchBlockLink(oldHead, 0, blocks.back());
+        if (f != Failure::None) return f;
+    }
+    h.freeHead = blocks.front();
+    h.freeCount += int32_t(blocks.size());
+    return Failure::None;
+}
+
+Failure MemoStore::trimTail(HeaderState& state) {
+    MemoHeader& h = state.header;
+    int32_t j = h.blockCount - 1;
+    for (; j >= 1; --j) {
+        uint8_t bytes[kBlockHeaderSize];
+        Failure f = readBlockHeader(j, bytes);
+        if (f != Failure::None) return f;
+        BlockHeader bh = decodeBlockHeader(bytes);
+        if (bh.dataLength > 0) break;
+        const bool wasHead = j == h.freeHead;
+        auto inFile = [&](int32_t b) { return b >= 1 && b < h.blockCount; };
+        if (wasHead) {
+            h.freeHead = inFile(bh.next) ? bh.next : 0;
+        } else if (inFile(bh.prev)) {
+            f = patchBlockLink(bh.prev, 4, bh.next);
+            if (f != Failure::None) return f;
+        }
+        if (inFile(bh.next)) {
+            f = patchBlockLink(bh.next, 0, wasHead ? 0 : bh.prev);
+            if (f != Failure::None) return f;
+        }
+        if (h.freeCount > 0) --h.freeCount;
+    }
+    h.blockCount = j + 1;
+    if (h.freeHead >= h.blockCount) h.freeHead = 0;
+    if (!file_->truncate(blockOffset(h.blockCount))) return failureOf(file_->error());
+    return Failure::None;
+}
+
+Failure MemoStore::writeChain(std::string_view value, int32_t oldFirst, int32_t& newFirst) {
+    std::vector<int32_t> old;
+    Failure f = walkChain(oldFirst, old);
+    if (f != Failure::None) return f;
+
+    const size_t pieces = (value.size() + kBlockData - 1) / kBlockData;
+    HeaderState state;
+    std::vector<int32_t> picked;
+    picked.reserve(pieces);
+    for (size_t i = 0; i < pieces && f == Failure::None; ++i) {
+        int32_t block = 0;
+        if (i < old.size()) {
+            block = old[i];
+        } else {
+            f = takeBlock(state, block);
+            // A free list that leads back into this chain is not followed.
+            if (f == Failure::None &&
+                std::find(picked.begin(), picked.end(), block) != picked.end()) {
+                state.header.freeCount = 0;
+                state.header.freeHead = 0;
+                f = Failure::MemoAccessFailed;
+            }
+        }
+        picked.push_back(block);
+    }
+    for (size_t i = 0; i < pieces && f == Failure::None; ++i) {
+        int32_t prev = i == 0 ? 0 : picked[i - 1];
+        int32_t next = i + 1 == pieces ? 0 : picked[i + 1];
+        f = writeBlock(picked[i], prev, next, value.substr(i * kBlockData, kBlockData));
+    }
+    if (f == Failure::None && old.size() > pieces) {
+        std::vector<int32_t> leftover(old.begin() + pieces, old.end());
+        f = freeBlocks(state, leftover);
+        const int32_t last = state.header.blockCount - 1;
+        if (f == Failure::None && std::find(leftover.begin(), leftover.end(), last) != leftover.end()) {
+            f = trimTail(state);
+        }
+    }
+    if (state.loaded) {
+        if (f == Failure::None) {
+            encodeMemoHeader(state.header, state.raw);
+            if (!file_->writeAt(0, state.raw, kMemoHeaderSize)) f = failureOf(file_->error());
+        }
+        locks_.release(0);
+    }
+    if (f == Failure::None) newFirst = pieces ? picked.front() : 0;
+    return f;
+}
+
+Failure MemoStore::freeChain(int32_t first) {
+    int32_t unused = 0;
+    return writeChain({}, first, unused);
+}
+
+}  // namespace veskaro::tables

@@ -1,0 +1,54 @@
+// The memo file of a table: chains of 512-byte blocks that hold memo and byte-array
+// values, the free list, and the locks that share them between processes.
+//
+// Damage is refused, never followed: a chain that loops, names a block outside the
+// file or claims more than 500 bytes in a block fails with MemoAccessFailed, and a write
+// over such a chain writes nothing. A free list that looks wrong is left alone and new
+// blocks are appended instead, so no live value is ever overwritten.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/File.h"
+#include "tables/ByteLocks.h"
+#include "tables/TableInfo.h"
+
+namespace veskaro::tables {
+
+class MemoStore {
+public:
+    MemoStore(std::unique_ptr<platform::File> file, platform::Clock& clock);
+
+    platform::File& file() { return *file_; }
+    ByteLocks& locks() { return locks_; }
+
+    // The value of the chain that starts at first (0: empty).
+    Failure readChain(int32_t first, std::string& value);
+    // Writes value over the chain that starts at oldFirst, reusing its blocks, then free
+    // blocks, then new ones; frees what is left of the old chain and trims a free tail.
+    Failure writeChain(std::string_view value, int32_t oldFirst, int32_t& newFirst);
+    Failure freeChain(int32_t first);
+    // The header as stored, read under the memo header lock.
+    Failure readHeader(MemoHeader& header);
+
+private:
+    struct HeaderState;
+    Failure walkChain(int32_t first, std::vector<int32_t>& blocks);
+    Failure loadHeader(HeaderState& state);
+    Failure takeBlock(HeaderState& state, int32_t& block);
+    Failure writeBlock(int32_t block, int32_t prev, int32_t next, std::string_view data);
+    Failure readBlockHeader(int32_t block, uint8_t (&bytes)[12]);
+    Failure patchBlockLink(int32_t block, uint32_t at, int32_t value);
+    Failure freeBlocks(HeaderState& state, const std::vector<int32_t>& blocks);
+    Failure trimTail(HeaderState& state);
+    int64_t blocksInFile();
+
+    std::unique_ptr<platform::File> file_;
+    ByteLocks locks_;
+};
+
+}  // namespace veskaro::tables

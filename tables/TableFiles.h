@@ -1,0 +1,31 @@
+// Making new table files and checking existing ones, for the table tool. The program
+// itself never makes table files.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/File.h"
+#include "tables/FieldKind.h"
+
+namespace veskaro::tables {
+
+struct FieldSpec {
+    std::string name;  // CP936, 1 to 16 bytes
+    FieldKind kind = FieldKind::Int;
+    int32_t textWidth = 0;  // text fields only, more than 0
+};
+
+// Creates the table file at path (and the memo file when a field needs one): version
+// 0x10000, no records, nextSerial 1, fields packed from offset 4 in the given order.
+// Refuses to overwrite either file. Sets the failure reason; false on failure.
+bool createTable(platform::FileSystem& files, std::string_view path,
+                 const std::vector<FieldSpec>& fields);
+
+// Every check that open makes, plus the damaged-file cases and the memo file's
+// consistency. Returns one line of text per problem, empty when the table is sound.
+// Changes nothing in either file.
+std::vector<std::string> checkTable(platform::FileSystem& files, std::string_view path);
+
+}  // namespace veskaro::tables

@@ -1,0 +1,67 @@
+// The process's open record tables, the current table and its cursor, and every record
+// operation. Operations other than open and select work on the current table. Each one
+// sets this thread's failure reason (tables/Failure.h). The registry takes no lock of its
+// own: callers on different threads serialise their sequences of operations.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "tables/FieldValue.h"
+#include "tables/TableInfo.h"
+
+namespace veskaro::tables {
+
+class RecordTable;
+
+class TableRegistry {
+public:
+    TableRegistry(platform::FileSystem& files, platform::Clock& clock);
+    ~TableRegistry();
+    TableRegistry(const TableRegistry&) = delete;
+    TableRegistry& operator=(const TableRegistry&) = delete;
+
+    // The registry of this process, on the platform's files and clock.
+    static TableRegistry& process();
+
+    // Opens an existing table file (and its memo file) under an alias; 1 or 0.
+    int open(std::string_view path, std::string_view alias);
+    bool select(std::string_view name);
+    void goToFirst();
+    bool skip(int32_t step = 1);
+    bool isAfterLast();
+    bool find(const std::function<bool()>& predicate);
+    FieldValue readField(std::string_view name);
+    int32_t recordCount();
+
+    bool addRecord(const FieldArgs& values);
+    bool modifyRecord(const FieldArgs& values);
+    bool deleteRecord();
+    bool purgeDeleted();
+
+    // For tools: the current table's cursor (0 without one), the field at a position of
+    // the field list, the current record's serial, and the header as it stands in the file.
+    int32_t cursor() const;
+    FieldValue readFieldAt(size_t fieldIndex);
+    std::optional<int32_t> readSerial();
+    std::optional<TableInfo> describe();
+
+private:
+    RecordTable* current();
+    FieldValue readFieldOf(RecordTable& table, size_t fieldIndex);
+    std::optional<int32_t> countWithRetry(RecordTable& table);
+
+    platform::FileSystem& files_;
+    platform::Clock& clock_;
+    std::vector<std::unique_ptr<RecordTable>> tables_;
+    std::optional<size_t> current_;
+};
+
+}  // namespace veskaro::tables
