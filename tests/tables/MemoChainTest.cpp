@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "TableTestSupport.h"
+#include "tables/Failure.h"
+#include "tables/TableFiles.h"
+
+namespace veskaro::tables {
+namespace {
+
+using namespace testing;
+
+constexpr const char* kTable = "/sim/m.edb";
+constexpr const char* kMemo = "/sim/m.EDT";
+
+struct Block {
+    int32_t prev, next, length;
+};
+
+class MemoChain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TableImage t;
+        t.fields = {{"m", 12, 4, 0}, {"b", 11, 8, 0}};
+        t.recordSize = 12;
+        world.disk.write(kTable, t.bytes());
+        world.disk.write(kMemo, MemoImage{}.bytes());
+        ASSERT_EQ(reg().open(kTable, "m"), 1);
+    }
+    TableRegistry& reg() { return world.registry; }
+    Bytes memo() { return *world.disk.read(kMemo); }
+    Block block(int32_t n) {
+        Bytes m = memo();
+        return {getI32(m, size_t(n) * 512), getI32(m, size_t(n) * 512 + 4),
+                getI32(m, size_t(n) * 512 + 8)};
+    }
+    int32_t header(size_t at) { return getI32(memo(), at); }
+    int32_t firstBlock(int32_t index, size_t fieldOffset = 4) {
+        Bytes t = *world.disk.read(kTable);
+        return getI32(t, 116 + 2 * 72 + size_t(index) * 12 + fieldOffset);
+    }
+    void modify(size_t length) {
+        ASSERT_TRUE(reg().modifyRecord({FieldValue::text(std::string(length, 'v'))}));
+    }
+    SimWorld world;
+};
+
+TEST_F(MemoChain, Values_TakeOneBlockPerFiveHundredBytes) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(500, 'a'))}));
+    EXPECT_EQ(header(16), 2);
+    EXPECT_EQ(memo().size(), 2u * 512);
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(501, 'b'))}));
+    EXPECT_EQ(header(16), 4);
+    EXPECT_EQ(block(2).length, 500);
+    EXPECT_EQ(block(2).next, 3);
+    EXPECT_EQ(block(3).prev, 2);
+    EXPECT_EQ(block(3).length, 1);
+    EXPECT_EQ(block(3).next, 0);
+    EXPECT_EQ(reg().readField("m").asBytes(), std::string(501, 'b'));
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("")}));
+    EXPECT_EQ(firstBlock(2), 0);
+    EXPECT_EQ(header(16), 4);
+}
+
+TEST_F(MemoChain, ShorterValue_ReusesFirstBlockFreesAndTrimsTheTail) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(900, 'a'))}));
+    modify(10);
+    EXPECT_EQ(firstBlock(0), 1);
+    EXPECT_EQ(block(1).length, 10);
+    EXPECT_EQ(block(1).next, 0);
+    EXPECT_EQ(header(16), 2);  // block 2 was the last: cut
+    EXPECT_EQ(header(20), 0);
+    EXPECT_EQ(header(24), 0);
+    EXPECT_EQ(memo().size(), 2u * 512);
+    EXPECT_EQ(reg().readField("m").asBytes(), std::string(10, 'v'));
+}
+
+TEST_F(MemoChain, EmptyValue_FreesWholeChainAndStoresZero) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(1200, 'a'))}));
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("keep")}));  // block 4 stays in use
+    reg().goToFirst();
+    modify(0);
+    EXPECT_EQ(firstBlock(0), 0);
+    EXPECT_EQ(header(16), 5);
+    EXPECT_EQ(header(20), 3);
+    EXPECT_EQ(header(24), 1);
+    EXPECT_EQ(block(1).prev, 0);
+    EXPECT_EQ(block(1).next, 2);
+    EXPECT_EQ(block(3).next, 0);
+    EXPECT_EQ(block(2).length, 0);
+    Bytes m = memo();
+    EXPECT_TRUE(std::all_of(m.begin() + 512 + 12, m.begin() + 1024, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(checkTable(world.files, kTable).empty());
+}
+
+TEST_F(MemoChain, LongerValue_TakesFreeBlocksBeforeGrowingTheFile) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(1000, 'a'))}));  // 1, 2
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("x")}));                     // 3
+    reg().goToFirst();
+    modify(0);  // 1 and 2 on the free list
+    reg().skip();
+    modify(1600);  // reuses 3, then 1 and 2, then appends 4
+    EXPECT_EQ(header(20), 0);
+    EXPECT_EQ(header(24), 0);
+    EXPECT_EQ(header(16), 5);
+    std::vector<int32_t> order;
+    for (int32_t b = firstBlock(1); b != 0; b = block(b).next) order.push_back(b);
+    EXPECT_EQ(order, (std::vector<int32_t>{3, 1, 2, 4}));
+    EXPECT_EQ(reg().readField("m").asBytes(), std::string(1600, 'v'));
+    EXPECT_TRUE(checkTable(world.files, kTable).empty());
+}
+
+TEST_F(MemoChain, FreedBlocksInFront_LinkToOldFreeHead) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("a")}));               // 1
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(600, 'b'))}));  // 2, 3
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("c")}));               // 4
+    reg().goToFirst();
+    modify(0);  // free list: 1
+    reg().skip();
+    modify(0);  // free list: 2, 3, 1
+    EXPECT_EQ(header(24), 2);
+    EXPECT_EQ(header(20), 3);
+    EXPECT_EQ(block(3).next, 1);
+    EXPECT_EQ(block(1).prev, 3);
+    EXPECT_TRUE(checkTable(world.files, kTable).empty());
+}
+
+TEST_F(MemoChain, FreedTailBehindFreeBlocks_TrimmedAcrossTheFreeList) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("a")}));  // 1
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("b")}));  // 2
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("c")}));  // 3
+    reg().goToFirst();
+    reg().skip();
+    modify(0);  // 2 free, not the tail
+    reg().skip();
+    modify(0);  // 3 freed: 3 and 2 are a free tail
+    EXPECT_EQ(header(16), 2);
+    EXPECT_EQ(header(20), 0);
+    EXPECT_EQ(header(24), 0);
+    EXPECT_EQ(memo().size(), 2u * 512);
+    EXPECT_TRUE(checkTable(world.files, kTable).empty());
+}
+
+TEST_F(MemoChain, Purge_FreesTheChainsOfRemovedRecords) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(700, 'a')), FieldValue::bytes("zz")}));
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("keep")}));
+    reg().goToFirst();
+    ASSERT_TRUE(reg().deleteRecord());
+    ASSERT_TRUE(reg().purgeDeleted());
+    EXPECT_EQ(reg().readField("m").asBytes(), "keep");
+    EXPECT_EQ(header(20), 3);
+    EXPECT_TRUE(checkTable(world.files, kTable).empty());
+}
+
+TEST_F(MemoChain, WriteOverLoopingChain_FailsAndWritesNothing) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(600, 'a'))}));
+    Bytes m = memo();
+    putI32(m, 2 * 512 + 4, 1);  // block 2 leads back to block 1
+    world.disk.write(kMemo, m);
+    const Bytes table = *world.disk.read(kTable);
+    EXPECT_FALSE(reg().modifyRecord({FieldValue::text("new")}));
+    EXPECT_EQ(lastFailure().code, Failure::MemoAccessFailed);
+    EXPECT_EQ(memo(), m);
+    EXPECT_EQ(*world.disk.read(kTable), table);
+    EXPECT_FALSE(checkTable(world.files, kTable).empty());
+}
+
+TEST_F(MemoChain, FreeListHeadInUse_NotFollowedNewBlockAppended) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("live")}));  // block 1
+    Bytes m = memo();
+    putI32(m, 20, 1);  // the header claims block 1 is free
+    putI32(m, 24, 1);
+    world.disk.write(kMemo, m);
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("other")}));
+    EXPECT_EQ(firstBlock(1), 2);
+    reg().goToFirst();
+    EXPECT_EQ(reg().readField("m").asBytes(), "live");
+}
+
+TEST_F(MemoChain, MemoHeaderHeldByAnotherProcess_AddFailsAndCountStays) {
+    platform::FileError e;
+    auto holder = world.otherFiles.openExisting(kMemo, e);
+    ASSERT_EQ(holder->lock(0, 1), platform::LockOutcome::Granted);
+    EXPECT_FALSE(reg().addRecord({FieldValue::text("x")}));
+    EXPECT_EQ(lastFailure().code, Failure::LockConflict);
+    EXPECT_EQ(reg().recordCount(), 0);
+}
+
+}  // namespace
+}  // namespace veskaro::tables
