@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "TableTestSupport.h"
+#include "tables/Failure.h"
+#include "tables/TableFiles.h"
+
+namespace veskaro::tables {
+namespace {
+
+using namespace testing;
+
+TEST(TableFiles, Create_WritesTheLayoutByteForByte) {
+    SimWorld world;
+    ASSERT_TRUE(createTable(world.files, "/sim/r.edb",
+                            {{"id", FieldKind::Double, 0}, {"name", FieldKind::Text, 12},
+                             {"body", FieldKind::Memo, 0}}));
+    TableImage expected;
+    expected.recordSize = 4 + 8 + 12 + 4;
+    expected.fields = {{"id", 6, 4, 8}, {"name", 10, 12, 12}, {"body", 12, 24, 4}};
+    EXPECT_EQ(*world.disk.read("/sim/r.edb"), expected.bytes());
+    EXPECT_EQ(*world.disk.read("/sim/r.EDT"), MemoImage{}.bytes());
+    EXPECT_TRUE(checkTable(world.files, "/sim/r.edb").empty());
+}
+
+TEST(TableFiles, Create_RefusesToOverwriteEitherFile) {
+    SimWorld world;
+    world.disk.write("/sim/r.EDT", {1, 2, 3});
+    EXPECT_FALSE(createTable(world.files, "/sim/r.edb", {{"body", FieldKind::Memo, 0}}));
+    EXPECT_FALSE(world.disk.exists("/sim/r.edb"));
+    EXPECT_EQ(*world.disk.read("/sim/r.EDT"), (Bytes{1, 2, 3}));
+    world.disk.write("/sim/t.edb", {9});
+    EXPECT_FALSE(createTable(world.files, "/sim/t.edb", {{"n", FieldKind::Int, 0}}));
+    EXPECT_EQ(*world.disk.read("/sim/t.edb"), Bytes{9});
+}
+
+TEST(TableFiles, Create_RefusesBadFieldSpecs) {
+    SimWorld world;
+    EXPECT_FALSE(createTable(world.files, "/sim/a.edb", {}));
+    EXPECT_FALSE(createTable(world.files, "/sim/a.edb", {{"", FieldKind::Int, 0}}));
+    EXPECT_FALSE(createTable(world.files, "/sim/a.edb", {{std::string(17, 'n'), FieldKind::Int, 0}}));
+    EXPECT_FALSE(createTable(world.files, "/sim/a.edb", {{"t", FieldKind::Text, 0}}));
+    EXPECT_FALSE(world.disk.exists("/sim/a.edb"));
+}
+
+TEST(TableFiles, Check_FindsEachKindOfDamage) {
+    struct Case {
+        const char* name;
+        std::function<void(Bytes& table, Bytes& memo)> damage;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"count too high", [](Bytes& t, Bytes&) { putI32(t, 16, 5); }, "exceeds"},
+        {"tail", [](Bytes& t, Bytes&) { t.push_back(1); }, "behind the last"},
+        {"field outside", [](Bytes& t, Bytes&) { putI32(t, 116 + 72 + 24, 46); }, "inside the record"},
+        {"loop", [](Bytes&, Bytes& m) { putI32(m, 2 * 512 + 4, 1); }, "already in a chain"},
+        {"past blocks", [](Bytes&, Bytes& m) { putI32(m, 2 * 512 + 4, 9); }, "outside the file"},
+        {"length", [](Bytes&, Bytes& m) { putI32(m, 512 + 8, 501); }, "holds 501"},
+        {"leak", [](Bytes&, Bytes& m) { m.resize(m.size() + 512); putI32(m, 16, 4); }, "no chain"},
+        {"free count", [](Bytes&, Bytes& m) { putI32(m, 20, 1); }, "freeCount"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimWorld w;
+        TableImage t = noteTable();
+        MemoImage m;
+        Bytes r = record(48, 1);
+        putI32(r, 44, m.addChain(std::string(700, 'x')));
+        t.records = {r};
+        t.recordCount = 1;
+        Bytes tb = t.bytes(), mb = m.bytes();
+        ASSERT_TRUE(checkTable(w.files, "/sim/n.edb").size() == 1);  // no file yet
+        w.disk.write("/sim/n.edb", tb);
+        w.disk.write("/sim/n.EDT", mb);
+        ASSERT_TRUE(checkTable(w.files, "/sim/n.edb").empty());
+        c.damage(tb, mb);
+        w.disk.write("/sim/n.edb", tb);
+        w.disk.write("/sim/n.EDT", mb);
+        auto problems = checkTable(w.files, "/sim/n.edb");
+        ASSERT_FALSE(problems.empty());
+        bool said = false;
+        for (const auto& p : problems) said = said || p.find(c.says) != std::string::npos;
+        EXPECT_TRUE(said) << problems.front();
+        EXPECT_EQ(*w.disk.read("/sim/n.edb"), tb);  // changes nothing
+        EXPECT_EQ(*w.disk.read("/sim/n.EDT"), mb);
+    }
+}
+
+}  // namespace
+}  // namespace veskaro::tables
