@@ -211,10 +211,18 @@ Failure MemoStore::trimTail(HeaderState& state) {
     }
     h.blockCount = j + 1;
     if (h.freeHead >= h.blockCount) h.freeHead = 0;
+    Failure f = writeHeader(state);
+    if (f != Failure::None) return f;
     if (!file_->truncate(blockOffset(h.blockCount))) return failureOf(file_->error());
     return Failure::None;
 }
 
+// The order of writes keeps the chain whole at every moment, so a process that dies in
+// the middle leaves at worst blocks that nothing holds (which the next open takes back)
+// and a value mixed of old and new pieces, never a chain that runs into free blocks or a
+// block both free and in use: blocks are taken off the free list (header written) before
+// they are linked, a chain is written from its last block to its first, and left-over
+// blocks are unlinked before they go onto the free list.
 Failure MemoStore::writeChain(std::string_view value, int32_t oldFirst, int32_t& newFirst) {
     std::vector<int32_t> old;
     Failure f = walkChain(oldFirst, old);
@@ -224,23 +232,24 @@ Failure MemoStore::writeChain(std::string_view value, int32_t oldFirst, int32_t&
     HeaderState state;
     std::vector<int32_t> picked;
     picked.reserve(pieces);
+    bool taken = false;
     for (size_t i = 0; i < pieces && f == Failure::None; ++i) {
         int32_t block = 0;
         if (i < old.size()) {
             block = old[i];
         } else {
             f = takeBlock(state, block);
+            taken = true;
             // A free list that leads back into this chain is not followed.
             if (f == Failure::None &&
                 std::find(picked.begin(), picked.end(), block) != picked.end()) {
-                state.header.freeCount = 0;
-                state.header.freeHead = 0;
                 f = Failure::MemoAccessFailed;
             }
         }
         picked.push_back(block);
     }
-    for (size_t i = 0; i < pieces && f == Failure::None; ++i) {
+    if (f == Failure::None && taken) f = writeHeader(state);
+    for (size_t i = pieces; i-- > 0 && f == Failure::None;) {
         int32_t prev = i == 0 ? 0 : picked[i - 1];
         int32_t next = i + 1 == pieces ? 0 : picked[i + 1];
         f = writeBlock(picked[i], prev, next, value.substr(i * kBlockData, kBlockData));
@@ -249,19 +258,22 @@ Failure MemoStore::writeChain(std::string_view value, int32_t oldFirst, int32_t&
         std::vector<int32_t> leftover(old.begin() + pieces, old.end());
         f = freeBlocks(state, leftover);
         const int32_t last = state.header.blockCount - 1;
-        if (f == Failure::None && std::find(leftover.begin(), leftover.end(), last) != leftover.end()) {
+        if (f == Failure::None &&
+            std::find(leftover.begin(), leftover.end(), last) != leftover.end()) {
             f = trimTail(state);
+        } else if (f == Failure::None) {
+            f = writeHeader(state);
         }
     }
-    if (state.loaded) {
-        if (f == Failure::None) {
-            encodeMemoHeader(state.header, state.raw);
-            if (!file_->writeAt(0, state.raw, kMemoHeaderSize)) f = failureOf(file_->error());
-        }
-        locks_.release(0);
-    }
+    if (state.loaded) locks_.release(0);
     if (f == Failure::None) newFirst = pieces ? picked.front() : 0;
     return f;
+}
+
+Failure MemoStore::writeHeader(HeaderState& state) {
+    encodeMemoHeader(state.header, state.raw);
+    return file_->writeAt(0, state.raw, kMemoHeaderSize) ? Failure::None
+                                                          : failureOf(file_->error());
 }
 
 Failure MemoStore::freeChain(int32_t first) {

@@ -45,6 +45,7 @@ private:
     Failure patchBlockLink(int32_t block, uint32_t at, int32_t value);
     Failure freeBlocks(HeaderState& state, const std::vector<int32_t>& blocks);
     Failure trimTail(HeaderState& state);
+    Failure writeHeader(HeaderState& state);
     int64_t blocksInFile();
 
     std::unique_ptr<platform::File> file_;

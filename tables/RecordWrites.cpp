@@ -26,9 +26,11 @@ bool valuesFit(const RecordTable& t, const FieldArgs& values) {
 }
 
 // Stores the given values into a record copy. Memo values are written to their chains
-// first; the chains a failure leaves behind in an add are freed again.
+// first. A chain that an empty value replaces is only noted in released: it is freed once
+// the record no longer names it, so a process that dies in between leaves the record
+// whole. Chains written for an add that then fails are noted in written.
 Failure storeValues(RecordTable& t, const FieldArgs& values, uint8_t* record,
-                    std::vector<int32_t>& newChains) {
+                    std::vector<int32_t>& written, std::vector<int32_t>& released) {
     const size_t n = std::min(values.size(), t.fields.size());
     for (size_t i = 0; i < n; ++i) {
         if (!values[i]) continue;
@@ -39,27 +41,34 @@ Failure storeValues(RecordTable& t, const FieldArgs& values, uint8_t* record,
             continue;
         }
         if (!t.memo) return Failure::MemoAccessFailed;
+        const int32_t old = format::loadI32(bytes);
+        if (values[i]->asBytes().empty()) {
+            if (old != 0) released.push_back(old);
+            format::storeI32(bytes, 0);
+            continue;
+        }
         int32_t first = 0;
-        Failure f = t.memo->writeChain(values[i]->asBytes(), format::loadI32(bytes), first);
+        Failure f = t.memo->writeChain(values[i]->asBytes(), old, first);
         if (f != Failure::None) return f;
         format::storeI32(bytes, first);
-        if (first) newChains.push_back(first);
+        written.push_back(first);
     }
     return Failure::None;
 }
 
+// Frees chains that no record names any more. A chain that cannot be freed (a damaged
+// one) is left where it is; the next open takes back what nothing holds.
 void freeChains(RecordTable& t, const std::vector<int32_t>& chains) {
     for (int32_t first : chains) t.memo->freeChain(first);
 }
 
-// Frees the memo chains of a record that a purge removes. A chain that cannot be freed
-// (a damaged one) is left where it is: the record goes anyway.
-void freeRecordChains(RecordTable& t, const uint8_t* record) {
+// The memo chains of a record that a purge removes.
+void noteRecordChains(const RecordTable& t, const uint8_t* record, std::vector<int32_t>& chains) {
     if (!t.memo) return;
     for (const Field& field : t.fields) {
         if (!usesMemo(field.kind)) continue;
         int32_t first = format::loadI32(record + field.offset);
-        if (first != 0) t.memo->freeChain(first);
+        if (first != 0) chains.push_back(first);
     }
 }
 
@@ -86,14 +95,14 @@ bool TableRegistry::addRecord(const FieldArgs& values) {
 
     std::vector<uint8_t> record(size_t(t->recordSize), 0);
     format::storeI32(record.data(), nextSerial);
-    std::vector<int32_t> chains;
-    f = storeValues(*t, values, record.data(), chains);
+    std::vector<int32_t> written, released;
+    f = storeValues(*t, values, record.data(), written, released);
     if (f == Failure::None) f = t->writeRecords(count, 1, record.data());
     if (f == Failure::None) f = t->writeCounts(count + 1, nextSerial + 1);
     if (f == Failure::None) {
         t->cursor = count;
-    } else {
-        freeChains(*t, chains);
+    } else if (t->memo) {
+        freeChains(*t, written);
     }
     t->unlockRecord(count);
     t->unlockHeader();
@@ -118,8 +127,8 @@ bool TableRegistry::modifyRecord(const FieldArgs& values) {
     } else if (got != int64_t(record.size())) {
         f = got < 0 ? failureOf(t->file().error()) : Failure::RecordReadFailed;
     }
-    std::vector<int32_t> chains;
-    if (f == Failure::None) f = storeValues(*t, values, record.data(), chains);
+    std::vector<int32_t> written, released;
+    if (f == Failure::None) f = storeValues(*t, values, record.data(), written, released);
     // The serial is never rewritten.
     if (f == Failure::None &&
         !t->file().writeAt(t->recordOffset(index) + format::kSerialSize,
@@ -127,6 +136,7 @@ bool TableRegistry::modifyRecord(const FieldArgs& values) {
                            record.size() - format::kSerialSize)) {
         f = failureOf(t->file().error());
     }
+    if (f == Failure::None && !released.empty()) freeChains(*t, released);
     t->unlockRecord(index);
     if (f != Failure::None) return fail(f);
     clearFailure();
@@ -173,6 +183,8 @@ bool TableRegistry::purgeDeleted() {
     const uint64_t rs = uint64_t(t->recordSize);
     const int32_t perChunk = int32_t(std::max<uint64_t>(1, kPurgeBufferBytes / rs));
     std::vector<uint8_t> chunk(size_t(perChunk) * rs);
+    // The chains of removed records are freed once the records are gone from the file.
+    std::vector<int32_t> released;
     int32_t read = 0;   // next record to walk
     int32_t kept = 0;   // records kept so far, and where the next one goes
     for (; f == Failure::None && read < count;) {
@@ -183,7 +195,7 @@ bool TableRegistry::purgeDeleted() {
         for (int32_t i = 0; i < n; ++i) {
             uint8_t* record = &chunk[size_t(i) * rs];
             if (format::loadI32(record) < 0) {
-                freeRecordChains(*t, record);
+                noteRecordChains(*t, record, released);
                 continue;
             }
             if (keptHere != i) std::copy_n(record, rs, &chunk[size_t(keptHere) * rs]);
@@ -207,6 +219,7 @@ bool TableRegistry::purgeDeleted() {
         if (f == Failure::None && !t->file().truncate(t->recordOffset(kept))) {
             f = failureOf(t->file().error());
         }
+        if (f == Failure::None) freeChains(*t, released);
     }
     t->cursor = 0;
     t->locks().releaseWholeFile();

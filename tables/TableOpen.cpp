@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "tables/MemoReclaim.h"
 #include "tables/TableNames.h"
 
 namespace veskaro::tables {
@@ -61,7 +62,11 @@ Failure checkTableFile(RecordTable& table) {
     return Failure::None;
 }
 
-Failure checkMemoFile(platform::File& memo, ByteLocks& locks, int32_t tableVersion) {
+// Checks and repairs the memo file under its whole-file lock; the table's whole-file lock
+// is held too, so the records can be read to take back lost blocks.
+Failure checkMemoFile(RecordTable& table) {
+    platform::File& memo = table.memo->file();
+    ByteLocks& locks = table.memo->locks();
     Failure f = locks.acquireWholeFile();
     if (f != Failure::None) return f;
     f = [&] {
@@ -75,15 +80,16 @@ Failure checkMemoFile(platform::File& memo, ByteLocks& locks, int32_t tableVersi
             h.freeHead < 0 || h.freeHead >= h.blockCount) {
             return Failure::MemoFileUnreadable;
         }
-        if (h.version != tableVersion) return Failure::MemoVersionMismatch;
+        if (h.version != table.version) return Failure::MemoVersionMismatch;
         const int64_t length = memo.length();
         if (length < 0) return failureOf(memo.error());
         if (length / kBlockSize < h.blockCount) {
             uint8_t bytes[4];
             storeI32(bytes, int32_t(length / kBlockSize));
             if (!memo.writeAt(kBlockCountOffset, bytes, 4)) return failureOf(memo.error());
+            // A free list cut short by the lower count is rebuilt below.
         }
-        return Failure::None;
+        return reclaimLostBlocks(table);
     }();
     locks.releaseWholeFile();
     return f;
@@ -116,7 +122,7 @@ OpenedTable openTableFiles(platform::FileSystem& files, platform::Clock& clock,
             f = Failure::MemoFileUnreadable;
         } else {
             table->memo = std::make_unique<MemoStore>(std::move(memoFile), clock);
-            f = checkMemoFile(table->memo->file(), table->memo->locks(), table->version);
+            f = checkMemoFile(*table);
         }
     }
     table->locks().releaseWholeFile();

@@ -1,0 +1,101 @@
+#include "tables/MemoReclaim.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace veskaro::tables {
+
+using namespace format;
+
+namespace {
+
+constexpr uint64_t kRecordRunBytes = 163840;
+enum : uint8_t { kUnclaimed = 0, kInChain = 1, kOnFreeList = 2 };
+
+bool readBlockHeader(platform::File& memo, int32_t block, BlockHeader& header) {
+    uint8_t bytes[kBlockHeaderSize];
+    if (memo.readAt(blockOffset(block), bytes, kBlockHeaderSize) != int64_t(kBlockHeaderSize)) {
+        return false;
+    }
+    header = decodeBlockHeader(bytes);
+    return true;
+}
+
+// Marks the blocks of one chain; false when the chain is not sound.
+bool claimChain(platform::File& memo, int32_t first, std::vector<uint8_t>& owner) {
+    for (int32_t b = first; b != 0;) {
+        if (b < 1 || size_t(b) >= owner.size() || owner[size_t(b)] != kUnclaimed) return false;
+        BlockHeader h;
+        if (!readBlockHeader(memo, b, h) || h.dataLength < 1 || h.dataLength > int32_t(kBlockData)) {
+            return false;
+        }
+        owner[size_t(b)] = kInChain;
+        b = h.next;
+    }
+    return true;
+}
+
+// Whether the free list holds exactly the unclaimed blocks, each once, as free blocks.
+bool freeListExact(platform::File& memo, const MemoHeader& header, std::vector<uint8_t> owner) {
+    int32_t count = 0;
+    for (int32_t b = header.freeHead; b != 0; ++count) {
+        if (b < 1 || size_t(b) >= owner.size() || owner[size_t(b)] != kUnclaimed) return false;
+        BlockHeader h;
+        if (!readBlockHeader(memo, b, h) || h.dataLength != 0) return false;
+        owner[size_t(b)] = kOnFreeList;
+        b = h.next;
+    }
+    if (count != header.freeCount) return false;
+    return std::find(owner.begin() + 1, owner.end(), kUnclaimed) == owner.end();
+}
+
+}  // namespace
+
+Failure reclaimLostBlocks(RecordTable& table) {
+    platform::File& memo = table.memo->file();
+    uint8_t raw[kMemoHeaderSize];
+    if (memo.readAt(0, raw, kMemoHeaderSize) != int64_t(kMemoHeaderSize)) {
+        return Failure::MemoFileUnreadable;
+    }
+    bool signatureOk = false;
+    MemoHeader header = decodeMemoHeader(raw, signatureOk);
+    std::vector<uint8_t> owner(size_t(header.blockCount), kUnclaimed);
+
+    int32_t count = 0, nextSerial = 0;
+    if (table.readCounts(count, nextSerial) != Failure::None) return Failure::CountReadFailed;
+    const uint64_t rs = uint64_t(table.recordSize);
+    const int32_t perRun = int32_t(std::max<uint64_t>(1, kRecordRunBytes / rs));
+    std::vector<uint8_t> run(size_t(perRun) * rs);
+    for (int32_t first = 0; first < count; first += perRun) {
+        const int32_t n = std::min(perRun, count - first);
+        if (table.readRecords(first, n, run.data()) != Failure::None) return Failure::None;
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* record = &run[size_t(i) * rs];
+            for (const Field& field : table.fields) {
+                if (!usesMemo(field.kind)) continue;
+                if (!claimChain(memo, loadI32(record + field.offset), owner)) return Failure::None;
+            }
+        }
+    }
+    if (freeListExact(memo, header, owner)) return Failure::None;
+
+    // The free list becomes every unclaimed block, in block order.
+    std::vector<int32_t> lost;
+    for (size_t b = 1; b < owner.size(); ++b) {
+        if (owner[b] == kUnclaimed) lost.push_back(int32_t(b));
+    }
+    uint8_t block[kBlockSize];
+    for (size_t i = 0; i < lost.size(); ++i) {
+        std::memset(block, 0, sizeof block);
+        encodeBlockHeader({i == 0 ? 0 : lost[i - 1], i + 1 == lost.size() ? 0 : lost[i + 1], 0},
+                          block);
+        if (!memo.writeAt(blockOffset(lost[i]), block, kBlockSize)) return failureOf(memo.error());
+    }
+    header.freeHead = lost.empty() ? 0 : lost.front();
+    header.freeCount = int32_t(lost.size());
+    encodeMemoHeader(header, raw);
+    return memo.writeAt(0, raw, kMemoHeaderSize) ? Failure::None : failureOf(memo.error());
+}
+
+}  // namespace veskaro::tables
