@@ -1,0 +1,76 @@
+// The file seam of the table layer: one open file with positioned reads and writes,
+// truncation and non-blocking byte-range locks. Paths are CP936 text; each file system
+// converts them at its own edge.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace veskaro::platform {
+
+// What a failed call ran into, in the terms the table layer reports.
+enum class FileError {
+    None,
+    NotFound,
+    BadPath,
+    TooManyOpenFiles,
+    AccessDenied,
+    HardwareFault,
+    SharingViolation,
+    LockConflict,
+    DiskFull,
+    LockFailed,
+    Unknown,
+};
+
+enum class LockOutcome {
+    Granted,
+    Refused,      // another open of the file holds an overlapping lock
+    Failed,       // the lock call failed for another reason (see error())
+    Unsupported,  // the platform has no byte locks; callers count this as granted
+};
+
+class File {
+public:
+    virtual ~File() = default;
+
+    // Reads up to size bytes at offset. Returns the number read, fewer only at the end
+    // of the file, or -1 with error() set.
+    virtual int64_t readAt(uint64_t offset, void* data, size_t size) = 0;
+    // Writes all size bytes at offset, growing the file when needed.
+    virtual bool writeAt(uint64_t offset, const void* data, size_t size) = 0;
+    // Current length in bytes, or -1 with error() set.
+    virtual int64_t length() = 0;
+    // Cuts (or extends with zeros) the file to exactly length bytes.
+    virtual bool truncate(uint64_t length) = 0;
+    // Exclusive, non-blocking lock of [offset, offset + length). Locks belong to this
+    // open file: a second open of the same file, in this process or another, is refused.
+    virtual LockOutcome lock(uint64_t offset, uint64_t length) = 0;
+    virtual bool unlock(uint64_t offset, uint64_t length) = 0;
+    // The reason of the latest failed call on this file.
+    virtual FileError error() const = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Opens an existing file for reading and writing, shared with other processes for
+    // reading and writing. Never creates a file. Null with error set on failure.
+    virtual std::unique_ptr<File> openExisting(std::string_view path, FileError& error) = 0;
+    // Creates a new empty file for reading and writing; fails when the path exists.
+    virtual std::unique_ptr<File> createNew(std::string_view path, FileError& error) = 0;
+    // The absolute, normalised form of path (at most 260 characters), or "" when the
+    // path is malformed or too long.
+    virtual std::string fullPath(std::string_view path) = 0;
+    // Whether c separates directories in a path ('\\' and '/' on Windows, '/' elsewhere).
+    virtual bool isSeparator(char c) const = 0;
+};
+
+// The file system of the platform the program runs on.
+FileSystem& nativeFileSystem();
+
+}  // namespace veskaro::platform

@@ -1,0 +1,17 @@
+#include "platform/CommandLine.h"
+
+namespace veskaro::platform {
+
+// POSIX hands main its arguments as the bytes the caller passed, which are UTF-8 under
+// the locales we run in.
+std::vector<std::string> commandLineUtf8(int argc, char** argv) {
+    std::vector<std::string> args;
+    args.reserve(argc > 0 ? static_cast<size_t>(argc) : 0);
+    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    return args;
+}
+
+// Streams carry bytes unchanged here already.
+void useBinaryStdio() {}
+
+}  // namespace veskaro::platform

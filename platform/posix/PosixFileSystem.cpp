@@ -1,0 +1,114 @@
+// The native file system of the POSIX build. Paths arrive as CP936 and reach the kernel
+// as UTF-8.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Cp936.h"
+#include "platform/File.h"
+#include "platform/SlashPath.h"
+#include "platform/posix/PosixErrors.h"
+#include "platform/posix/PosixFile.h"
+#include "platform/posix/PosixIconv.h"
+
+namespace veskaro::platform {
+
+namespace {
+
+constexpr size_t kMaxPathCharacters = 260;
+
+// The kernel's form of a CP936 path; nullopt when it has a NUL or is not CP936.
+std::optional<std::string> kernelPath(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) return std::nullopt;
+    return convertExactly("UTF-8", "CP936", path);
+}
+
+std::optional<std::string> currentDirectory() {
+    std::vector<char> buffer(256);
+    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return std::nullopt;
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data());
+}
+
+std::unique_ptr<File> adopt(int fd, FileError& error) {
+    if (fd < 0) {
+        error = fileErrorFromErrno(errno);
+        return nullptr;
+    }
+    error = FileError::None;
+    return std::make_unique<PosixFile>(fd);
+}
+
+class PosixFileSystem final : public FileSystem {
+  public:
+    std::unique_ptr<File> openExisting(std::string_view path, FileError& error) override {
+        auto native = kernelPath(path);
+        if (!native) {
+            error = FileError::BadPath;
+            return nullptr;
+        }
+        int fd;
+        do {
+            fd = ::open(native->c_str(), O_RDWR | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0 && !isRegularFile(fd)) {
+            ::close(fd);
+            error = FileError::AccessDenied;
+            return nullptr;
+        }
+        return adopt(fd, error);
+    }
+
+    std::unique_ptr<File> createNew(std::string_view path, FileError& error) override {
+        auto native = kernelPath(path);
+        if (!native) {
+            error = FileError::BadPath;
+            return nullptr;
+        }
+        int fd;
+        do {
+            fd = ::open(native->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        } while (fd < 0 && errno == EINTR);
+        return adopt(fd, error);
+    }
+
+    // Lexical only: symbolic links are not resolved, as GetFullPathName does not either.
+    std::string fullPath(std::string_view path) override {
+        if (path.empty()) return "";
+        auto native = kernelPath(path);
+        if (!native) return "";
+        if (native->front() != '/') {
+            auto cwd = currentDirectory();
+            if (!cwd) return "";
+            *native = *cwd + "/" + *native;
+        }
+        auto full = convertExactly("CP936", "UTF-8", normaliseSlashPath(*native));
+        if (!full || cp936CharacterCount(*full) > kMaxPathCharacters) return "";
+        return *full;
+    }
+
+    bool isSeparator(char c) const override { return c == '/'; }
+
+  private:
+    // Devices, pipes and directories are not table files.
+    static bool isRegularFile(int fd) {
+        struct stat info {};
+        return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    }
+};
+
+}  // namespace
+
+FileSystem& nativeFileSystem() {
+    static PosixFileSystem fileSystem;
+    return fileSystem;
+}
+
+}  // namespace veskaro::platform

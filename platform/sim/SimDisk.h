@@ -1,0 +1,87 @@
+// The simulated disk behind SimFileSystem: named files shared by every file system and
+// handle made on it (two handles play two processes), the locks of each file, injected
+// faults and a count of calls per kind. Safe to use from several threads. It must
+// outlive the file systems and files made on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/File.h"
+#include "platform/sim/SimLockTable.h"
+#include "platform/sim/SimTrigger.h"
+
+namespace veskaro::platform {
+
+// The kinds of call that are counted and can be made to fail. Open covers both
+// openExisting and createNew.
+enum class SimCall { Open, Read, Write, Length, Truncate, Lock, Unlock };
+
+class SimDisk {
+  public:
+    using Bytes = std::vector<uint8_t>;
+
+    // Fixtures. Paths are taken as SimFileSystem::fullPath takes them. These calls are
+    // not counted and never fail by injection. write creates the file or replaces its
+    // content, and is false when the path is malformed.
+    bool write(std::string_view path, Bytes bytes);
+    std::optional<Bytes> read(std::string_view path) const;
+    bool exists(std::string_view path) const;
+    bool remove(std::string_view path);  // open handles keep the file, as on POSIX
+    // Whether any handle holds a lock on a byte of [offset, offset + length).
+    bool isLocked(std::string_view path, uint64_t offset, uint64_t length = 1) const;
+
+    // Makes the nth next call of this kind (1 = the very next) fail with error, once or
+    // for good from then on. Replaces an earlier fault of the same kind.
+    void fail(SimCall call, uint32_t nth, FileError error, SimRepeat repeat = SimRepeat::Once);
+    // Makes the nth next read return at most keepBytes bytes, as a torn read would.
+    void shortenRead(uint32_t nth, size_t keepBytes, SimRepeat repeat = SimRepeat::Once);
+    // After this many more bytes given to writeAt the disk is full: the write that
+    // crosses the mark stores what fits, then fails with DiskFull, as do later writes.
+    void fillAfter(uint64_t bytes);
+    // Makes lock() answer Unsupported, as a system without byte locks does.
+    void setLocksUnsupported(bool unsupported);
+    // Makes reads and writes fail with LockConflict on bytes another handle has
+    // locked, as Windows byte locks do. POSIX locks, and this disk by default, do not.
+    void setMandatoryLocks(bool mandatory);
+    // Removes every fault and mode above.
+    void clearFaults();
+
+    uint64_t calls(SimCall call) const;
+    void resetCalls();
+
+  private:
+    friend class SimFile;
+    friend class SimFileSystem;
+
+    struct Node {
+        Bytes bytes;
+        SimLockTable locks;
+    };
+    static constexpr size_t kCallKinds = 7;
+
+    std::shared_ptr<Node> find(const std::string& fullPath) const;
+    // Counts a call and returns the fault it hits (None when none).
+    FileError enter(SimCall call);
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<Node>, std::less<>> files_;
+    std::array<uint64_t, kCallKinds> calls_{};
+    std::array<SimTrigger, kCallKinds> faults_{};
+    std::array<FileError, kCallKinds> faultErrors_{};
+    SimTrigger shortRead_;
+    size_t shortReadBytes_ = 0;
+    std::optional<uint64_t> writeRoom_;
+    bool locksUnsupported_ = false;
+    bool mandatoryLocks_ = false;
+    uint64_t nextHolder_ = 1;
+};
+
+}  // namespace veskaro::platform

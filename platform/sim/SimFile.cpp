@@ -1,0 +1,136 @@
+// Every call takes the disk's mutex, counts itself and checks for an injected fault
+// before it does anything.
+#include "platform/sim/SimFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace veskaro::platform {
+
+namespace {
+
+// Keeps a stray huge offset from allocating the machine's memory.
+constexpr uint64_t kMaxFileBytes = uint64_t{1} << 30;
+
+uint64_t endOf(uint64_t offset, uint64_t length) {
+    constexpr uint64_t kMax = std::numeric_limits<uint64_t>::max();
+    return length > kMax - offset ? kMax : offset + length;
+}
+
+}  // namespace
+
+SimFile::~SimFile() {
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    node_->locks.releaseAll(holder_);
+}
+
+FileError SimFile::error() const {
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    return error_;
+}
+
+bool SimFile::blockedByLock(uint64_t offset, uint64_t size) const {
+    return disk_.mandatoryLocks_ && size > 0 &&
+           node_->locks.lockedByOther(holder_, offset, endOf(offset, size));
+}
+
+int64_t SimFile::readAt(uint64_t offset, void* data, size_t size) {
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    if (FileError fault = disk_.enter(SimCall::Read); fault != FileError::None) {
+        error_ = fault;
+        return -1;
+    }
+    if (blockedByLock(offset, size)) {
+        error_ = FileError::LockConflict;
+        return -1;
+    }
+    const auto& bytes = node_->bytes;
+    if (offset >= bytes.size()) return 0;
+    size_t count = static_cast<size_t>(std::min<uint64_t>(size, bytes.size() - offset));
+    if (disk_.shortRead_.fire()) count = std::min(count, disk_.shortReadBytes_);
+    if (count > 0) std::memcpy(data, bytes.data() + offset, count);
+    return static_cast<int64_t>(count);
+}
+
+bool SimFile::writeAt(uint64_t offset, const void* data, size_t size) {
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    if (FileError fault = disk_.enter(SimCall::Write); fault != FileError::None) {
+        error_ = fault;
+        return false;
+    }
+    if (offset > kMaxFileBytes || size > kMaxFileBytes - offset) {
+        error_ = FileError::DiskFull;
+        return false;
+    }
+    if (blockedByLock(offset, size)) {
+        error_ = FileError::LockConflict;
+        return false;
+    }
+    size_t fits = size;
+    if (disk_.writeRoom_) {
+        fits = static_cast<size_t>(std::min<uint64_t>(size, *disk_.writeRoom_));
+        *disk_.writeRoom_ -= fits;
+    }
+    auto& bytes = node_->bytes;
+    if (fits > 0) {
+        if (bytes.size() < offset + fits) bytes.resize(offset + fits);
+        std::memcpy(bytes.data() + offset, data, fits);
+    }
+    if (fits < size) {
+        error_ = FileError::DiskFull;
+        return false;
+    }
+    return true;
+}
+
+int64_t SimFile::length() {
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    if (FileError fault = disk_.enter(SimCall::Length); fault != FileError::None) {
+        error_ = fault;
+        return -1;
+    }
+    return static_cast<int64_t>(node_->bytes.size());
+}
+
+bool SimFile::truncate(uint64_t length) {
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    if (FileError fault = disk_.enter(SimCall::Truncate); fault != FileError::None) {
+        error_ = fault;
+        return false;
+    }
+    if (length > kMaxFileBytes) {
+        error_ = FileError::DiskFull;
+        return false;
+    }
+    node_->bytes.resize(static_cast<size_t>(length));
+    return true;
+}
+
+// An empty range locks nothing, as on the real file systems.
+LockOutcome SimFile::lock(uint64_t offset, uint64_t length) {
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    if (FileError fault = disk_.enter(SimCall::Lock); fault != FileError::None) {
+        error_ = fault;
+        return LockOutcome::Failed;
+    }
+    if (disk_.locksUnsupported_) return LockOutcome::Unsupported;
+    if (length == 0) return LockOutcome::Granted;
+    if (!node_->locks.lock(holder_, offset, endOf(offset, length))) {
+        error_ = FileError::LockConflict;
+        return LockOutcome::Refused;
+    }
+    return LockOutcome::Granted;
+}
+
+bool SimFile::unlock(uint64_t offset, uint64_t length) {
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    if (FileError fault = disk_.enter(SimCall::Unlock); fault != FileError::None) {
+        error_ = fault;
+        return false;
+    }
+    if (length > 0) node_->locks.unlock(holder_, offset, endOf(offset, length));
+    return true;
+}
+
+}  // namespace veskaro::platform

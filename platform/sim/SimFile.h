@@ -1,0 +1,37 @@
+// One open handle on a file of a SimDisk. The handle owns its locks; closing it
+// releases them.
+#pragma once
+
+#include <memory>
+
+#include "platform/File.h"
+#include "platform/sim/SimDisk.h"
+
+namespace veskaro::platform {
+
+class SimFile final : public File {
+  public:
+    SimFile(SimDisk& disk, std::shared_ptr<SimDisk::Node> node, uint64_t holder)
+        : disk_(disk), node_(std::move(node)), holder_(holder) {}
+    ~SimFile() override;
+    SimFile(const SimFile&) = delete;
+    SimFile& operator=(const SimFile&) = delete;
+
+    int64_t readAt(uint64_t offset, void* data, size_t size) override;
+    bool writeAt(uint64_t offset, const void* data, size_t size) override;
+    int64_t length() override;
+    bool truncate(uint64_t length) override;
+    LockOutcome lock(uint64_t offset, uint64_t length) override;
+    bool unlock(uint64_t offset, uint64_t length) override;
+    FileError error() const override;
+
+  private:
+    bool blockedByLock(uint64_t offset, uint64_t size) const;
+
+    SimDisk& disk_;
+    std::shared_ptr<SimDisk::Node> node_;
+    uint64_t holder_;
+    FileError error_ = FileError::None;
+};
+
+}  // namespace veskaro::platform

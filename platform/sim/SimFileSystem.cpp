@@ -1,0 +1,54 @@
+#include "platform/sim/SimFileSystem.h"
+
+#include "platform/sim/SimFile.h"
+#include "platform/sim/SimPath.h"
+
+namespace veskaro::platform {
+
+namespace {
+
+// An empty path is simply not there; anything else simFullPath refuses is malformed.
+FileError refusalOf(std::string_view path) {
+    return path.empty() ? FileError::NotFound : FileError::BadPath;
+}
+
+}  // namespace
+
+std::unique_ptr<File> SimFileSystem::openExisting(std::string_view path, FileError& error) {
+    std::string full = simFullPath(path);
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    error = disk_.enter(SimCall::Open);
+    if (error != FileError::None) return nullptr;
+    if (full.empty()) {
+        error = refusalOf(path);
+        return nullptr;
+    }
+    auto node = disk_.find(full);
+    if (!node) {
+        error = FileError::NotFound;
+        return nullptr;
+    }
+    return std::make_unique<SimFile>(disk_, std::move(node), disk_.nextHolder_++);
+}
+
+std::unique_ptr<File> SimFileSystem::createNew(std::string_view path, FileError& error) {
+    std::string full = simFullPath(path);
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    error = disk_.enter(SimCall::Open);
+    if (error != FileError::None) return nullptr;
+    if (full.empty()) {
+        error = refusalOf(path);
+        return nullptr;
+    }
+    auto& node = disk_.files_[full];
+    if (node) {
+        error = FileError::AccessDenied;
+        return nullptr;
+    }
+    node = std::make_shared<SimDisk::Node>();
+    return std::make_unique<SimFile>(disk_, node, disk_.nextHolder_++);
+}
+
+std::string SimFileSystem::fullPath(std::string_view path) { return simFullPath(path); }
+
+}  // namespace veskaro::platform

@@ -1,0 +1,27 @@
+// A FileSystem on a SimDisk. Any number of them may share one disk; each plays a
+// process of its own. Paths use '/'; relative ones live under "/sim/". There are no
+// directories: any path names a file or nothing.
+#pragma once
+
+#include "platform/File.h"
+#include "platform/sim/SimDisk.h"
+
+namespace veskaro::platform {
+
+class SimFileSystem final : public FileSystem {
+  public:
+    explicit SimFileSystem(SimDisk& disk) : disk_(disk) {}
+
+    std::unique_ptr<File> openExisting(std::string_view path, FileError& error) override;
+    // An existing path gives AccessDenied, as on the real file systems.
+    std::unique_ptr<File> createNew(std::string_view path, FileError& error) override;
+    std::string fullPath(std::string_view path) override;
+    bool isSeparator(char c) const override { return c == '/'; }
+
+    SimDisk& disk() const { return disk_; }
+
+  private:
+    SimDisk& disk_;
+};
+
+}  // namespace veskaro::platform

@@ -1,0 +1,11 @@
+// GetLastError codes in the terms of FileError.
+#pragma once
+
+#include "platform/File.h"
+#include "platform/win32/Win32Api.h"
+
+namespace veskaro::platform {
+
+FileError fileErrorFromWin32(DWORD code);
+
+}  // namespace veskaro::platform

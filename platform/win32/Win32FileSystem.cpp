@@ -1,0 +1,80 @@
+// The native file system of the Windows build. Paths arrive as CP936 and reach the W
+// APIs as UTF-16, whatever the system's ANSI code page is.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/File.h"
+#include "platform/win32/Win32Errors.h"
+#include "platform/win32/Win32File.h"
+#include "platform/win32/Win32Text.h"
+
+namespace veskaro::platform {
+
+namespace {
+
+constexpr size_t kMaxPathCharacters = MAX_PATH;
+
+// The UTF-16 form of a CP936 path; nullopt when it has a NUL or is not CP936.
+std::optional<std::wstring> widePath(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos) return std::nullopt;
+    return wideFromCodePage(kCp936, path);
+}
+
+std::unique_ptr<File> openFile(std::string_view path, DWORD disposition, FileError& error) {
+    auto wide = widePath(path);
+    if (!wide) {
+        error = FileError::BadPath;
+        return nullptr;
+    }
+    HANDLE handle =
+        CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = fileErrorFromWin32(GetLastError());
+        return nullptr;
+    }
+    // Names like "CON" or "\\.\COM1" open devices; those are not table files.
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        error = FileError::AccessDenied;
+        return nullptr;
+    }
+    error = FileError::None;
+    return std::make_unique<Win32File>(handle);
+}
+
+class Win32FileSystem final : public FileSystem {
+  public:
+    std::unique_ptr<File> openExisting(std::string_view path, FileError& error) override {
+        return openFile(path, OPEN_EXISTING, error);
+    }
+
+    std::unique_ptr<File> createNew(std::string_view path, FileError& error) override {
+        return openFile(path, CREATE_NEW, error);
+    }
+
+    std::string fullPath(std::string_view path) override {
+        if (path.empty()) return "";
+        auto wide = widePath(path);
+        if (!wide) return "";
+        DWORD needed = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+        if (needed == 0) return "";
+        std::vector<wchar_t> buffer(needed);
+        DWORD written = GetFullPathNameW(wide->c_str(), needed, buffer.data(), nullptr);
+        if (written == 0 || written >= needed || written > kMaxPathCharacters) return "";
+        return codePageFromWide(kCp936, std::wstring_view(buffer.data(), written))
+            .value_or(std::string());
+    }
+
+    bool isSeparator(char c) const override { return c == '\\' || c == '/'; }
+};
+
+}  // namespace
+
+FileSystem& nativeFileSystem() {
+    static Win32FileSystem fileSystem;
+    return fileSystem;
+}
+
+}  // namespace veskaro::platform

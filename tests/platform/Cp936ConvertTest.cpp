@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Cp936.h"
+
+namespace veskaro::platform {
+namespace {
+
+const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
+
+struct TextPair {
+    std::string cp936;
+    std::string utf8;
+};
+
+// Both directions agree on these.
+const TextPair kPairs[] = {
+    {"", ""},
+    {"plain ASCII 123", "plain ASCII 123"},
+    {"\xB1\xED", "\xE8\xA1\xA8"},             // 表
+    {"\x95\x5C", "\xE6\x98\x9E"},             // 昞, trail byte '\\'
+    {"\x80", "\xE2\x82\xAC"},                 // € as Windows code page 936 has it
+    {"\xB3\xA3\xD3\xC3\xBB\xD8\xB8\xB4.edb",  // 常用回复.edb
+     "\xE5\xB8\xB8\xE7\x94\xA8\xE5\x9B\x9E\xE5\xA4\x8D.edb"},
+    {std::string("a\0b", 3), std::string("a\0b", 3)},  // NUL is a character like others
+};
+
+TEST(Cp936Convert_Utf8FromCp936, DecodesEachCharacter_WhenTextIsCp936) {
+    for (const TextPair& p : kPairs) {
+        SCOPED_TRACE(::testing::PrintToString(p.cp936));
+        EXPECT_EQ(utf8FromCp936(p.cp936), p.utf8);
+    }
+}
+
+TEST(Cp936Convert_Cp936FromUtf8, EncodesEachCharacter_WhenCp936HasThem) {
+    for (const TextPair& p : kPairs) {
+        SCOPED_TRACE(::testing::PrintToString(p.utf8));
+        EXPECT_EQ(cp936FromUtf8(p.utf8), p.cp936);
+    }
+}
+
+TEST(Cp936Convert_Utf8FromCp936, ReplacesEachBadByteAndGoesOn_WhenTextIsNotCp936) {
+    const TextPair cases[] = {
+        {"\xFF", kReplacement},
+        {"\xFF\xFF", kReplacement + kReplacement},
+        {"a\x81", "a" + kReplacement},       // lead byte cut off at the end
+        {"\x81\x20z", kReplacement + " z"},  // lead byte with no valid trail
+        {"\xB1\xED\xFF\xB1\xED", "\xE8\xA1\xA8" + kReplacement + "\xE8\xA1\xA8"},
+    };
+    for (const TextPair& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.cp936));
+        EXPECT_EQ(utf8FromCp936(c.cp936), c.utf8);
+    }
+}
+
+TEST(Cp936Convert_Cp936FromUtf8, GivesNothing_WhenTextIsBadUtf8OrOutsideCp936) {
+    const std::string cases[] = {
+        "\xC3",          // cut off
+        "ok\xE8\xA1",    // cut off after good text
+        "\xC0\xAF",      // overlong '/'
+        "\xED\xA0\x80",  // a surrogate
+        "\xFF",
+        "\xF0\x9F\x98\x80",  // U+1F600, not in CP936
+        "\xED\x95\x9C",      // U+D55C, a Hangul syllable CP936 lacks
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        EXPECT_EQ(cp936FromUtf8(text), std::nullopt);
+    }
+}
+
+}  // namespace
+}  // namespace veskaro::platform

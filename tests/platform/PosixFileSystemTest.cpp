@@ -1,0 +1,82 @@
+// fullPath of the native file system: absolute, lexically normalised CP936.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TempDir.h"
+#include "platform/File.h"
+
+namespace veskaro::platform {
+namespace {
+
+// Runs each test inside a fresh directory, so that relative paths have a known base.
+class PosixFullPathTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous = std::filesystem::current_path();
+        std::filesystem::create_directory(dir.file("work"));
+        std::filesystem::current_path(dir.file("work"));
+        base = std::filesystem::current_path().string();  // as getcwd spells it
+    }
+    void TearDown() override { std::filesystem::current_path(previous); }
+
+    TempDir dir;
+    std::filesystem::path previous;
+    std::string base;
+    FileSystem& files = nativeFileSystem();
+};
+
+TEST_F(PosixFullPathTest, FullPath_IsAbsoluteAndNormalised) {
+    const std::string parent = base.substr(0, base.rfind('/'));
+    struct Case {
+        std::string path;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"t.edb", base + "/t.edb"},
+        {"./a//b/../t.edb", base + "/a/t.edb"},
+        {".", base},
+        {"../t.edb", parent + "/t.edb"},
+        {"/x/./y/../z/", "/x/z"},
+        {"//x", "/x"},
+        {"/", "/"},
+        {"/\xB1\xED/\x95\x5C.edb", "/\xB1\xED/\x95\x5C.edb"},  // CP936 in, CP936 out
+        {"\\x", base + "/\\x"},                                // '\\' is a plain character here
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(files.fullPath(c.path), c.expected);
+    }
+}
+
+TEST_F(PosixFullPathTest, FullPath_IsEmpty_WhenPathIsMalformed) {
+    const std::string cases[] = {
+        "",
+        "/bad\xFF",
+        "/cut\xB1",
+        std::string("/nul\0x", 6),
+    };
+    for (const std::string& path : cases) {
+        SCOPED_TRACE(::testing::PrintToString(path));
+        EXPECT_EQ(files.fullPath(path), "");
+    }
+}
+
+// 260 characters fit; a double-byte character counts as one.
+TEST_F(PosixFullPathTest, FullPath_IsEmpty_WhenLongerThan260Characters) {
+    const std::string ascii259 = "/" + std::string(258, 'a');
+    std::string wide259 = "/";
+    for (int i = 0; i < 258; ++i) wide259 += "\xB1\xED";
+
+    EXPECT_EQ(files.fullPath(ascii259), ascii259);
+    EXPECT_EQ(files.fullPath(ascii259 + "b"), ascii259 + "b");
+    EXPECT_EQ(files.fullPath(ascii259 + "bc"), "");
+    EXPECT_EQ(files.fullPath(wide259 + "\xB1\xED"), wide259 + "\xB1\xED");
+    EXPECT_EQ(files.fullPath(wide259 + "\xB1\xED\xB1\xED"), "");
+    EXPECT_EQ(files.fullPath(ascii259 + "b/c/.."), ascii259 + "b");  // the result counts
+}
+
+}  // namespace
+}  // namespace veskaro::platform
