@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "tables/TableFormat.h"
 
@@ -12,6 +13,23 @@ using namespace format;
 namespace {
 // Keeps every block offset inside the range the whole-file lock covers.
 constexpr int32_t kMaxBlocks = int32_t(kWholeFileLockLength / kBlockSize);
+
+// The blocks a chain walk has met: a short list for the usual short chains, a hash set
+// once a chain grows long, so a looping chain is caught in linear time.
+class SeenBlocks {
+public:
+    bool insert(int32_t block) {
+        if (!large_.empty()) return large_.insert(block).second;
+        if (std::find(small_.begin(), small_.end(), block) != small_.end()) return false;
+        small_.push_back(block);
+        if (small_.size() > 32) large_.insert(small_.begin(), small_.end());
+        return true;
+    }
+
+private:
+    std::vector<int32_t> small_;
+    std::unordered_set<int32_t> large_;
+};
 }  // namespace
 
 struct MemoStore::HeaderState {
@@ -30,16 +48,14 @@ int64_t MemoStore::blocksInFile() {
 
 Failure MemoStore::readChain(int32_t first, std::string& value) {
     value.clear();
-    const int64_t bound = blocksInFile();
-    if (bound < 0) return failureOf(file_->error());
     uint8_t block[kBlockSize];
+    SeenBlocks seen;
     int32_t b = first;
     int32_t held = 0;
-    int64_t steps = 0;
     Failure failure = Failure::None;
     while (b != 0) {
-        // A chain never has more blocks than the file, nor one outside it.
-        if (b < 0 || b >= bound || steps++ >= bound) {
+        // A block past the end of the file reads short; one seen before is a loop.
+        if (b < 0 || b >= kMaxBlocks || !seen.insert(b)) {
             failure = Failure::MemoAccessFailed;
             break;
         }
