@@ -1,0 +1,113 @@
+#include "tools/edbtool/Csv.h"
+
+namespace veskaro::edbtool {
+
+namespace {
+
+class CsvReader {
+  public:
+    explicit CsvReader(std::string_view text) : text_(text) {}
+
+    CsvParse readAll() {
+        CsvParse result;
+        while (pos_ < text_.size()) {
+            if (atLineBreak()) {
+                skipLineBreak();
+                continue;
+            }
+            CsvRow row;
+            row.line = line_;
+            if (!readRecord(row, result)) return result;
+            result.rows.push_back(std::move(row));
+        }
+        return result;
+    }
+
+  private:
+    bool atLineBreak() const {
+        return pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n');
+    }
+
+    // CRLF counts as one break, and so does a lone CR or LF.
+    void skipLineBreak() {
+        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
+        ++pos_;
+        ++line_;
+    }
+
+    bool fail(CsvParse& result, std::string message, size_t line) {
+        result.error = std::move(message);
+        result.errorLine = line;
+        return false;
+    }
+
+    bool readRecord(CsvRow& row, CsvParse& result) {
+        for (;;) {
+            std::string field;
+            if (pos_ < text_.size() && text_[pos_] == '"') {
+                if (!readQuoted(field, result)) return false;
+                if (pos_ < text_.size() && text_[pos_] != ',' && !atLineBreak()) {
+                    return fail(result, "text after a closing quote", line_);
+                }
+            } else {
+                while (pos_ < text_.size() && text_[pos_] != ',' && !atLineBreak()) {
+                    field += text_[pos_++];
+                }
+            }
+            row.fields.push_back(std::move(field));
+            if (pos_ < text_.size() && text_[pos_] == ',') {
+                ++pos_;
+                continue;
+            }
+            if (atLineBreak()) skipLineBreak();
+            return true;
+        }
+    }
+
+    bool readQuoted(std::string& field, CsvParse& result) {
+        size_t openedOn = line_;
+        ++pos_;
+        for (;;) {
+            if (pos_ >= text_.size()) return fail(result, "unterminated quote", openedOn);
+            char c = text_[pos_];
+            if (c == '"') {
+                if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+                    field += '"';
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;
+                return true;
+            }
+            // Line breaks inside quotes belong to the field, byte for byte.
+            if (c == '\n' || (c == '\r' && !(pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n'))) {
+                ++line_;
+            }
+            field += c;
+            ++pos_;
+        }
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+    size_t line_ = 1;
+};
+
+}  // namespace
+
+CsvParse parseCsv(std::string_view text) { return CsvReader(text).readAll(); }
+
+void appendCsvField(std::string& out, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace veskaro::edbtool

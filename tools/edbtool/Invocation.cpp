@@ -1,0 +1,38 @@
+#include "tools/edbtool/Invocation.h"
+
+#include "platform/Cp936.h"
+#include "tables/Failure.h"
+
+namespace veskaro::edbtool {
+
+int Invocation::tableFailure() const {
+    auto reason = tables::lastFailure();
+    // An operation that failed without a reason still must not look like success.
+    auto code = reason.code == tables::Failure::None ? tables::Failure::Unknown : reason.code;
+    err << "error " << static_cast<int>(code) << ": "
+        << platform::utf8FromCp936(tables::failureMessage(code)) << '\n';
+    return kExitFailure;
+}
+
+int Invocation::failure(std::string_view utf8Message) const {
+    err << "error: " << utf8Message << '\n';
+    return kExitFailure;
+}
+
+int Invocation::usageError(std::string_view utf8Reason) const {
+    if (!utf8Reason.empty()) err << "edbtool: " << utf8Reason << '\n';
+    err << "usage: " << usage << '\n';
+    return kExitUsage;
+}
+
+std::optional<std::string> Invocation::cp936Arg(std::string_view utf8,
+                                                std::string_view what) const {
+    auto cp936 = platform::cp936FromUtf8(utf8);
+    if (!cp936) {
+        usageError(std::string(what) + " \"" + std::string(utf8) +
+                   "\" has characters that code page 936 cannot hold");
+    }
+    return cp936;
+}
+
+}  // namespace veskaro::edbtool

@@ -1,0 +1,42 @@
+// Steps every table command shares: open the named file, learn its fields, find a field
+// by name and put the cursor on a record.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "tables/TableInfo.h"
+#include "tables/TableRegistry.h"
+#include "tools/edbtool/Invocation.h"
+
+namespace veskaro::edbtool {
+
+// Opens the table at a UTF-8 path, with no alias, as the current table. Returns kExitOk,
+// or the exit code after reporting why not.
+int openTable(tables::TableRegistry& tables, const Invocation& run, std::string_view utf8Path);
+
+// A table opened by openAndDescribe: its header and fields, or the exit code after
+// reporting why it could not be opened.
+struct OpenedTable {
+    int code = kExitOk;
+    tables::TableInfo info;
+};
+
+// Opens the table at a UTF-8 path, as openTable does, and reads its header and fields.
+OpenedTable openAndDescribe(tables::TableRegistry& tables, const Invocation& run,
+                            std::string_view utf8Path);
+
+// Whether this thread's latest table operation failed; the layer sets or clears the
+// reason at every call, so this also covers calls whose result cannot show a failure.
+bool layerFailed();
+
+// The first field, in field order, whose name matches without regard to ASCII letter
+// case, as the layer's reads match.
+std::optional<size_t> fieldIndex(const tables::TableInfo& info, std::string_view cp936Name);
+
+// Puts the cursor on the record at index: go to first, then skip forward. An index past
+// the records leaves the cursor after the last one, where writes fail in the layer.
+bool moveToRecord(tables::TableRegistry& tables, int32_t index);
+
+}  // namespace veskaro::edbtool
