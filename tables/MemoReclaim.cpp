@@ -47,7 +47,7 @@ bool freeListExact(platform::File& memo, const MemoHeader& header, std::vector<u
         b = h.next;
     }
     if (count != header.freeCount) return false;
-    return std::find(owner.begin() + 1, owner.end(), kUnclaimed) == owner.end();
+    return owner.size() < 2 || std::find(owner.begin() + 1, owner.end(), kUnclaimed) == owner.end();
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ Failure MemoStore::takeBlock(HeaderState& state, int32_t& block) {
 Failure MemoStore::writeBlock(int32_t block, int32_t prev, int32_t next, std::string_view data) {
     uint8_t bytes[kBlockSize] = {};
     encodeBlockHeader({prev, next, int32_t(data.size())}, bytes);
-    std::memcpy(bytes + kBlockHeaderSize, data.data(), data.size());
+    if (!data.empty()) std::memcpy(bytes + kBlockHeaderSize, data.data(), data.size());
     Failure f = locks_.acquire(blockOffset(block));
     if (f != Failure::None) return f;
     bool ok = file_->writeAt(blockOffset(block), bytes, kBlockSize);

@@ -83,6 +83,9 @@ Failure checkMemoFile(RecordTable& table) {
         if (h.version != table.version) return Failure::MemoVersionMismatch;
         const int64_t length = memo.length();
         if (length < 0) return failureOf(memo.error());
+        // Without its whole header block the file is no memo file; lowering the count to
+        // zero would only make it one that no later open accepts.
+        if (length < int64_t(kBlockSize)) return Failure::MemoFileUnreadable;
         if (length / kBlockSize < h.blockCount) {
             uint8_t bytes[4];
             storeI32(bytes, int32_t(length / kBlockSize));

@@ -1,0 +1,57 @@
+// Child processes and scratch directories for the process tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace veskaro::process_tests {
+
+// A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end
+// unless VESKARO_KEEP_SCRATCH is 1.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// A pipe whose ends are closed on exec, except the one handed to a child.
+struct Pipe {
+    Pipe();
+    ~Pipe();
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    void closeRead();
+    void closeWrite();
+
+    int read = -1;
+    int write = -1;
+};
+
+// Starts the table_writer helper with args; keepFd stays open across the exec.
+pid_t startWriter(const std::vector<std::string>& args, int keepFd);
+
+// How a child ended: its exit code, or the signal that killed it.
+struct Ending {
+    bool exited = false;
+    int code = 0;  // exit code, or signal number when !exited
+};
+
+// Waits for the child; kills it and gives nothing when it has not ended within limitMs, so
+// a stuck child fails the test instead of hanging it.
+std::optional<Ending> waitForChild(pid_t pid, int limitMs);
+
+// Reads one byte from fd, waiting at most limitMs; false on timeout or end of file.
+bool readByte(int fd, int limitMs);
+
+}  // namespace veskaro::process_tests
