@@ -40,12 +40,12 @@ bool createTable(platform::FileSystem& files, std::string_view path,
     std::vector<Field> fields;
     int64_t offset = kSerialSize;
     bool memo = false;
-    for (const FieldSpec& spec : specs) {
+    for (const FieldSpec& wanted : specs) {
         Field f;
-        f.name = spec.name;
-        f.kind = spec.kind;
-        f.declaredWidth = spec.kind == FieldKind::Text ? spec.textWidth : 0;
-        f.width = storedWidth(spec.kind, spec.textWidth);
+        f.name = wanted.name;
+        f.kind = wanted.kind;
+        f.declaredWidth = wanted.kind == FieldKind::Text ? wanted.textWidth : 0;
+        f.width = storedWidth(wanted.kind, wanted.textWidth);
         f.offset = int32_t(offset);
         if (f.name.empty() || f.name.size() > kNameMaxLength || f.name.find('\0') != std::string::npos ||
             f.width <= 0) {
