@@ -55,9 +55,14 @@ struct MemoImage {
 Bytes record(int32_t recordSize, int32_t serial);
 
 // A fresh simulated disk with a registry on it, and a second "process" on the same disk.
+// Locks are Windows-like (a byte another handle locked cannot be read or written), the
+// stricter of the two platforms, so a read outside the lock protocol shows up here.
 class SimWorld {
 public:
-    SimWorld() : files(disk), otherFiles(disk), registry(files, clock), other(otherFiles, otherClock) {}
+    SimWorld()
+        : files(disk), otherFiles(disk), registry(files, clock), other(otherFiles, otherClock) {
+        disk.setMandatoryLocks(true);
+    }
 
     platform::SimDisk disk;
     platform::SimFileSystem files;
