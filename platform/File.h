@@ -73,4 +73,11 @@ public:
 // The file system of the platform the program runs on.
 FileSystem& nativeFileSystem();
 
+// The separator the program puts between a directory and a file name.
+#ifdef _WIN32
+inline constexpr const char* kDirectorySeparator = "\\";
+#else
+inline constexpr const char* kDirectorySeparator = "/";
+#endif
+
 }  // namespace veskaro::platform

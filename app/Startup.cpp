@@ -1,0 +1,36 @@
+#include "app/Startup.h"
+
+#include <cstdlib>
+
+#include "app/forms/Forms.h"
+#include "app/forms/Names.h"
+#include "notes/NoteKeeper.h"
+#include "replies/ReplyList.h"
+
+namespace veskaro::app {
+
+void runCreationHandler(WindowLayer& layer, tables::TableRegistry& tables,
+                        const std::string& runDir, const CreationSeams& seams) {
+    if (seams.resolveProbe) seams.resolveProbe();
+    notes::NoteKeeper::openTable(layer, tables, runDir);
+    replies::ReplyList::openTable(layer, tables, runDir, seams.fillReplyList);
+    if (seams.tick) seams.tick();
+}
+
+int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,
+                   const CreationSeams& seams) {
+    layer.bind(names::kMainWindow, {}, Event::Created,
+               [&layer, &tables, runDir, seams] { runCreationHandler(layer, tables, runDir, seams); });
+    // Closing the main window ends the process at once; nothing is saved then.
+    layer.bind(names::kMainWindow, {}, Event::WillBeDestroyed, [seams] {
+        if (seams.endProcess) {
+            seams.endProcess(0);
+        } else {
+            std::exit(0);
+        }
+    });
+    if (!layer.load(mainWindowForm())) return -1;
+    return layer.run();
+}
+
+}  // namespace veskaro::app

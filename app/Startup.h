@@ -1,0 +1,35 @@
+// From process start to the message loop: the main window's bindings, its creation
+// handler's four steps in their fixed order, and the end of the process. Runs on the
+// UI thread.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/WindowLayer.h"
+#include "tables/TableRegistry.h"
+
+namespace veskaro::app {
+
+// The steps other components bring: the client probe, the reply list's first fill and
+// the first tracker tick. An empty one does nothing yet. endProcess ends the process at
+// once with a code; by default std::exit.
+struct CreationSeams {
+    std::function<void()> resolveProbe;
+    std::function<void()> fillReplyList;
+    std::function<void()> tick;
+    std::function<void(int)> endProcess;
+};
+
+// The creation handler: resolve the client probe, open the note table, open the reply
+// table (and fill the list), one tracker tick. A step that fails shows its own message
+// box, and the next step still runs.
+void runCreationHandler(WindowLayer& layer, tables::TableRegistry& tables,
+                        const std::string& runDir, const CreationSeams& seams);
+
+// Binds the main window's handlers, loads it and runs the loop. Returns the process's
+// exit code: 0 after the main window closed, -1 when it could not be built.
+int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,
+                   const CreationSeams& seams = {});
+
+}  // namespace veskaro::app

@@ -1,0 +1,91 @@
+// The control model kept in memory, for native tests of every handler. A test raises
+// the operator's events (clicks, typing, keys, focus loss, drop-downs, picks, timer
+// ticks) and answers message boxes; the layer keeps the state a real window would.
+//
+// Threads: get and set may come from any thread; the state is guarded by one mutex that
+// is never held while a handler runs.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/WindowLayer.h"
+
+namespace veskaro::app {
+
+enum class Key { Escape, Enter };
+
+struct ShownMessageBox {
+    std::string text;
+    std::string title;
+};
+
+class HeadlessWindowLayer final : public WindowLayer {
+public:
+    explicit HeadlessWindowLayer(int32_t screenWidth = 1280, int32_t screenHeight = 1024)
+        : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+
+    void bind(std::string_view window, std::string_view control, Event event,
+              Handler handler) override;
+    bool load(const WindowForm& form) override;
+    bool isOpen(std::string_view window) const override;
+    Value get(std::string_view window, std::string_view control, Property property) override;
+    void set(std::string_view window, std::string_view control, Property property,
+             const Value& value) override;
+    void messageBox(std::string_view text, std::string_view title) override;
+    int run() override { return 0; }
+
+    // What the operator does.
+    void raise(std::string_view window, std::string_view control, Event event);
+    void pressKey(std::string_view window, std::string_view control, Key key);
+    // Types text at the end of a box, as far as its limit lets it; raises TextChanged.
+    void type(std::string_view window, std::string_view control, std::string_view text);
+    void close(std::string_view window);
+
+    // What the operator sees.
+    bool isShown(std::string_view window, std::string_view control = {}) const;
+    int activations(std::string_view window) const;
+    std::vector<ShownMessageBox> messageBoxes() const;
+    // Runs while a message box is open, before the operator closes it.
+    void whileMessageBoxOpen(std::function<void(const ShownMessageBox&)> hook);
+    // Load calls that failed: a form that cannot be built (empty name, duplicate
+    // control names) is refused.
+    int refusedLoads() const;
+
+private:
+    struct ControlState {
+        ControlForm form;
+        int32_t left = 0, top = 0, width = 0, height = 0;
+        bool shown = true;
+        bool disabled = false;
+        std::string text;
+        int32_t selectedRow = -1;
+        int32_t rowCount = 0;
+    };
+    struct WindowState {
+        WindowForm form;
+        int32_t left = 0, top = 0, width = 0, height = 0;
+        bool shown = false;
+        int activations = 0;
+        std::map<std::string, ControlState, std::less<>> controls;
+    };
+    using BindingKey = std::tuple<std::string, std::string, Event>;
+
+    Handler handlerFor(std::string_view window, std::string_view control, Event event) const;
+    ControlState* findControl(std::string_view window, std::string_view control);
+    void closeWindow(std::string_view window);
+
+    const int32_t screenWidth_, screenHeight_;
+    mutable std::mutex mutex_;
+    std::map<std::string, WindowState, std::less<>> open_;
+    std::map<BindingKey, Handler> bindings_;
+    std::vector<ShownMessageBox> shownBoxes_;
+    std::function<void(const ShownMessageBox&)> boxHook_;
+    int refusedLoads_ = 0;
+};
+
+}  // namespace veskaro::app

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "app/Startup.h"
+#include "app/forms/Names.h"
+#include "app/headless/HeadlessWindowLayer.h"
+#include "platform/Cp936.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDisk.h"
+#include "platform/sim/SimFileSystem.h"
+#include "tables/TableFiles.h"
+
+namespace veskaro::app {
+namespace {
+
+std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
+
+class Startup : public ::testing::Test {
+protected:
+    void makeTable(const char* utf8Name) {
+        ASSERT_TRUE(tables::createTable(files, "/run/" + cp936(utf8Name),
+                                        {{cp936("用户WXID"), tables::FieldKind::Text, 40},
+                                         {cp936("便签"), tables::FieldKind::Memo, 0}}));
+    }
+    CreationSeams recordingSeams() {
+        CreationSeams s;
+        s.resolveProbe = [this] { steps.push_back("probe"); };
+        s.fillReplyList = [this] { steps.push_back("fill"); };
+        s.tick = [this] { steps.push_back("tick"); };
+        s.endProcess = [this](int code) { exitCodes.push_back(code); };
+        return s;
+    }
+    std::vector<std::string> boxTexts() {
+        std::vector<std::string> texts;
+        for (const auto& box : layer.messageBoxes()) {
+            EXPECT_EQ(box.title, cp936("提示"));
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+
+    platform::SimDisk disk;
+    platform::SimFileSystem files{disk};
+    platform::SimClock clock;
+    tables::TableRegistry registry{files, clock};
+    HeadlessWindowLayer layer;
+    std::vector<std::string> steps;
+    std::vector<int> exitCodes;
+};
+
+TEST_F(Startup, BothTablesMissing_TwoMessageBoxesInOrderAndEveryStepRuns) {
+    layer.whileMessageBoxOpen([this](const ShownMessageBox&) { steps.push_back("box"); });
+    ASSERT_EQ(runApplication(layer, registry, "/run", recordingSeams()), 0);
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{cp936("打开用户备注数据库失败"),
+                                                    cp936("打开常用回复数据库失败")}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"probe", "box", "box", "tick"}));
+    EXPECT_TRUE(layer.isShown(names::kMainWindow));
+}
+
+TEST_F(Startup, OnlyNoteTableMissing_OneBoxAndTheListIsFilled) {
+    makeTable("常用回复.edb");
+    runApplication(layer, registry, "/run", recordingSeams());
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("打开用户备注数据库失败")});
+    EXPECT_EQ(steps, (std::vector<std::string>{"probe", "fill", "tick"}));
+}
+
+TEST_F(Startup, BothTablesThere_NoBoxAndReplyTableIsCurrent) {
+    makeTable("用户备注.edb");
+    makeTable("常用回复.edb");
+    runApplication(layer, registry, "/run", recordingSeams());
+    EXPECT_TRUE(layer.messageBoxes().empty());
+    EXPECT_TRUE(registry.select("mark"));
+    EXPECT_TRUE(registry.select("reply"));
+    // Opened in that order: the reply table was current after start-up.
+    EXPECT_EQ(steps, (std::vector<std::string>{"probe", "fill", "tick"}));
+}
+
+TEST_F(Startup, ClosingTheMainWindow_EndsTheProcessWithZero) {
+    runApplication(layer, registry, "/run", recordingSeams());
+    EXPECT_TRUE(exitCodes.empty());
+    layer.pressKey(names::kMainWindow, names::kNoteBox, Key::Escape);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+
+class UnbuildableLayer final : public WindowLayer {
+public:
+    void bind(std::string_view, std::string_view, Event, Handler h) override { bound.push_back(h); }
+    bool load(const WindowForm&) override { return false; }
+    bool isOpen(std::string_view) const override { return false; }
+    Value get(std::string_view, std::string_view, Property) override { return int32_t{0}; }
+    void set(std::string_view, std::string_view, Property, const Value&) override {}
+    void messageBox(std::string_view, std::string_view) override { ++boxes; }
+    int run() override { return 7; }
+    std::vector<Handler> bound;
+    int boxes = 0;
+};
+
+TEST_F(Startup, MainWindowCannotBeBuilt_ExitCodeMinusOneAndNoStepRuns) {
+    UnbuildableLayer broken;
+    EXPECT_EQ(runApplication(broken, registry, "/run", recordingSeams()), -1);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(broken.boxes, 0);
+}
+
+}  // namespace
+}  // namespace veskaro::app
