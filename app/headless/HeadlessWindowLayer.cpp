@@ -229,6 +229,17 @@ void HeadlessWindowLayer::type(std::string_view window, std::string_view control
 
 void HeadlessWindowLayer::close(std::string_view window) { closeWindow(window); }
 
+void HeadlessWindowLayer::pick(std::string_view window, std::string_view control,
+                               std::string_view entry) {
+    {
+        std::lock_guard lock(mutex_);
+        ControlState* c = findControl(window, control);
+        if (!c || c->form.kind != ControlKind::ComboBox || c->disabled) return;
+        c->text = std::string(entry);
+    }
+    raise(window, control, Event::ListItemSelected);
+}
+
 void HeadlessWindowLayer::closeWindow(std::string_view window) {
     if (!isOpen(window)) return;
     if (Handler h = handlerFor(window, {}, Event::WillBeDestroyed)) h();

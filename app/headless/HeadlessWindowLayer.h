@@ -45,6 +45,9 @@ public:
     // Types text at the end of a box, as far as its limit lets it; raises TextChanged.
     void type(std::string_view window, std::string_view control, std::string_view text);
     void close(std::string_view window);
+    // Picks an entry of a combo box's list: the edit field shows it, then the
+    // list-item-selected event is raised.
+    void pick(std::string_view window, std::string_view control, std::string_view entry);
 
     // What the operator sees.
     bool isShown(std::string_view window, std::string_view control = {}) const;

@@ -143,6 +143,24 @@ TEST_F(Headless, PropertiesFromAnotherThread_SeenByTheNextRead) {
     EXPECT_EQ(text(kMainWindow, kNoteStatus, Property::Caption), "ok");
 }
 
+TEST_F(Headless, Pick_ShowsTheEntryBeforeTheEventIsRaised) {
+    ASSERT_TRUE(layer.load(mainWindowForm()));
+    std::string seen;
+    layer.bind(kMainWindow, kCategoryCombo, Event::ListItemSelected,
+               [&] { seen = text(kMainWindow, kCategoryCombo); });
+    layer.pick(kMainWindow, kCategoryCombo, "cat");
+    EXPECT_EQ(seen, "cat");
+}
+
+TEST_F(Headless, EventsOfAClosedWindow_AreNotDelivered) {
+    int clicks = 0;
+    layer.bind(kReplyEditor, kEditorSave, Event::Clicked, [&] { ++clicks; });
+    layer.raise(kReplyEditor, kEditorSave, Event::Clicked);
+    ASSERT_TRUE(layer.load(replyEditorForm()));
+    layer.raise(kReplyEditor, kEditorSave, Event::Clicked);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(Headless, BadForm_Refused) {
     WindowForm form = replyEditorForm();
     form.controls.push_back(form.controls.front());
