@@ -292,9 +292,29 @@ Failure MemoStore::writeHeader(HeaderState& state) {
                                                           : failureOf(file_->error());
 }
 
-Failure MemoStore::freeChain(int32_t first) {
-    int32_t unused = 0;
-    return writeChain({}, first, unused);
+Failure MemoStore::freeChain(int32_t first) { return freeChains({first}); }
+
+// One header update for all the chains: a purge lets go of many at once.
+Failure MemoStore::freeChains(const std::vector<int32_t>& firsts) {
+    std::vector<int32_t> blocks, chain;
+    SeenBlocks taken;
+    for (int32_t first : firsts) {
+        // A damaged chain, or one that shares a block with another, stays where it is.
+        if (walkChain(first, chain) != Failure::None) continue;
+        bool shared = false;
+        for (int32_t b : chain) shared = shared || !taken.insert(b);
+        if (!shared) blocks.insert(blocks.end(), chain.begin(), chain.end());
+    }
+    if (blocks.empty()) return Failure::None;
+    HeaderState state;
+    Failure f = freeBlocks(state, blocks);
+    if (f == Failure::None) {
+        const int32_t last = state.header.blockCount - 1;
+        f = std::find(blocks.begin(), blocks.end(), last) != blocks.end() ? trimTail(state)
+                                                                            : writeHeader(state);
+    }
+    if (state.loaded) locks_.release(0);
+    return f;
 }
 
 }  // namespace veskaro::tables

@@ -32,6 +32,7 @@ public:
     // blocks, then new ones; frees what is left of the old chain and trims a free tail.
     Failure writeChain(std::string_view value, int32_t oldFirst, int32_t& newFirst);
     Failure freeChain(int32_t first);
+    Failure freeChains(const std::vector<int32_t>& firsts);
     // The header as stored, read under the memo header lock.
     Failure readHeader(MemoHeader& header);
 

@@ -59,7 +59,7 @@ Failure storeValues(RecordTable& t, const FieldArgs& values, uint8_t* record,
 // Frees chains that no record names any more. A chain that cannot be freed (a damaged
 // one) is left where it is; the next open takes back what nothing holds.
 void freeChains(RecordTable& t, const std::vector<int32_t>& chains) {
-    for (int32_t first : chains) t.memo->freeChain(first);
+    t.memo->freeChains(chains);
 }
 
 // The memo chains of a record that a purge removes.

@@ -151,6 +151,26 @@ TEST_F(MemoChain, Purge_FreesTheChainsOfRemovedRecords) {
     EXPECT_TRUE(checkTable(world.files, kTable).empty());
 }
 
+TEST_F(MemoChain, Purge_ManyRemovedRecords_FreedTogetherAndTailTrimmed) {
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(100 + 300 * i, char('a' + i)))}));
+    }
+    for (int32_t i : {0, 2, 4, 5}) {  // 4 and 5 hold the file's last blocks
+        reg().goToFirst();
+        reg().skip(i);
+        ASSERT_TRUE(reg().deleteRecord());
+    }
+    ASSERT_TRUE(reg().purgeDeleted());
+    EXPECT_TRUE(checkTable(world.files, kTable).empty());
+    EXPECT_EQ(reg().readField("m").asBytes(), std::string(400, 'b'));
+    reg().skip();
+    EXPECT_EQ(reg().readField("m").asBytes(), std::string(1000, 'd'));
+    // a: 1, b: 2, c: 3-4, d: 5-6, e: 7-9, f: 10-13; everything behind d is cut off.
+    EXPECT_EQ(header(16), 7);
+    EXPECT_EQ(header(20), 3);  // 1, 3 and 4 stay free
+    EXPECT_EQ(memo().size(), 7u * 512);
+}
+
 TEST_F(MemoChain, WriteOverLoopingChain_FailsAndWritesNothing) {
     ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(600, 'a'))}));
     Bytes m = memo();
