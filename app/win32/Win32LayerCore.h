@@ -1,0 +1,62 @@
+// The Win32 back end's state and the work behind Win32WindowLayer: open windows by name,
+// event bindings, and the window procedure of the top-level windows. UI thread only;
+// Win32WindowLayer carries other threads' get and set over with the Marshal.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "app/WindowLayer.h"
+#include "app/win32/Win32Marshal.h"
+#include "app/win32/Win32Model.h"
+
+namespace veskaro::app::win32 {
+
+class LayerCore {
+public:
+    LayerCore();
+    ~LayerCore();
+    LayerCore(const LayerCore&) = delete;
+    LayerCore& operator=(const LayerCore&) = delete;
+
+    Marshal& marshal() { return marshal_; }
+
+    void bind(std::string_view window, std::string_view control, Event event, Handler handler);
+    bool load(const WindowForm& form);
+    WindowState* find(std::string_view window) const;
+    WindowState* findByHwnd(HWND hwnd) const;
+    Value get(std::string_view window, std::string_view control, Property property);
+    void set(std::string_view window, std::string_view control, Property property,
+             const Value& value);
+    int run();
+    void pumpMessages();
+    bool popupMenu(std::string_view window, std::string_view menuName, int x, int y);
+
+    // Raises an event of a window (control "") or control when the window delivers events.
+    void raise(WindowState& window, const std::string& control, Event event);
+    // Raises WillBeDestroyed, then destroys the window.
+    void close(WindowState& window);
+    // True when the message was a key the layer took for itself.
+    bool handleKey(const MSG& msg);
+
+    LRESULT windowProc(WindowState& window, UINT msg, WPARAM wp, LPARAM lp);
+    void forget(WindowState& window);  // its window is gone
+
+private:
+    bool create(const WindowForm& form);
+    bool createControls(WindowState& window, const WindowForm& form);
+
+    Marshal marshal_;
+    std::map<std::string, std::unique_ptr<WindowState>, std::less<>> windows_;
+    std::map<std::tuple<std::string, std::string, Event>, Handler> handlers_;
+};
+
+}  // namespace veskaro::app::win32
+
+namespace veskaro::app::win32 {
+// The window procedure of every top-level window of the layer.
+LRESULT CALLBACK topWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+}  // namespace veskaro::app::win32

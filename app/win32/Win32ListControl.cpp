@@ -1,0 +1,57 @@
+// The reply list: a list-view in report view. No LVS_SHOWSELALWAYS, so the selection is
+// drawn only while the list has the focus; headers stay buttons that do nothing here.
+#include "platform/win32/Win32Api.h"  // before the other Windows headers
+#include <commctrl.h>
+
+#include "app/win32/Win32Controls.h"
+#include "app/win32/Win32UiText.h"
+
+namespace veskaro::app::win32 {
+
+HWND createListControl(const ChildPlace& place, ControlState& control) {
+    HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                                place.baseStyle | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL,
+                                place.left, place.top, place.width, place.height, place.parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                                GetModuleHandleW(nullptr), nullptr);
+    if (hwnd == nullptr) return nullptr;
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
+    DWORD extended = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
+    SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+    int index = 0;
+    for (const Column& column : control.form.columns) {
+        std::wstring header = wideFromCp936(column.header);
+        LVCOLUMNW lvc{};
+        lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+        lvc.fmt = LVCFMT_LEFT;
+        lvc.cx = column.width;
+        lvc.pszText = header.data();
+        lvc.iSubItem = index;
+        if (SendMessageW(hwnd, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index),
+                         reinterpret_cast<LPARAM>(&lvc)) < 0) {
+            DestroyWindow(hwnd);
+            return nullptr;
+        }
+        ++index;
+    }
+    return hwnd;
+}
+
+int32_t listSelectedRow(HWND list) {
+    LRESULT row = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+    return row < 0 ? -1 : static_cast<int32_t>(row);
+}
+
+void setListSelectedRow(HWND list, int32_t row) {
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED;
+    item.state = 0;
+    // Item -1 addresses every row.
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    if (row < 0) return;
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+}  // namespace veskaro::app::win32

@@ -1,0 +1,15 @@
+// The directory that holds the executable, without a trailing separator ("C:" for a
+// program in a drive's root, so that "C:" + "\\name" names a file there).
+#pragma once
+
+#include <string>
+
+namespace veskaro::app::win32 {
+
+// Empty when the module path cannot be read.
+std::wstring runDirectory();
+// The same directory in the form SetCurrentDirectoryW needs: "C:" alone would mean the
+// drive's current directory, not its root.
+std::wstring currentDirectoryForm(const std::wstring& runDir);
+
+}  // namespace veskaro::app::win32

@@ -1,0 +1,51 @@
+// The control model on real Win32 windows.
+//
+// Threads: construct the layer, load windows, bind, run the loop and show message boxes
+// on one thread, the UI thread; every event handler runs there. get and set may come
+// from any thread: from another one they are sent to a hidden message-only window of the
+// UI thread and return once carried out there, so they wait for the UI thread to reach
+// its message loop (or a modal loop of a message box or menu). A thread that the UI
+// thread waits for must therefore never call them.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "app/WindowLayer.h"
+
+namespace veskaro::app::win32 {
+class LayerCore;
+}
+
+namespace veskaro::app {
+
+class Win32WindowLayer : public WindowLayer {
+public:
+    Win32WindowLayer();
+    ~Win32WindowLayer() override;
+    Win32WindowLayer(const Win32WindowLayer&) = delete;
+    Win32WindowLayer& operator=(const Win32WindowLayer&) = delete;
+
+    void bind(std::string_view window, std::string_view control, Event event,
+              Handler handler) override;
+    bool load(const WindowForm& form) override;
+    bool isOpen(std::string_view window) const override;
+    Value get(std::string_view window, std::string_view control, Property property) override;
+    void set(std::string_view window, std::string_view control, Property property,
+             const Value& value) override;
+    void messageBox(std::string_view text, std::string_view title) override;
+    int run() override;
+
+    // Pops up an invisible top-level menu item of an open window at a screen position;
+    // its items raise Chosen. False when the window or the item is not there.
+    bool popupMenu(std::string_view window, std::string_view menuName, int x, int y);
+
+    // Dispatches the messages waiting now, keys handled as in run(); for waits on the UI
+    // thread that must keep handlers and ticks going. A quit request stays queued for run().
+    void pumpMessages();
+
+private:
+    std::unique_ptr<win32::LayerCore> core_;
+};
+
+}  // namespace veskaro::app
