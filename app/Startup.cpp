@@ -5,6 +5,7 @@
 #include "app/forms/Forms.h"
 #include "app/forms/Names.h"
 #include "notes/NoteKeeper.h"
+#include "replies/ReplyEditor.h"
 #include "replies/ReplyList.h"
 
 namespace veskaro::app {
@@ -29,6 +30,8 @@ int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std:
             std::exit(0);
         }
     });
+    layer.bind(names::kMainWindow, names::kAddButton, Event::Clicked,
+               [&layer] { replies::ReplyEditor::openForAdd(layer); });
     if (!layer.load(mainWindowForm())) return -1;
     return layer.run();
 }

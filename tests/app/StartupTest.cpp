@@ -81,6 +81,21 @@ TEST_F(Startup, ClosingTheMainWindow_EndsTheProcessWithZero) {
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
 
+TEST_F(Startup, AddButton_OpensTheEditorOnceAndOnlyActivatesItAfterwards) {
+    runApplication(layer, registry, "/run", recordingSeams());
+    layer.raise(names::kMainWindow, names::kAddButton, Event::Clicked);
+    ASSERT_TRUE(layer.isOpen(names::kReplyEditor));
+    layer.type(names::kReplyEditor, names::kEditorBody, "draft");
+    layer.raise(names::kMainWindow, names::kAddButton, Event::Clicked);
+    EXPECT_EQ(layer.activations(names::kReplyEditor), 1);
+    EXPECT_EQ(std::get<std::string>(layer.get(names::kReplyEditor, names::kEditorBody, Property::Text)),
+              "draft");
+    layer.pressKey(names::kReplyEditor, names::kEditorBody, Key::Escape);
+    EXPECT_FALSE(layer.isOpen(names::kReplyEditor));
+    EXPECT_TRUE(layer.isOpen(names::kMainWindow));
+    EXPECT_TRUE(exitCodes.empty());
+}
+
 class UnbuildableLayer final : public WindowLayer {
 public:
     void bind(std::string_view, std::string_view, Event, Handler h) override { bound.push_back(h); }

@@ -1,0 +1,569 @@
+// e2e_driver: drives the assistant from outside, as a user or an accessibility tool
+// would: it finds windows, reads what the window system knows about them and sends
+// input or window messages. It never links or calls the program's own code.
+//
+// Output is UTF-8, one line per item; a failure prints one line on stderr and exits 1.
+#ifndef UNICODE
+#define UNICODE
+#endif
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- text -----------------------------------------------------------------------------
+
+std::string utf8(const std::wstring& w) {
+    if (w.empty()) return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::string json(const std::wstring& w) {
+    std::string out = "\"";
+    for (unsigned char c : utf8(w)) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// Raw bytes to the standard handle, so that Wine passes the UTF-8 through untouched.
+void put(DWORD which, const std::string& line) {
+    std::string s = line + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(which), s.data(), DWORD(s.size()), &written, nullptr);
+}
+void out(const std::string& line) { put(STD_OUTPUT_HANDLE, line); }
+[[noreturn]] void fail(const std::string& message) {
+    put(STD_ERROR_HANDLE, "e2e_driver: " + message);
+    ExitProcess(1);
+}
+
+std::wstring windowText(HWND h) {
+    // WM_GETTEXT is marshalled across processes; GetWindowText would not ask the window.
+    LRESULT n = 0;
+    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, reinterpret_cast<PDWORD_PTR>(&n)))
+        return L"";
+    std::wstring s(size_t(n) + 1, L'\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutW(h, WM_GETTEXT, WPARAM(n + 1), LPARAM(s.data()), SMTO_ABORTIFHUNG, 5000, &got);
+    s.resize(size_t(got));
+    return s;
+}
+
+std::wstring className(HWND h) {
+    wchar_t buf[256] = {};
+    GetClassNameW(h, buf, 256);
+    return buf;
+}
+
+std::wstring veskaroName(HWND h) {
+    auto atom = ATOM(reinterpret_cast<UINT_PTR>(GetPropW(h, L"VeskaroName")));
+    if (!atom) return L"";
+    wchar_t buf[256] = {};
+    UINT n = GlobalGetAtomNameW(atom, buf, 256);
+    return std::wstring(buf, n);
+}
+
+std::string hwndText(HWND h) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(h)));
+    return buf;
+}
+
+std::string num(long long v) { return std::to_string(v); }
+
+std::string rectJson(const RECT& r) {
+    return "[" + num(r.left) + "," + num(r.top) + "," + num(r.right - r.left) + "," + num(r.bottom - r.top) + "]";
+}
+
+// ---- finding windows ------------------------------------------------------------------
+
+struct Match {
+    std::wstring caption;
+    const wchar_t* cls = nullptr;  // null: any class
+    bool visibleOnly = false;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collect(HWND h, LPARAM p) {
+    auto* m = reinterpret_cast<Match*>(p);
+    if (m->visibleOnly && !IsWindowVisible(h)) return TRUE;
+    if (m->cls && className(h) != m->cls) return TRUE;
+    // Top-level windows of other processes: GetWindowTextW reads the caption Wine keeps.
+    wchar_t buf[512] = {};
+    GetWindowTextW(h, buf, 512);
+    if (m->caption == buf) m->found.push_back(h);
+    return TRUE;
+}
+
+std::vector<HWND> topLevel(const std::wstring& caption, const wchar_t* cls = nullptr, bool visibleOnly = false) {
+    Match m{caption, cls, visibleOnly, {}};
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&m));
+    return m.found;
+}
+
+// Polls until exactly what is wanted shows up; the timeout only bounds a failure.
+HWND waitTopLevel(const std::wstring& caption, double seconds, const wchar_t* cls = nullptr) {
+    DWORD deadline = GetTickCount() + DWORD(seconds * 1000);
+    for (;;) {
+        auto found = topLevel(caption, cls, true);
+        if (!found.empty()) return found.front();
+        if (int(GetTickCount() - deadline) > 0) return nullptr;
+        Sleep(50);
+    }
+}
+
+HWND needTopLevel(const std::wstring& caption) {
+    auto found = topLevel(caption, nullptr, true);
+    if (found.empty()) fail("no visible top-level window with caption " + utf8(caption));
+    if (found.size() > 1) fail(num(long(found.size())) + " visible windows with caption " + utf8(caption));
+    return found.front();
+}
+
+std::vector<HWND> children(HWND parent) {
+    std::vector<HWND> out;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
+    return out;
+}
+
+HWND needControl(HWND top, const std::wstring& name) {
+    for (HWND c : children(top))
+        if (veskaroName(c) == name) return c;
+    fail("no control named " + utf8(name) + " in window " + utf8(windowText(top)));
+}
+
+// ---- reading another process's memory for list-view messages -------------------------
+
+// The list-view messages pass pointers that the system does not marshal, so the
+// buffers live in the target process.
+class RemoteBuffer {
+public:
+    RemoteBuffer(HWND h, size_t size) : size_(size) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(h, &pid);
+        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (!process_) fail("OpenProcess failed");
+        address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!address_) fail("VirtualAllocEx failed");
+    }
+    ~RemoteBuffer() {
+        VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        CloseHandle(process_);
+    }
+    void* address() const { return address_; }
+    void write(const void* data, size_t n, size_t at = 0) {
+        WriteProcessMemory(process_, static_cast<char*>(address_) + at, data, n, nullptr);
+    }
+    void read(void* data, size_t n, size_t at = 0) {
+        ReadProcessMemory(process_, static_cast<char*>(address_) + at, data, n, nullptr);
+    }
+
+private:
+    HANDLE process_ = nullptr;
+    void* address_ = nullptr;
+    size_t size_;
+};
+
+LRESULT send(HWND h, UINT msg, WPARAM w = 0, LPARAM l = 0) {
+    // Wine's SendMessageTimeout returns 0 also when the answer is 0, so only an error
+    // code or a vanished window counts as no answer.
+    DWORD_PTR r = 0;
+    SetLastError(0);
+    if (!SendMessageTimeoutW(h, msg, w, l, SMTO_ABORTIFHUNG, 5000, &r) &&
+        (GetLastError() == ERROR_TIMEOUT || !IsWindow(h)))
+        fail("window does not answer");
+    return LRESULT(r);
+}
+
+std::string listColumns(HWND list) {
+    std::string outText = "[";
+    RemoteBuffer buf(list, sizeof(LVCOLUMNW) + 512);
+    for (int i = 0;; ++i) {
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        col.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(buf.address()) + sizeof(LVCOLUMNW));
+        col.cchTextMax = 255;
+        buf.write(&col, sizeof col);
+        wchar_t zero = 0;
+        buf.write(&zero, sizeof zero, sizeof(LVCOLUMNW));
+        if (!send(list, LVM_GETCOLUMNW, WPARAM(i), LPARAM(buf.address()))) break;
+        buf.read(&col, sizeof col);
+        wchar_t text[256] = {};
+        buf.read(text, sizeof text - sizeof(wchar_t), sizeof(LVCOLUMNW));
+        const char* align = (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT  ? "right"
+                            : (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? "center"
+                                                                              : "left";
+        if (i) outText += ",";
+        outText += "{\"text\":" + json(text) + ",\"width\":" + num(col.cx) + ",\"align\":\"" + align + "\"}";
+    }
+    return outText + "]";
+}
+
+// ---- describing windows ---------------------------------------------------------------
+
+// The height a drop-down combo box was created with, its list included. Windows reports
+// it as the dropped rectangle; Wine reports only the list's part, less the field's height
+// at creation. A box made here with a known height tells which, and by how much.
+int comboCreatedHeight(int droppedHeight) {
+    static int offset = [] {
+        const int known = 200;
+        HWND parent = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, known, parent, nullptr,
+                                     nullptr, nullptr);
+        RECT r{};
+        SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&r));
+        DestroyWindow(parent);
+        return known - int(r.bottom - r.top);
+    }();
+    return droppedHeight + offset;
+}
+
+std::string controlJson(HWND top, HWND c, int z) {
+    RECT r{};
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&r), 2);
+    LONG style = GetWindowLongW(c, GWL_STYLE);
+    LONG exStyle = GetWindowLongW(c, GWL_EXSTYLE);
+    std::wstring cls = className(c);
+    char styles[64];
+    snprintf(styles, sizeof styles, "\"style\":\"0x%08lx\",\"exstyle\":\"0x%08lx\"", (unsigned long)style,
+             (unsigned long)exStyle);
+    std::string s = "{\"z\":" + num(z) + ",\"name\":" + json(veskaroName(c)) + ",\"class\":" + json(cls) +
+                    ",\"rect\":" + rectJson(r) + ",\"visible\":" + (IsWindowVisible(c) ? "true" : "false") +
+                    ",\"enabled\":" + (IsWindowEnabled(c) ? "true" : "false") + ",\"text\":" +
+                    json(windowText(c)) + "," + styles;
+    std::wstring lower = cls;
+    for (auto& ch : lower) ch = wchar_t(towlower(ch));
+    if (lower == L"combobox") {
+        RECT dropped{};
+        SendMessageTimeoutW(c, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&dropped), SMTO_ABORTIFHUNG, 5000, nullptr);
+        MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&dropped), 2);
+        s += ",\"dropped\":" + rectJson(dropped) +
+             ",\"created_height\":" + num(comboCreatedHeight(int(dropped.bottom - dropped.top)));
+        LRESULT count = send(c, CB_GETCOUNT);
+        s += ",\"entries\":[";
+        for (LRESULT i = 0; i < count; ++i) {
+            LRESULT n = send(c, CB_GETLBTEXTLEN, WPARAM(i));
+            std::wstring e(size_t(n > 0 ? n : 0) + 1, L'\0');
+            send(c, CB_GETLBTEXT, WPARAM(i), LPARAM(e.data()));
+            e.resize(wcslen(e.c_str()));
+            s += (i ? "," : "") + json(e);
+        }
+        s += "],\"cursel\":" + num(long(send(c, CB_GETCURSEL)));
+    } else if (lower == L"syslistview32") {
+        s += ",\"columns\":" + listColumns(c);
+        s += ",\"rows\":" + num(long(send(c, LVM_GETITEMCOUNT)));
+        char ex[32];
+        snprintf(ex, sizeof ex, "\"0x%08lx\"", (unsigned long)send(c, LVM_GETEXTENDEDLISTVIEWSTYLE));
+        s += std::string(",\"lvexstyle\":") + ex;
+    } else if (lower == L"edit" || lower.rfind(L"richedit", 0) == 0) {
+        s += ",\"limit\":" + num(long(send(c, EM_GETLIMITTEXT)));
+    }
+    return s + "}";
+}
+
+BOOL CALLBACK anyIcon(HMODULE, LPCWSTR, LPWSTR, LONG_PTR found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+bool programHasIcon(HWND h) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return false;
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD size = MAX_PATH * 2;
+    BOOL named = QueryFullProcessImageNameW(process, 0, path, &size);
+    CloseHandle(process);
+    if (!named) return false;
+    HMODULE image = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!image) return false;
+    bool found = false;
+    EnumResourceNamesW(image, RT_GROUP_ICON, anyIcon, reinterpret_cast<LONG_PTR>(&found));
+    FreeLibrary(image);
+    return found;
+}
+
+std::string windowJson(HWND h) {
+    RECT outer{}, client{};
+    GetWindowRect(h, &outer);
+    GetClientRect(h, &client);
+    LONG style = GetWindowLongW(h, GWL_STYLE);
+    LONG exStyle = GetWindowLongW(h, GWL_EXSTYLE);
+    // What the frame would take without a menu bar, to tell whether one is shown.
+    RECT bare = client;
+    AdjustWindowRectEx(&bare, DWORD(style), FALSE, DWORD(exStyle));
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    char styles[96];
+    snprintf(styles, sizeof styles, "\"style\":\"0x%08lx\",\"exstyle\":\"0x%08lx\"", (unsigned long)style,
+             (unsigned long)exStyle);
+    auto flag = [&](const char* name, bool on) { return std::string(",\"") + name + "\":" + (on ? "true" : "false"); };
+    return std::string("{\"hwnd\":\"") + hwndText(h) + "\",\"caption\":" + json(windowText(h)) +
+           ",\"class\":" + json(className(h)) + ",\"rect\":" + rectJson(outer) +
+           ",\"client\":" + rectJson(client) + ",\"frame_without_menu\":[" +
+           num((bare.right - bare.left) - (client.right - client.left)) + "," +
+           num((bare.bottom - bare.top) - (client.bottom - client.top)) + "]," + styles +
+           flag("caption_bar", (style & WS_CAPTION) == WS_CAPTION) + flag("sysmenu", style & WS_SYSMENU) +
+           flag("minimizebox", style & WS_MINIMIZEBOX) + flag("maximizebox", style & WS_MAXIMIZEBOX) +
+           flag("thickframe", style & WS_THICKFRAME) + flag("topmost", exStyle & WS_EX_TOPMOST) +
+           flag("toolwindow", exStyle & WS_EX_TOOLWINDOW) + flag("appwindow", exStyle & WS_EX_APPWINDOW) +
+           flag("visible", IsWindowVisible(h)) + flag("enabled", IsWindowEnabled(h)) +
+           flag("iconic", IsIconic(h)) + flag("foreground", GetForegroundWindow() == h) +
+           // Wine answers neither WM_GETICON nor the class icon across processes for a
+           // class icon, so the icon is looked for where it comes from: the program file.
+           flag("icon_resource", programHasIcon(h)) +
+           ",\"owner\":\"" + hwndText(GetWindow(h, GW_OWNER)) + "\",\"screen\":[" +
+           num(GetSystemMetrics(SM_CXSCREEN)) + "," + num(GetSystemMetrics(SM_CYSCREEN)) +
+           "],\"workarea\":" + rectJson(work) + "}";
+}
+
+// ---- input ----------------------------------------------------------------------------
+
+DWORD threadOf(HWND h) { return GetWindowThreadProcessId(h, nullptr); }
+
+HWND focusOf(HWND h) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(threadOf(h), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+bool waitFor(double seconds, auto condition) {
+    DWORD deadline = GetTickCount() + DWORD(seconds * 1000);
+    for (;;) {
+        if (condition()) return true;
+        if (int(GetTickCount() - deadline) > 0) return false;
+        Sleep(20);
+    }
+}
+
+// Brings the window to the foreground the way a task switcher would.
+void activate(HWND top) {
+    if (GetForegroundWindow() == top) return;
+    DWORD mine = GetCurrentThreadId(), theirs = threadOf(top);
+    AttachThreadInput(mine, theirs, TRUE);
+    SetForegroundWindow(top);
+    AttachThreadInput(mine, theirs, FALSE);
+    if (!waitFor(10, [&] { return GetForegroundWindow() == top; }))
+        fail("cannot bring " + utf8(windowText(top)) + " to the foreground");
+}
+
+// Gives the control the keyboard focus inside its own thread, as a tab or a click would.
+void focus(HWND top, HWND control) {
+    activate(top);
+    auto focused = [&] {
+        HWND f = focusOf(top);
+        return f == control || (f && IsChild(control, f));
+    };
+    if (focused()) return;
+    DWORD mine = GetCurrentThreadId(), theirs = threadOf(top);
+    AttachThreadInput(mine, theirs, TRUE);
+    SetFocus(control);
+    AttachThreadInput(mine, theirs, FALSE);
+    if (!waitFor(10, focused)) fail("cannot give the focus to " + utf8(veskaroName(control)));
+}
+
+void sendKey(WORD vk) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[0].ki.wScan = in[1].ki.wScan = WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    if (SendInput(2, in, sizeof(INPUT)) != 2) fail("SendInput failed");
+}
+
+void sendText(const std::wstring& text) {
+    for (wchar_t ch : text) {
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_KEYBOARD;
+        in[0].ki.wScan = in[1].ki.wScan = ch;
+        in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+        in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        if (SendInput(2, in, sizeof(INPUT)) != 2) fail("SendInput failed");
+    }
+}
+
+void mouseClick(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    // A click lands on whatever lies on top there; refuse to click something else.
+    HWND hit = WindowFromPoint(POINT{x, y});
+    if (hit != control && !IsChild(control, hit))
+        fail("the middle of " + utf8(veskaroName(control)) + " is covered by " + utf8(className(hit)) + " " +
+             utf8(windowText(GetAncestor(hit, GA_ROOT))));
+    int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT in[3] = {};
+    for (auto& i : in) i.type = INPUT_MOUSE;
+    in[0].mi.dx = LONG((x * 65535LL) / cx);
+    in[0].mi.dy = LONG((y * 65535LL) / cy);
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    if (SendInput(3, in, sizeof(INPUT)) != 3) fail("SendInput failed");
+}
+
+WORD keyCode(const std::string& key) {
+    if (key == "Esc" || key == "Escape") return VK_ESCAPE;
+    if (key == "Enter" || key == "Return") return VK_RETURN;
+    if (key == "Tab") return VK_TAB;
+    fail("unknown key " + key);
+}
+
+// ---- commands -------------------------------------------------------------------------
+
+double seconds(const std::wstring& s) { return _wtof(s.c_str()); }
+
+int usage() {
+    fail("usage: e2e_driver COMMAND ARGS\n"
+         "  wait-window CAPTION SECONDS     wait for a visible top-level window; print its HWND\n"
+         "  wait-gone CAPTION SECONDS       wait until no window has that caption\n"
+         "  window CAPTION                  one JSON line: outer rect, client rect, styles\n"
+         "  controls CAPTION                one JSON line per child control, in stacking order\n"
+         "  message-box TITLE SECONDS       wait for a message box, print its text, press OK\n"
+         "  count CAPTION                   number of top-level windows with that caption\n"
+         "  count-dialogs TITLE             number of dialog windows (#32770) with that title\n"
+         "  is-foreground CAPTION           prints yes or no\n"
+         "  wait-foreground CAPTION SECONDS wait until that window is in the foreground\n"
+         "  visible CAPTION                 yes when a visible window has that caption\n"
+         "  minimize CAPTION                what the minimise button does\n"
+         "  activate CAPTION                bring the window to the foreground\n"
+         "  key CAPTION CONTROL KEY         focus the control, press Esc, Enter or Tab\n"
+         "  type CAPTION CONTROL TEXT       focus the control, type the text\n"
+         "  click CAPTION CONTROL           left mouse click in the middle of the control\n"
+         "  text CAPTION CONTROL            the control's text, as a JSON string\n"
+         "  focus CAPTION                   name of the control that holds the focus");
+}
+
+}  // namespace
+
+int main() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc < 2) return usage();
+    std::wstring cmd = argv[1];
+    auto arg = [&](int i) -> std::wstring {
+        if (i >= argc) usage();
+        return argv[i];
+    };
+
+    if (cmd == L"wait-window") {
+        HWND h = waitTopLevel(arg(2), seconds(arg(3)));
+        if (!h) fail("no window " + utf8(arg(2)) + " within " + utf8(arg(3)) + " s");
+        out(hwndText(h));
+    } else if (cmd == L"wait-gone") {
+        std::wstring caption = arg(2);
+        if (!waitFor(seconds(arg(3)), [&] { return topLevel(caption).empty(); }))
+            fail("window " + utf8(caption) + " still there after " + utf8(arg(3)) + " s");
+    } else if (cmd == L"window") {
+        out(windowJson(needTopLevel(arg(2))));
+    } else if (cmd == L"controls") {
+        HWND top = needTopLevel(arg(2));
+        int z = 0;
+        for (HWND c : children(top)) out(controlJson(top, c, z++));
+    } else if (cmd == L"message-box") {
+        HWND box = waitTopLevel(arg(2), seconds(arg(3)), L"#32770");
+        if (!box) fail("no message box " + utf8(arg(2)) + " within " + utf8(arg(3)) + " s");
+        std::wstring text;
+        std::vector<HWND> buttons;
+        for (HWND c : children(box)) {
+            std::wstring cls = className(c);
+            if (cls == L"Static" && GetDlgCtrlID(c) != 20 /* the icon */) {
+                std::wstring t = windowText(c);
+                if (!t.empty()) text = t;
+            }
+            if (cls == L"Button" && IsWindowVisible(c)) buttons.push_back(c);
+        }
+        std::string buttonTexts = "[";
+        for (size_t i = 0; i < buttons.size(); ++i) buttonTexts += (i ? "," : "") + json(windowText(buttons[i]));
+        buttonTexts += "]";
+        out("{\"text\":" + json(text) + ",\"buttons\":" + buttonTexts + ",\"owner\":\"" +
+            hwndText(GetWindow(box, GW_OWNER)) + "\"}");
+        HWND ok = GetDlgItem(box, IDOK);
+        if (!ok && buttons.size() == 1) ok = buttons.front();
+        if (!ok) fail("message box has no OK button");
+        PostMessageW(ok, BM_CLICK, 0, 0);
+        if (!waitFor(10, [&] { return !IsWindow(box); })) fail("message box did not close on OK");
+    } else if (cmd == L"count") {
+        out(num(long(topLevel(arg(2)).size())));
+    } else if (cmd == L"count-dialogs") {
+        out(num(long(topLevel(arg(2), L"#32770").size())));
+    } else if (cmd == L"visible") {
+        out(topLevel(arg(2), nullptr, true).empty() ? "no" : "yes");
+    } else if (cmd == L"wait-foreground") {
+        std::wstring caption = arg(2);
+        auto isForeground = [&] {
+            HWND fg = GetForegroundWindow();
+            wchar_t buf[512] = {};
+            if (fg) GetWindowTextW(fg, buf, 512);
+            return fg && caption == buf;
+        };
+        if (!waitFor(seconds(arg(3)), isForeground))
+            fail("window " + utf8(caption) + " not in the foreground within " + utf8(arg(3)) + " s");
+    } else if (cmd == L"minimize") {
+        // What the title bar's minimise button sends.
+        HWND top = needTopLevel(arg(2));
+        PostMessageW(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        if (!waitFor(10, [&] { return IsIconic(top) != FALSE; })) fail("window did not minimise");
+    } else if (cmd == L"is-foreground") {
+        HWND fg = GetForegroundWindow();
+        wchar_t buf[512] = {};
+        if (fg) GetWindowTextW(fg, buf, 512);
+        out(fg && arg(2) == buf ? "yes" : "no");
+    } else if (cmd == L"activate") {
+        activate(needTopLevel(arg(2)));
+    } else if (cmd == L"key") {
+        HWND top = needTopLevel(arg(2));
+        HWND c = needControl(top, arg(3));
+        WORD vk = keyCode(utf8(arg(4)));
+        focus(top, c);
+        sendKey(vk);
+    } else if (cmd == L"type") {
+        HWND top = needTopLevel(arg(2));
+        HWND c = needControl(top, arg(3));
+        focus(top, c);
+        sendText(arg(4));
+    } else if (cmd == L"click") {
+        HWND top = needTopLevel(arg(2));
+        HWND c = needControl(top, arg(3));
+        activate(top);
+        mouseClick(c);
+    } else if (cmd == L"text") {
+        HWND top = needTopLevel(arg(2));
+        out(json(windowText(needControl(top, arg(3)))));
+    } else if (cmd == L"focus") {
+        HWND top = needTopLevel(arg(2));
+        HWND f = focusOf(top);
+        HWND named = f;
+        while (named && named != top && veskaroName(named).empty()) named = GetParent(named);
+        out(named && named != top ? utf8(veskaroName(named)) : "");
+    } else {
+        return usage();
+    }
+    return 0;
+}
