@@ -9,4 +9,14 @@ const ControlForm* WindowForm::control(const std::string& wanted) const {
     return nullptr;
 }
 
+ControlForm& add(WindowForm& form, std::string name, ControlKind kind, int32_t left, int32_t top,
+                 int32_t width, int32_t height, std::string text) {
+    ControlForm& c = form.controls.emplace_back();
+    c.name = std::move(name);
+    c.kind = kind;
+    c.left = left, c.top = top, c.width = width, c.height = height;
+    c.text = std::move(text);
+    return c;
+}
+
 }  // namespace veskaro::app

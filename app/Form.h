@@ -70,4 +70,9 @@ struct WindowForm {
     const ControlForm* control(const std::string& name) const;
 };
 
+// Appends a control with its place, size and text to a form, for the form's other
+// settings to be set on the result.
+ControlForm& add(WindowForm& form, std::string name, ControlKind kind, int32_t left, int32_t top,
+                 int32_t width, int32_t height, std::string text = {});
+
 }  // namespace veskaro::app
