@@ -1,21 +1,5 @@
-# Cross build for 64-bit Windows with mingw-w64. The -posix compilers are the ones whose
-# C++ library has std::thread and std::mutex. This build runs the end-to-end tests
-# under Wine.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
+# Cross build for 64-bit Windows with mingw-w64: the build the end-to-end tests run under
+# Wine.
 set(VESKARO_MINGW_TRIPLE x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${VESKARO_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${VESKARO_MINGW_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER ${VESKARO_MINGW_TRIPLE}-windres)
-
-# Headers and libraries come from the mingw sysroot only; programs from the host.
-set(CMAKE_FIND_ROOT_PATH /usr/${VESKARO_MINGW_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# No mingw DLLs beside the programs under Wine.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)

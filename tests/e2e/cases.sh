@@ -53,25 +53,21 @@ case_both_tables_missing() {
   expect_running "after the two message boxes"
 }
 
-case_note_table_missing() {
-  local dir; dir=$(make_rundir note_missing)
-  remove_table "$dir" 用户备注
+# One table missing: exactly its message box, then the main window.
+expect_one_table_missing() {
+  local table=$1 message=$2 dir
+  dir=$(make_rundir "missing_$table")
+  remove_table "$dir" "$table"
   start_app "$dir"
-  expect_message_box 提示 打开用户备注数据库失败
+  expect_message_box 提示 "$message"
   drv wait-window Veskaro 30 >/dev/null
   no_message_box_left
   expect_running "after the message box"
 }
 
-case_reply_table_missing() {
-  local dir; dir=$(make_rundir reply_missing)
-  remove_table "$dir" 常用回复
-  start_app "$dir"
-  expect_message_box 提示 打开常用回复数据库失败
-  drv wait-window Veskaro 30 >/dev/null
-  no_message_box_left
-  expect_running "after the message box"
-}
+case_note_table_missing() { expect_one_table_missing 用户备注 打开用户备注数据库失败; }
+
+case_reply_table_missing() { expect_one_table_missing 常用回复 打开常用回复数据库失败; }
 
 case_esc_in_note_box_ends_process() {
   local dir; dir=$(make_rundir esc_main)
