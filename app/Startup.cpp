@@ -30,6 +30,8 @@ int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std:
             std::exit(0);
         }
     });
+    // The tracker's clock: every 500 ms on the UI thread.
+    if (seams.tick) layer.bind(names::kMainWindow, names::kTimer, Event::Periodic, seams.tick);
     layer.bind(names::kMainWindow, names::kAddButton, Event::Clicked,
                [&layer] { replies::ReplyEditor::openForAdd(layer); });
     if (!layer.load(mainWindowForm())) return -1;

@@ -12,7 +12,8 @@
 namespace veskaro::app {
 
 // The steps other components bring: the client probe, the reply list's first fill and
-// the first tracker tick. An empty one does nothing yet. endProcess ends the process at
+// the tracker tick (run once at creation, then by the timer 时钟1). An empty one does
+// nothing. endProcess ends the process at
 // once with a code; by default std::exit.
 struct CreationSeams {
     std::function<void()> resolveProbe;

@@ -27,4 +27,10 @@ std::optional<std::string> cp936FromUtf8(std::string_view utf8);
 // CP936 to UTF-8; a byte or pair that is not CP936 becomes U+FFFD.
 std::string utf8FromCp936(std::string_view cp936);
 
+// UTF-16 code units to CP936, as WideCharToMultiByte with code page 936 and no default
+// character given: each unit that CP936 cannot hold (a lone or paired surrogate
+// included) becomes '?'. Windows first composes a letter and a combining mark that
+// CP936 holds as one character; the POSIX build does not.
+std::string cp936FromUtf16(std::u16string_view units);
+
 }  // namespace veskaro::platform

@@ -1,5 +1,6 @@
 #include "app/headless/HeadlessWindowLayer.h"
 
+#include <algorithm>
 #include <set>
 
 namespace veskaro::app {
@@ -157,7 +158,12 @@ void HeadlessWindowLayer::set(std::string_view window, std::string_view control,
         case Property::Left: if (number) *left = limitPosition(*number); break;
         case Property::Top: if (number) *top = limitPosition(*number); break;
         case Property::Width: if (number) *width = limitSize(*number); break;
-        case Property::Height: if (number) *height = limitSize(*number); break;
+        case Property::Height:
+            if (number) *height = limitSize(*number);
+            if (number && control.empty()) {
+                *height = std::clamp(*height, windowHeightRange_.first, windowHeightRange_.second);
+            }
+            break;
         case Property::Disabled: if (c && flag) c->disabled = *flag; break;
         case Property::Caption:
             if (c && text && c->form.kind == ControlKind::Label) c->text = *text;

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/WindowLayer.h"
@@ -55,6 +56,14 @@ public:
     std::vector<ShownMessageBox> messageBoxes() const;
     // Runs while a message box is open, before the operator closes it.
     void whileMessageBoxOpen(std::function<void(const ShownMessageBox&)> hook);
+    // The outer heights the platform lets a top-level window take, as a real window
+    // manager keeps a window at least as tall as its frame; a height written outside
+    // the range takes its nearest end.
+    void limitWindowHeights(int32_t minHeight, int32_t maxHeight) {
+        std::lock_guard lock(mutex_);
+        windowHeightRange_ = {minHeight, maxHeight};
+    }
+
     // Load calls that failed: a form that cannot be built (empty name, duplicate
     // control names) is refused.
     int refusedLoads() const;
@@ -89,6 +98,7 @@ private:
     std::vector<ShownMessageBox> shownBoxes_;
     std::function<void(const ShownMessageBox&)> boxHook_;
     int refusedLoads_ = 0;
+    std::pair<int32_t, int32_t> windowHeightRange_{0, kCoordinateLimit};
 };
 
 }  // namespace veskaro::app

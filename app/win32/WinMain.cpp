@@ -7,6 +7,8 @@
 #include "app/win32/Win32RunDirectory.h"
 #include "app/win32/Win32UiText.h"
 #include "app/win32/Win32WindowLayer.h"
+#include "client/ConversationTracker.h"
+#include "platform/Desktop.h"
 #include "tables/TableRegistry.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -20,7 +22,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!runDir.empty()) SetCurrentDirectoryW(app::win32::currentDirectoryForm(runDir).c_str());
 
     app::Win32WindowLayer layer;
+    platform::Desktop& desktop = platform::systemDesktop();
+    client::RemoteReader reader(desktop);
+    client::DockController dock(layer, desktop);
+    client::ConversationTracker tracker(layer, reader, dock, {});
+
+    app::CreationSeams seams;
+    seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };
+    seams.tick = [&tracker] { tracker.tick(); };
     // The exit code goes through exit(), so the exit cleanup runs.
     return app::runApplication(layer, tables::TableRegistry::process(),
-                               app::win32::cp936FromWide(runDir));
+                               app::win32::cp936FromWide(runDir), seams);
 }

@@ -14,3 +14,19 @@ std::string utf8FromCp936(std::string_view cp936) {
 }
 
 }  // namespace veskaro::platform
+
+namespace veskaro::platform {
+
+std::string cp936FromUtf16(std::u16string_view units) {
+    std::string_view bytes(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+    if (auto whole = convertExactly("CP936", "UTF-16LE", bytes)) return *whole;
+    // Unit by unit, so that each unit CP936 lacks costs one '?' and no more.
+    std::string out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        auto one = convertExactly("CP936", "UTF-16LE", bytes.substr(i * 2, 2));
+        out += one ? *one : std::string("?");
+    }
+    return out;
+}
+
+}  // namespace veskaro::platform

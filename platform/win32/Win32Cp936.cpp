@@ -1,5 +1,8 @@
 // CP936 <-> UTF-8 through code page 936 itself, so the result does not depend on the
 // system's ANSI code page.
+#include <algorithm>
+#include <climits>
+
 #include "platform/Cp936.h"
 #include "platform/win32/Win32Text.h"
 
@@ -12,6 +15,8 @@ std::optional<std::string> cp936FromUtf8(std::string_view utf8) {
 }
 
 namespace {
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 // Character by character, so that one bad byte costs one U+FFFD and no more.
 std::wstring wideReplacingBadBytes(std::string_view cp936) {
@@ -37,6 +42,29 @@ std::string utf8FromCp936(std::string_view cp936) {
     auto wide = wideFromCodePage(kCp936, cp936);
     if (!wide) wide = wideReplacingBadBytes(cp936);  // the slow way only for bad text
     return codePageFromWide(CP_UTF8, *wide).value_or(std::string());
+}
+
+// No default character is given, so the code page's own ('?') stands for each unit it
+// cannot hold. Text longer than one call takes goes in pieces that keep surrogate
+// pairs whole.
+std::string cp936FromUtf16(std::u16string_view units) {
+    std::string cp936;
+    while (!units.empty()) {
+        size_t take = std::min<size_t>(units.size(), INT_MAX / 2);
+        if (take < units.size() && isHighSurrogate(units[take - 1])) --take;
+        const auto* wide = reinterpret_cast<const wchar_t*>(units.data());
+        int size = static_cast<int>(take);
+        int needed = WideCharToMultiByte(kCp936, WC_COMPOSITECHECK, wide, size, nullptr, 0, nullptr,
+                                         nullptr);
+        if (needed <= 0) break;
+        size_t start = cp936.size();
+        cp936.resize(start + static_cast<size_t>(needed));
+        int written = WideCharToMultiByte(kCp936, WC_COMPOSITECHECK, wide, size,
+                                          cp936.data() + start, needed, nullptr, nullptr);
+        cp936.resize(start + static_cast<size_t>(std::max(written, 0)));
+        units.remove_prefix(take);
+    }
+    return cp936;
 }
 
 }  // namespace veskaro::platform

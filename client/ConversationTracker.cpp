@@ -1,0 +1,63 @@
+#include "client/ConversationTracker.h"
+
+#include "app/forms/Names.h"
+#include "client/ClientLayout.h"
+
+namespace veskaro::client {
+
+namespace {
+
+namespace names = app::names;
+using app::Property;
+
+constexpr const char* kLoading = "\xbc\xd3\xd4\xd8\xd6\xd0..." /* 加载中... */;
+
+}  // namespace
+
+void ConversationTracker::resolveProbe() {
+    probe_.processId = reader_.findProcessId(layout::kExecutable);
+    const uint32_t base = reader_.findModuleHandle(probe_.processId, layout::kModule);
+    auto offset = [](const char* hex) { return static_cast<uint32_t>(RemoteReader::parseHexText(hex)); };
+    auto read = [this](uint32_t address) {
+        return static_cast<uint32_t>(reader_.readInt32(probe_.processId, address));
+    };
+    // Addresses are the client's 32 bits: every sum wraps.
+    probe_.wxidAddress = read(base + offset(layout::kWxidPointer));
+    uint32_t p = read(base + offset(layout::kNicknameFirst));
+    for (const char* step : layout::kNicknameChain) p = read(p + offset(step));
+    probe_.nicknameAddress = p + offset(layout::kNicknameLast);
+}
+
+void ConversationTracker::tick() {
+    probe_.clientWindow = reader_.findTopWindow(layout::kWindowClass, layout::kWindowCaption);
+    dock_.follow(dock_.queryWindowRect(probe_.clientWindow));
+
+    const std::string id = readOpenConversationId();
+    app::Value shown = layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption);
+    if (std::holds_alternative<std::string>(shown) && std::get<std::string>(shown) == id) return;
+    showContact(id);
+}
+
+// The id is ASCII stored as UTF-16LE and ended by a zero unit. The first 00 00 starts
+// at the high byte of its last character; cutting there and dropping every zero byte
+// leaves one byte per character. An id that fills the 42 bytes without an end reads
+// as the empty id.
+std::string ConversationTracker::readOpenConversationId() {
+    const ByteBuffer raw = reader_.readBytes(probe_.processId, probe_.wxidAddress, layout::kWxidBytes);
+    const int32_t end = RemoteReader::findBytes(raw, ByteBuffer{0, 0});
+    const ByteBuffer cut = RemoteReader::leftBytes(raw, end - 1);
+    return RemoteReader::bytesToText(RemoteReader::removeZeroBytes(cut));
+}
+
+void ConversationTracker::showContact(const std::string& id) {
+    layer_.set(names::kMainWindow, names::kWxidLabel, Property::Caption, id);
+    const std::string nickname = RemoteReader::utf16LeToCp936(
+        reader_.readBytes(probe_.processId, probe_.nicknameAddress, layout::kNicknameBytes));
+    layer_.set(names::kMainWindow, names::kNicknameLabel, Property::Caption, nickname);
+    layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
+    layer_.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
+    layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string(kLoading));
+    if (startNoteLoad_) startNoteLoad_();
+}
+
+}  // namespace veskaro::client

@@ -1,0 +1,48 @@
+// Follows which conversation is open in the client by reading its memory, and shows
+// that contact in the main window. The caption of the hidden label 微信用户WXID is the
+// only record of the contact shown. On each change the note box goes into its loading
+// state and a note load is started.
+//
+// Threads: UI thread only. resolveProbe runs once, from the creation handler; tick runs
+// from the timer and once from the creation handler.
+#pragma once
+
+#include <functional>
+
+#include "app/WindowLayer.h"
+#include "client/ClientProbe.h"
+#include "client/DockController.h"
+#include "client/RemoteReader.h"
+
+namespace veskaro::client {
+
+// Starts the note load for the contact now shown; neither waited for nor kept.
+using NoteLoadStarter = std::function<void()>;
+
+class ConversationTracker {
+public:
+    ConversationTracker(app::WindowLayer& layer, RemoteReader& reader, DockController& dock,
+                        NoteLoadStarter startNoteLoad)
+        : layer_(layer), reader_(reader), dock_(dock), startNoteLoad_(std::move(startNoteLoad)) {}
+
+    // Finds the client process and the two addresses. No step checks the one before:
+    // a failed lookup (0) or read (-1) is carried on as a value.
+    void resolveProbe();
+    // Finds the client window, lets the dock follow it, and shows the open
+    // conversation's contact when it differs from the one shown.
+    void tick();
+
+    const ClientProbe& probe() const { return probe_; }
+
+private:
+    std::string readOpenConversationId();
+    void showContact(const std::string& id);
+
+    app::WindowLayer& layer_;
+    RemoteReader& reader_;
+    DockController& dock_;
+    NoteLoadStarter startNoteLoad_;
+    ClientProbe probe_;
+};
+
+}  // namespace veskaro::client

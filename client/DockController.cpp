@@ -1,0 +1,52 @@
+#include "client/DockController.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/forms/Names.h"
+
+namespace veskaro::client {
+
+namespace {
+
+namespace names = app::names;
+using app::Property;
+
+// The sums are exact; the window layer then limits the value it is given.
+int32_t toInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+platform::WindowRect DockController::queryWindowRect(platform::WindowHandle window) {
+    return desktop_.windowRect(window).value_or(platform::WindowRect{});
+}
+
+void DockController::dock(const platform::WindowRect& rect) {
+    auto getInt = [this](const char* control, Property property) {
+        app::Value v = layer_.get(names::kMainWindow, control, property);
+        return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
+    };
+    auto setInt = [this](const char* control, Property property, int64_t value) {
+        layer_.set(names::kMainWindow, control, property, toInt32(value));
+    };
+
+    setInt("", Property::Left, int64_t{rect.left} + rect.width);
+    setInt("", Property::Top, rect.top);
+    setInt("", Property::Height, rect.height);
+    const int32_t windowHeight = getInt("", Property::Height);  // as the window took it
+    const int32_t listTop = getInt(names::kReplyList, Property::Top);
+    setInt(names::kReplyList, Property::Height, int64_t{windowHeight} - listTop - 50);
+    const int32_t newListTop = getInt(names::kReplyList, Property::Top);
+    const int32_t listHeight = getInt(names::kReplyList, Property::Height);
+    setInt(names::kVersionLabel, Property::Top, int64_t{newListTop} + listHeight + 3);
+    lastClientRect_ = rect;
+}
+
+void DockController::follow(const platform::WindowRect& rect) {
+    if (rect != lastClientRect_) dock(rect);
+}
+
+}  // namespace veskaro::client

@@ -1,0 +1,65 @@
+// The desktop as the client bridge sees it: process and module lists, reads of another
+// process's memory, and top-level windows with their rectangles. The Win32 desktop is
+// the product's; the simulated one (platform/sim) plays processes and windows in tests.
+//
+// Threads: an implementation keeps no state between calls that a caller can see, so
+// calls may come from any thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veskaro::platform {
+
+using ProcessId = uint32_t;    // 0: no process
+using WindowHandle = uintptr_t;  // 0: no window
+
+// A whole window, frame included, in screen pixels.
+struct WindowRect {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    friend bool operator==(const WindowRect&, const WindowRect&) = default;
+};
+
+struct ProcessEntry {
+    ProcessId id = 0;
+    std::string exeName;  // CP936, as the snapshot names it
+};
+
+struct ModuleEntry {
+    std::string name;  // CP936, as the snapshot names it
+    uint64_t base = 0;
+};
+
+// Return false from a visitor to stop the walk.
+using ProcessVisitor = std::function<bool(const ProcessEntry&)>;
+using ModuleVisitor = std::function<bool(const ModuleEntry&)>;
+
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Takes a fresh process snapshot and walks it in its order; false when no snapshot
+    // could be taken. The snapshot is closed before the call returns.
+    virtual bool walkProcesses(const ProcessVisitor& visit) = 0;
+    // The same for the modules of one process; process 0 lists the caller's own.
+    virtual bool walkModules(ProcessId process, const ModuleVisitor& visit) = 0;
+
+    // Opens the process for reading only, reads count bytes at a 32-bit address, closes
+    // it. True only when all count bytes were read; out is then filled.
+    virtual bool readMemory(ProcessId process, uint32_t address, void* out, size_t count) = 0;
+
+    // The first top-level window (shown or hidden) with this whole class and caption
+    // (CP936), compared as Win32 compares them (letters without regard to case), or 0.
+    virtual WindowHandle findTopWindow(std::string_view className, std::string_view caption) = 0;
+    // The window's rectangle; nullopt when the handle names no window.
+    virtual std::optional<WindowRect> windowRect(WindowHandle window) = 0;
+};
+
+// The platform's own desktop (Windows builds).
+Desktop& systemDesktop();
+
+}  // namespace veskaro::platform

@@ -1,0 +1,87 @@
+// A Desktop for tests: processes with an executable name, modules and readable memory
+// ranges, and top-level windows with a class, a caption and a rectangle. Tests change
+// it while the code under test runs (a process exits, a window moves) and read the
+// counts of what the code asked for. Safe to use from several threads.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/Desktop.h"
+
+namespace veskaro::platform {
+
+struct SimDesktopCalls {
+    int processSnapshots = 0;
+    int moduleSnapshots = 0;
+    int processOpens = 0;  // every open is closed again before the call returns
+    int memoryReads = 0;
+    int windowLookups = 0;
+    int rectQueries = 0;
+};
+
+class SimDesktop final : public Desktop {
+public:
+    bool walkProcesses(const ProcessVisitor& visit) override;
+    bool walkModules(ProcessId process, const ModuleVisitor& visit) override;
+    bool readMemory(ProcessId process, uint32_t address, void* out, size_t count) override;
+    WindowHandle findTopWindow(std::string_view className, std::string_view caption) override;
+    std::optional<WindowRect> windowRect(WindowHandle window) override;
+
+    // Processes, listed in the order they were added.
+    void addProcess(ProcessId id, std::string exeName);
+    void removeProcess(ProcessId id);
+    void addModule(ProcessId id, std::string name, uint64_t base);
+    // Makes [address, address + size) readable, filled with zero bytes.
+    void mapMemory(ProcessId id, uint32_t address, uint32_t size);
+    // Writes into mapped memory; false when any byte of the range is not mapped.
+    bool writeMemory(ProcessId id, uint32_t address, const void* bytes, size_t count);
+    bool writeInt32(ProcessId id, uint32_t address, uint32_t value);
+    // UTF-16LE units and one zero unit after them.
+    bool writeUtf16(ProcessId id, uint32_t address, std::u16string_view text);
+    // The process stays listed, but may not be opened for reading.
+    void denyReads(ProcessId id, bool denied);
+    // No snapshot can be taken while set.
+    void failSnapshots(bool failing);
+
+    // Windows, found in the order they were added, class and caption compared without
+    // regard to the case of ASCII letters. Hidden windows are found too.
+    WindowHandle addWindow(std::string className, std::string caption, WindowRect rect);
+    void moveWindow(WindowHandle window, WindowRect rect);
+    void setCaption(WindowHandle window, std::string caption);
+    void closeWindow(WindowHandle window);
+
+    SimDesktopCalls calls() const;
+
+private:
+    struct Process {
+        ProcessId id = 0;
+        std::string exeName;
+        std::vector<ModuleEntry> modules;
+        std::map<uint32_t, std::vector<uint8_t>> ranges;  // start -> bytes; never overlapping
+        bool readsDenied = false;
+    };
+    struct Window {
+        WindowHandle handle = 0;
+        std::string className, caption;
+        WindowRect rect;
+    };
+
+    Process* find(ProcessId id);
+    // Copies [address, address + count) between out and the mapped ranges; false when
+    // a byte is not mapped (nothing is copied then).
+    bool copy(Process& process, uint32_t address, uint8_t* bytes, size_t count, bool toMemory);
+    Window* findWindow(WindowHandle handle);
+
+    mutable std::mutex mutex_;
+    std::vector<Process> processes_;
+    std::vector<Window> windows_;
+    WindowHandle nextHandle_ = 0x10010;
+    bool snapshotsFail_ = false;
+    SimDesktopCalls calls_;
+};
+
+}  // namespace veskaro::platform

@@ -1,0 +1,203 @@
+#include "ClientBridgeFixture.h"
+#include "platform/Cp936.h"
+
+namespace veskaro::client::testing {
+namespace {
+
+namespace names = app::names;
+
+std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
+const std::string kLoading = cp936("加载中...");
+
+using Tracker = ClientBridge;
+
+TEST_F(Tracker, ResolveProbe_FollowsTheWxidPointerAndTheNicknameChain) {
+    startClient();
+    tracker.resolveProbe();
+    EXPECT_EQ(tracker.probe().processId, SimClient::kProcessId);
+    EXPECT_EQ(tracker.probe().wxidAddress, SimClient::kWxidText);
+    EXPECT_EQ(tracker.probe().nicknameAddress, SimClient::kNicknameText);
+}
+
+TEST_F(Tracker, ResolveProbe_CarriesFailuresOnAsValues) {
+    struct Case {
+        const char* what;
+        std::function<void(platform::SimDesktop&)> setUp;
+        uint32_t processId, wxidAddress, nicknameAddress;
+    };
+    const Case cases[] = {
+        {"no client: every read fails", [](platform::SimDesktop&) {}, 0, 0xFFFFFFFF, 0x3DB},
+        {"client without its module: reads near address 0 fail",
+         [](platform::SimDesktop& d) { d.addProcess(7, "wechat.EXE"); }, 7, 0xFFFFFFFF, 0x3DB},
+        {"a broken link: -1 goes on as an address",
+         [](platform::SimDesktop& d) {
+             SimClient c(d, 7);
+             d.writeInt32(7, 0x20001000 + 0x110, 0x7FFF0000);  // points nowhere
+         },
+         7, SimClient::kWxidText, 0x3DB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SimDesktop d;
+        c.setUp(d);
+        RemoteReader r{d};
+        ConversationTracker t{layer, r, dock, {}};
+        t.resolveProbe();
+        EXPECT_EQ(t.probe().processId, c.processId);
+        EXPECT_EQ(t.probe().wxidAddress, c.wxidAddress);
+        EXPECT_EQ(t.probe().nicknameAddress, c.nicknameAddress);
+    }
+}
+
+TEST_F(Tracker, Tick_ShowsTheIdAsItWasStored_UpTo20Characters) {
+    startClient();
+    tracker.resolveProbe();
+    const struct {
+        std::u16string stored;
+        std::string shown;
+    } cases[] = {
+        {u"wxid_abc", "wxid_abc"},
+        {u"abcdefghij0123456789", "abcdefghij0123456789"},  // 40 bytes and the end unit
+        {u"x", "x"},
+        {u"abcdefghij0123456789K", ""},  // no end unit within 42 bytes
+        {u"wxid_abc", "wxid_abc"},
+        {u"", ""},
+    };
+    for (const auto& c : cases) {
+        client->open(c.stored, u"N");
+        tracker.tick();
+        EXPECT_EQ(caption(names::kWxidLabel), c.shown);
+    }
+}
+
+TEST_F(Tracker, Tick_OnChange_ShowsNicknameAndStartsOneLoadInTheLoadingState) {
+    startClient();
+    tracker.resolveProbe();
+    headless.set(names::kMainWindow, names::kNoteStatus, app::Property::Caption, cp936("保存成功"));
+    client->open(u"wxid_a", u"\x738B\x5C0F\x660E");  // 王小明
+    tracker.tick();
+    EXPECT_EQ(caption(names::kNicknameLabel), cp936("王小明"));
+    EXPECT_EQ(caption(names::kNoteStatus), "");
+    EXPECT_TRUE(noteBoxDisabled());
+    EXPECT_EQ(noteText(), kLoading);
+    ASSERT_EQ(loads.size(), 1u);
+    // The load starts with the new id shown and the box already in its loading state.
+    EXPECT_EQ(loads[0].wxid, "wxid_a");
+    EXPECT_EQ(loads[0].noteText, kLoading);
+    EXPECT_EQ(loads[0].status, "");
+    EXPECT_TRUE(loads[0].noteBoxDisabled);
+}
+
+TEST_F(Tracker, Tick_SameIdAgain_WritesNothingAndStartsNoLoad) {
+    startClient();
+    tracker.resolveProbe();
+    client->open(u"wxid_a", u"A");
+    tracker.tick();
+    // The note load has finished meanwhile.
+    headless.set(names::kMainWindow, names::kNoteBox, app::Property::Disabled, false);
+    headless.set(names::kMainWindow, names::kNoteBox, app::Property::Text, std::string("note"));
+    const int setsBefore = layer.sets;
+    tracker.tick();
+    // A to B and back to A between two ticks is no change either.
+    client->open(u"wxid_b", u"B");
+    client->open(u"wxid_a", u"A");
+    tracker.tick();
+    EXPECT_EQ(layer.sets, setsBefore);
+    EXPECT_EQ(loads.size(), 1u);
+    EXPECT_EQ(noteText(), "note");
+}
+
+TEST_F(Tracker, Tick_TwoChanges_StartTwoLoads) {
+    startClient();
+    tracker.resolveProbe();
+    client->open(u"wxid_a", u"A");
+    tracker.tick();
+    client->open(u"wxid_b", u"B");
+    tracker.tick();
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1].wxid, "wxid_b");
+}
+
+TEST_F(Tracker, Tick_NicknameOfMoreThan32Units_ShowsTheFirst32) {
+    startClient();
+    tracker.resolveProbe();
+    std::u16string longName;
+    std::string first32;
+    for (int i = 0; i < 40; ++i) longName += static_cast<char16_t>(u'\x4E00' + i);
+    for (int i = 0; i < 32; ++i) first32 += platform::cp936FromUtf16(std::u16string(1, longName[i]));
+    client->open(u"wxid_a", longName);
+    tracker.tick();
+    EXPECT_EQ(caption(names::kNicknameLabel), first32);
+}
+
+TEST_F(Tracker, Tick_NicknameChangedInTheSameConversation_IsNotRefreshed) {
+    startClient();
+    tracker.resolveProbe();
+    client->open(u"wxid_a", u"Old");
+    tracker.tick();
+    client->open(u"wxid_a", u"New");
+    tracker.tick();
+    EXPECT_EQ(caption(names::kNicknameLabel), "Old");
+}
+
+TEST_F(Tracker, Tick_NicknameUnreadable_EmptyLabelAndTheChangeGoesOn) {
+    startClient();
+    desktop.writeInt32(SimClient::kProcessId, 0x20003000 + 0x58, 0x30000000);  // nothing there
+    tracker.resolveProbe();
+    headless.set(names::kMainWindow, names::kNicknameLabel, app::Property::Caption, std::string("stale"));
+    client->open(u"wxid_a", u"A");
+    tracker.tick();
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
+    EXPECT_EQ(caption(names::kNicknameLabel), "");
+    EXPECT_EQ(loads.size(), 1u);
+}
+
+TEST_F(Tracker, Tick_NoClientAtStart_ChangesNoControlAndStartsNoLoad) {
+    tracker.resolveProbe();
+    tracker.tick();
+    tracker.tick();
+    EXPECT_EQ(layer.sets, 0);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_FALSE(noteBoxDisabled());
+}
+
+TEST_F(Tracker, Tick_ClientExits_EmptiesTheContactOnceAndLoadsForTheEmptyId) {
+    startClient();
+    tracker.resolveProbe();
+    client->open(u"wxid_a", u"A");
+    tracker.tick();
+    desktop.removeProcess(SimClient::kProcessId);
+    tracker.tick();
+    EXPECT_EQ(caption(names::kWxidLabel), "");
+    EXPECT_EQ(caption(names::kNicknameLabel), "");
+    EXPECT_EQ(noteText(), kLoading);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1].wxid, "");
+    tracker.tick();
+    EXPECT_EQ(loads.size(), 2u);
+}
+
+TEST_F(Tracker, Tick_ClientStartedAfterTheProbe_IsDockedToButNotFollowed) {
+    tracker.resolveProbe();
+    tracker.tick();
+    startClient();
+    client->open(u"wxid_a", u"A");
+    client->showWindow({100, 50, 800, 600});
+    tracker.tick();
+    EXPECT_EQ(property("", app::Property::Left), 900);
+    EXPECT_EQ(caption(names::kWxidLabel), "");
+    EXPECT_TRUE(loads.empty());
+}
+
+TEST_F(Tracker, Tick_KeepsTheWindowItFound) {
+    startClient();
+    tracker.resolveProbe();
+    tracker.tick();
+    EXPECT_EQ(tracker.probe().clientWindow, 0u);
+    auto window = client->showWindow({0, 0, 10, 10});
+    tracker.tick();
+    EXPECT_EQ(tracker.probe().clientWindow, window);
+}
+
+}  // namespace
+}  // namespace veskaro::client::testing

@@ -1,0 +1,355 @@
+// Checks the Win32 desktop and the system-backed text functions on the running system,
+// with this program's own process, memory and a window of its own. One line per check:
+// "ok NAME" or "FAIL NAME: details"; "note NAME: ..." records what the system does where
+// no single answer is right. Exits 1 when a check failed.
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Cp936.h"
+#include "platform/Desktop.h"
+#include "platform/IntegerText.h"
+#include "platform/win32/Win32Api.h"
+
+using namespace veskaro::platform;
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const std::string& name, const std::string& details = "") {
+    if (ok) {
+        std::printf("ok %s\n", name.c_str());
+    } else {
+        std::printf("FAIL %s: %s\n", name.c_str(), details.c_str());
+        ++failures;
+    }
+}
+
+void note(const std::string& name, const std::string& what) {
+    std::printf("note %s: %s\n", name.c_str(), what.c_str());
+}
+
+// Bytes as C escapes, so that CP936 output reads the same on any terminal.
+std::string escaped(std::string_view bytes) {
+    std::string text = "\"";
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        char piece[8];
+        if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
+            text += c;
+        } else {
+            std::snprintf(piece, sizeof piece, "\\x%02x", b);
+            text += piece;
+        }
+    }
+    return text + "\"";
+}
+
+std::string hex(uint64_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string describe(std::optional<int32_t> value) {
+    if (!value) return "nullopt";
+    return std::to_string(*value) + " (" + hex(static_cast<uint32_t>(*value)) + ")";
+}
+
+std::string describe(std::optional<WindowRect> rect) {
+    if (!rect) return "nullopt";
+    return std::to_string(rect->left) + "," + std::to_string(rect->top) + " " +
+           std::to_string(rect->width) + "x" + std::to_string(rect->height);
+}
+
+// This program's file name in CP936, as a snapshot would give it.
+std::string ownExeName() {
+    wchar_t path[MAX_PATH];
+    DWORD size = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring_view full(path, size);
+    std::wstring_view name = full.substr(full.find_last_of(L"\\/") + 1);
+    char narrow[MAX_PATH * 2];
+    int n = WideCharToMultiByte(936, 0, name.data(), static_cast<int>(name.size()), narrow,
+                                sizeof narrow, nullptr, nullptr);
+    return std::string(narrow, static_cast<size_t>(n > 0 ? n : 0));
+}
+
+void checkProcesses(Desktop& desktop) {
+    DWORD self = GetCurrentProcessId();
+    std::string exe = ownExeName();
+    std::string seenName;
+    size_t count = 0;
+    bool walked = desktop.walkProcesses([&](const ProcessEntry& entry) {
+        ++count;
+        if (entry.id == self) seenName = entry.exeName;
+        return true;
+    });
+    check(walked && equalsIgnoringCase(seenName, exe), "walkProcesses finds itself",
+          "walked " + std::to_string(walked) + ", " + std::to_string(count) + " entries, own id " +
+              std::to_string(self) + " named " + escaped(seenName) + ", want " + escaped(exe));
+
+    size_t visits = 0;
+    walked = desktop.walkProcesses([&](const ProcessEntry&) {
+        ++visits;
+        return false;
+    });
+    check(walked && visits == 1 && count > 1, "walkProcesses stops when told",
+          "walked " + std::to_string(walked) + ", " + std::to_string(visits) + " visits of " +
+              std::to_string(count));
+}
+
+void checkModules(Desktop& desktop) {
+    std::string exe = ownExeName();
+    auto exeBase = reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
+    auto kernelBase = reinterpret_cast<uintptr_t>(GetModuleHandleW(L"kernel32.dll"));
+    uint64_t seenExe = 0, seenKernel = 0;
+    size_t count = 0;
+    bool walked = desktop.walkModules(GetCurrentProcessId(), [&](const ModuleEntry& module) {
+        ++count;
+        if (equalsIgnoringCase(module.name, exe)) seenExe = module.base;
+        if (equalsIgnoringCase(module.name, "kernel32.dll")) seenKernel = module.base;
+        return true;
+    });
+    check(walked && seenExe == exeBase, "walkModules lists the exe",
+          "walked " + std::to_string(walked) + ", " + std::to_string(count) + " modules, base " +
+              hex(seenExe) + ", want " + hex(exeBase));
+    check(walked && seenKernel == kernelBase, "walkModules lists kernel32.dll",
+          "base " + hex(seenKernel) + ", want " + hex(kernelBase));
+
+    size_t zeroCount = 0;
+    std::string zeroFirst;
+    bool zeroWalked = desktop.walkModules(0, [&](const ModuleEntry& module) {
+        if (zeroCount++ == 0) zeroFirst = module.name;
+        return true;
+    });
+    note("walkModules(0)", "returned " + std::to_string(zeroWalked) + ", " +
+                               std::to_string(zeroCount) + " modules, first " + escaped(zeroFirst));
+}
+
+// Pages at an address below 4 GB, so that a 32-bit address reaches them, with free
+// memory right after them. Wine keeps its low area up to 0x68000000 mapped even where
+// it is free, and reads of mapped memory succeed there, so higher addresses come first.
+unsigned char* lowPages(size_t size) {
+    for (uintptr_t at :
+         {0x70000000u, 0x80000000u, 0x90000000u, 0xA0000000u, 0xB0000000u, 0xC0000000u, 0xD0000000u,
+          0xE0000000u, 0x20000000u, 0x30000000u, 0x40000000u, 0x50000000u, 0x60000000u}) {
+        void* pages = VirtualAlloc(reinterpret_cast<void*>(at), size, MEM_RESERVE | MEM_COMMIT,
+                                   PAGE_READWRITE);
+        if (pages == nullptr) continue;
+        MEMORY_BASIC_INFORMATION after{};
+        if (VirtualQuery(static_cast<unsigned char*>(pages) + size, &after, sizeof after) &&
+            after.State == MEM_FREE) {
+            return static_cast<unsigned char*>(pages);
+        }
+        VirtualFree(pages, 0, MEM_RELEASE);
+    }
+    return nullptr;
+}
+
+std::string bytesOf(const unsigned char* bytes, size_t count) {
+    return escaped(std::string_view(reinterpret_cast<const char*>(bytes), count));
+}
+
+void checkMemory(Desktop& desktop) {
+    SYSTEM_INFO info{};
+    GetSystemInfo(&info);
+    size_t pageSize = info.dwPageSize;
+    // A readable page, then a no-access page, then free memory.
+    unsigned char* pages = lowPages(2 * pageSize);
+    DWORD old = 0;
+    bool made = pages != nullptr && VirtualProtect(pages + pageSize, pageSize, PAGE_NOACCESS, &old);
+    check(made, "low pages allocated", "no room below 4 GB");
+    if (!made) return;
+    note("low pages",
+         hex(reinterpret_cast<uintptr_t>(pages)) + ", page size " + std::to_string(pageSize));
+    for (size_t i = 0; i < pageSize; ++i) pages[i] = static_cast<unsigned char>(i * 7 + 3);
+
+    DWORD self = GetCurrentProcessId();
+    auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pages));
+    auto page = static_cast<uint32_t>(pageSize);
+    unsigned char got[4] = {};
+    bool ok = desktop.readMemory(self, address + 16, got, sizeof got);
+    check(ok && bytesOf(got, 4) == bytesOf(pages + 16, 4), "readMemory reads its own page",
+          "returned " + std::to_string(ok) + ", bytes " + bytesOf(got, 4) + ", want " +
+              bytesOf(pages + 16, 4));
+
+    // Windows refuses these; Wine reads through the protection, so they are noted only.
+    unsigned char across[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    ok = desktop.readMemory(self, address + page - 2, across, 4);
+    note("readMemory from a readable into a no-access page",
+         "returned " + std::to_string(ok) + ", out " + bytesOf(across, 4));
+    ok = desktop.readMemory(self, address + page, got, 1);
+    note("readMemory of a no-access page", "returned " + std::to_string(ok));
+
+    // Free memory after the no-access page: no system reads that.
+    ok = desktop.readMemory(self, address + 2 * page - 2, across, 4);
+    check(!ok, "readMemory refuses a read that runs into free memory", "returned true");
+    HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, self);
+    SIZE_T read = 12345;
+    BOOL raw = ReadProcessMemory(process, pages + 2 * pageSize - 2, across, 4, &read);
+    DWORD error = GetLastError();
+    CloseHandle(process);
+    note("ReadProcessMemory running into free memory", "returned " + std::to_string(raw) +
+                                                           ", read " + std::to_string(read) +
+                                                           ", error " + std::to_string(error));
+
+    ok = desktop.readMemory(0, address, got, 1);
+    check(!ok, "readMemory refuses process 0", "returned true");
+    ok = desktop.readMemory(self, 0xFFFFFFFF, got, 1);
+    check(!ok, "readMemory refuses 0xFFFFFFFF", "returned true");
+
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
+void checkIntegerText() {
+    struct Case {
+        std::string_view text;
+        std::optional<int32_t> want;
+    };
+    const Case cases[] = {
+        {"0x178CA34", 0x178CA34},
+        {"0x3DC", 0x3DC},
+        {"0x0", 0},
+        {"0xffffffff", -1},
+        {"0x", std::nullopt},
+        {"0xg1", std::nullopt},
+        {"0x1g", 1},
+        {"0X1F", 31},
+        {"  0x10", 16},
+        {"12", 12},
+        {"-12", -12},
+        {"-0x10", 16},                // a hex number takes no sign
+        {"0x123456789", 0x23456789},  // wraps to its low 32 bits
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        auto got = parseIntegerText(c.text);
+        check(got == c.want, "parseIntegerText " + escaped(c.text),
+              "got " + describe(got) + ", want " + describe(c.want));
+    }
+    // Edges a portable reader has to match: other spaces, signs, overflow.
+    const std::string_view edges[] = {"\t12",
+                                      "\n12",
+                                      "\r12",
+                                      "\v12",
+                                      "+12",
+                                      "+0x10",
+                                      "- 12",
+                                      " -12",
+                                      "0x-1",
+                                      "00x10",
+                                      "12abc",
+                                      "1 2",
+                                      " ",
+                                      "-",
+                                      "+",
+                                      "2147483647",
+                                      "2147483648",
+                                      "4294967295",
+                                      "4294967296",
+                                      "4294967297",
+                                      "-2147483648",
+                                      "-2147483649",
+                                      "99999999999",
+                                      "0x100000000",
+                                      "0xFFFFFFFFFFFFFFFF1",
+                                      std::string_view("1\0"
+                                                       "2",
+                                                       3)};
+    for (std::string_view text : edges) {
+        note("parseIntegerText " + escaped(text), describe(parseIntegerText(text)));
+    }
+}
+
+void checkUtf16() {
+    struct Case {
+        std::u16string_view units;
+        std::string_view want;
+        const char* name;
+    };
+    const Case cases[] = {
+        {u"\u5fae\u4fe1", "\xce\xa2\xd0\xc5" /* 微信 */, "cp936FromUtf16 CJK"},
+        {u"abc", "abc", "cp936FromUtf16 ASCII"},
+        {u"", "", "cp936FromUtf16 empty"},
+        {u"\U0001F600", "??", "cp936FromUtf16 surrogate pair"},
+        {u"e\u0301", "\xa8\xa6" /* é */, "cp936FromUtf16 e + combining acute"},
+    };
+    for (const Case& c : cases) {
+        std::string got = cp936FromUtf16(c.units);
+        check(got == c.want, c.name, "got " + escaped(got) + ", want " + escaped(c.want));
+    }
+}
+
+// The window parts: a hidden top-level window of a class of our own, captioned 微信.
+constexpr wchar_t kClassWide[] = L"Veskaro\u68c0\u67e5";  // Veskaro检查
+constexpr std::string_view kClass = "Veskaro\xbc\xec\xb2\xe9" /* Veskaro检查 */;
+constexpr std::string_view kCaption = "\xce\xa2\xd0\xc5" /* 微信 */;
+
+HWND makeWindow(const wchar_t* caption, int x, int y, int width, int height) {
+    return CreateWindowExW(0, kClassWide, caption, WS_OVERLAPPEDWINDOW, x, y, width, height,
+                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+void checkWindows(Desktop& desktop) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kClassWide;
+    check(RegisterClassW(&windowClass) != 0, "window class registered",
+          "error " + std::to_string(GetLastError()));
+    HWND window = makeWindow(L"\u5fae\u4fe1", 100, 120, 300, 200);
+    check(window != nullptr, "window created", "error " + std::to_string(GetLastError()));
+    if (window == nullptr) return;
+    auto handle = reinterpret_cast<WindowHandle>(window);
+
+    WindowHandle found = desktop.findTopWindow(kClass, kCaption);
+    check(found == handle, "findTopWindow finds a hidden window",
+          "got " + hex(found) + ", want " + hex(handle));
+    auto rect = desktop.windowRect(handle);
+    check(rect == WindowRect{100, 120, 300, 200}, "windowRect as created", describe(rect));
+
+    MoveWindow(window, 40, 50, 420, 260, FALSE);
+    rect = desktop.windowRect(handle);
+    check(rect == WindowRect{40, 50, 420, 260}, "windowRect after MoveWindow", describe(rect));
+
+    found = desktop.findTopWindow(kClass, "\xce\xa2" /* 微 */);
+    check(found == 0, "findTopWindow wants the whole caption", "got " + hex(found));
+    found = desktop.findTopWindow(kClass, "");
+    check(found == 0, "findTopWindow with an empty caption skips captioned windows",
+          "got " + hex(found));
+    found = desktop.findTopWindow("veskaro\xbc\xec\xb2\xe9" /* veskaro检查 */, kCaption);
+    note("findTopWindow class in other case", found == handle ? "found" : "not found");
+    found = desktop.findTopWindow("", kCaption);
+    note("findTopWindow with an empty class", found == handle ? "found" : "got " + hex(found));
+
+    HWND blank = makeWindow(L"", 10, 10, 50, 50);
+    found = desktop.findTopWindow(kClass, "");
+    check(blank != nullptr && found == reinterpret_cast<WindowHandle>(blank),
+          "findTopWindow with an empty caption finds an uncaptioned window",
+          "got " + hex(found) + ", want " + hex(reinterpret_cast<uintptr_t>(blank)));
+    if (blank != nullptr) DestroyWindow(blank);
+
+    DestroyWindow(window);
+    found = desktop.findTopWindow(kClass, kCaption);
+    check(found == 0, "findTopWindow after DestroyWindow", "got " + hex(found));
+    rect = desktop.windowRect(handle);
+    check(!rect, "windowRect after DestroyWindow", describe(rect));
+    check(!desktop.windowRect(0), "windowRect of handle 0", "not nullopt");
+}
+
+}  // namespace
+
+int main() {
+    Desktop& desktop = systemDesktop();
+    checkProcesses(desktop);
+    checkModules(desktop);
+    checkMemory(desktop);
+    checkIntegerText();
+    checkUtf16();
+    checkWindows(desktop);
+    std::printf("%s\n", failures == 0 ? "all checks passed" : "some checks FAILED");
+    return failures == 0 ? 0 : 1;
+}

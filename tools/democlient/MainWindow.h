@@ -1,0 +1,50 @@
+// The demo client's main window (conversation list, the open conversation's name, the
+// sent-messages log, the input box) and the standard-input commands, carried out on the
+// UI thread.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "Command.h"
+
+// Sent to the main window with lParam = const std::string* (one UTF-8 command line,
+// without its line end). The command's output is written before the call returns.
+constexpr UINT kRunCommandMessage = WM_APP + 1;
+
+class MainWindow {
+  public:
+    bool create(HINSTANCE instance);
+    HWND handle() const { return window_; }
+    void addConversation(const std::wstring& wxid, const std::wstring& nickname);
+
+  private:
+    struct Conversation {
+        std::wstring wxid, nickname;
+    };
+
+    static LRESULT CALLBACK windowProc(HWND h, UINT msg, WPARAM w, LPARAM l);
+    static LRESULT CALLBACK inputProc(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR id,
+                                      DWORD_PTR self);
+    LRESULT onMessage(HWND h, UINT msg, WPARAM w, LPARAM l);
+    void createControls();
+    void layOut();
+    void run(const Command& c);
+    void open(const std::wstring& wxid, const std::wstring& nickname);
+    void closeConversation();
+    void sendInput();
+    std::string stateJson() const;
+    int addToList(const std::wstring& wxid, const std::wstring& nickname);
+
+    HWND window_ = nullptr;
+    HWND list_ = nullptr;   // conversations
+    HWND title_ = nullptr;  // the open conversation's name
+    HWND log_ = nullptr;    // sent messages
+    HWND input_ = nullptr;
+    HFONT font_ = nullptr;
+    HFONT titleFont_ = nullptr;
+    std::vector<Conversation> conversations_;  // in list order
+    std::vector<std::wstring> sent_;
+};
