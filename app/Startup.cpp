@@ -19,11 +19,14 @@ void runCreationHandler(WindowLayer& layer, tables::TableRegistry& tables,
 }
 
 int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,
-                   const CreationSeams& seams) {
+                   const CreationSeams& seams, notes::NoteKeeper* notes) {
+    if (notes) notes->bindEvents();
     layer.bind(names::kMainWindow, {}, Event::Created,
                [&layer, &tables, runDir, seams] { runCreationHandler(layer, tables, runDir, seams); });
-    // Closing the main window ends the process at once; nothing is saved then.
-    layer.bind(names::kMainWindow, {}, Event::WillBeDestroyed, [seams] {
+    // Closing the main window ends the process at once, after saving a note typed and not
+    // yet saved.
+    layer.bind(names::kMainWindow, {}, Event::WillBeDestroyed, [seams, notes] {
+        if (notes) notes->saveIfUnsaved();
         if (seams.endProcess) {
             seams.endProcess(0);
         } else {

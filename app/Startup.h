@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/WindowLayer.h"
+#include "notes/NoteKeeper.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::app {
@@ -30,7 +31,9 @@ void runCreationHandler(WindowLayer& layer, tables::TableRegistry& tables,
 
 // Binds the main window's handlers, loads it and runs the loop. Returns the process's
 // exit code: 0 after the main window closed, -1 when it could not be built.
+// With a note keeper, the note box's events are bound to it, and a note typed and not
+// yet saved is saved before the main window closes.
 int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,
-                   const CreationSeams& seams = {});
+                   const CreationSeams& seams = {}, notes::NoteKeeper* notes = nullptr);
 
 }  // namespace veskaro::app

@@ -4,8 +4,10 @@
 // for native tests.
 //
 // Threads: windows, controls and events live on the UI thread and every handler runs
-// there. get and set may also be called from another thread: the layer carries the
-// operation out on the UI thread and returns once it has taken effect.
+// there. get, set and runOnUiThread may also be called from another thread: the layer
+// carries the operation out on the UI thread and returns once it has taken effect. So
+// the UI thread must never simply block on something such a thread holds; it waits
+// with serviceWaitingThreads.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +71,13 @@ public:
 
     // Runs the message loop until no window is left.
     virtual int run() = 0;
+
+    // Runs call on the UI thread, between handlers, and returns once it ran: a group of
+    // property operations that no handler may see half done.
+    virtual void runOnUiThread(const std::function<void()>& call) = 0;
+    // On the UI thread, while it waits for something another thread holds: carries out
+    // the operations other threads are waiting on, so that they can go on.
+    virtual void serviceWaitingThreads() = 0;
 };
 
 // The limits of written values, shared by both back ends.

@@ -50,6 +50,7 @@ std::string ConversationTracker::readOpenConversationId() {
 }
 
 void ConversationTracker::showContact(const std::string& id) {
+    if (notes_.beforeChange) notes_.beforeChange();
     layer_.set(names::kMainWindow, names::kWxidLabel, Property::Caption, id);
     const std::string nickname = RemoteReader::utf16LeToCp936(
         reader_.readBytes(probe_.processId, probe_.nicknameAddress, layout::kNicknameBytes));
@@ -57,7 +58,7 @@ void ConversationTracker::showContact(const std::string& id) {
     layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
     layer_.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
     layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string(kLoading));
-    if (startNoteLoad_) startNoteLoad_();
+    if (notes_.startLoad) notes_.startLoad();
 }
 
 }  // namespace veskaro::client

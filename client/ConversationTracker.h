@@ -16,14 +16,18 @@
 
 namespace veskaro::client {
 
-// Starts the note load for the contact now shown; neither waited for nor kept.
-using NoteLoadStarter = std::function<void()>;
+// What the notes do around a change of the shown contact: save a note typed for the
+// contact still shown, and start the load for the new one (neither waited for nor kept).
+struct NoteHooks {
+    std::function<void()> beforeChange;
+    std::function<void()> startLoad;
+};
 
 class ConversationTracker {
 public:
     ConversationTracker(app::WindowLayer& layer, RemoteReader& reader, DockController& dock,
-                        NoteLoadStarter startNoteLoad)
-        : layer_(layer), reader_(reader), dock_(dock), startNoteLoad_(std::move(startNoteLoad)) {}
+                        NoteHooks notes)
+        : layer_(layer), reader_(reader), dock_(dock), notes_(std::move(notes)) {}
 
     // Finds the client process and the two addresses. No step checks the one before:
     // a failed lookup (0) or read (-1) is carried on as a value.
@@ -41,7 +45,7 @@ private:
     app::WindowLayer& layer_;
     RemoteReader& reader_;
     DockController& dock_;
-    NoteLoadStarter startNoteLoad_;
+    NoteHooks notes_;
     ClientProbe probe_;
 };
 

@@ -1,6 +1,16 @@
-// The contact notes: the note table, loading a contact's note and saving it.
+// The contact notes: one note per contact in the table "mark", shown in the note box
+// while that contact's conversation is open. The caption of the label 微信用户WXID is
+// the contact; the label 便签状态 says whether the box's text is saved.
+//
+// Threads: loadNote runs on a worker that startLoad starts, once per change of the open
+// conversation; everything else runs on the UI thread. Table sequences take the
+// registry's turn (app/TableTurn.h). A load that a later one has superseded leaves the
+// note box alone, so the box ends with the note of the contact the label shows.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/WindowLayer.h"
@@ -8,11 +18,52 @@
 
 namespace veskaro::notes {
 
-struct NoteKeeper {
+class NoteKeeper {
+public:
+    // Runs a job on a new thread that nobody joins; false when no thread can be made.
+    using WorkerStarter = std::function<bool(std::function<void()> job)>;
+    using ProcessEnder = std::function<void(int exitCode)>;
+
+    NoteKeeper(app::WindowLayer& layer, tables::TableRegistry& tables, ProcessEnder endProcess,
+               WorkerStarter startWorker = detachedThread);
+
     // Opens the note table beside the program under the alias "mark"; when it cannot be
     // opened, tells the operator in a message box. True when it is open.
     static bool openTable(app::WindowLayer& layer, tables::TableRegistry& tables,
                           const std::string& runDir);
+
+    // By the tracker, once the note box shows its loading state: starts loadNote on a
+    // worker. A worker that cannot be started leaves the box loading.
+    void startLoad();
+    // Binds the note box's text-changed and lost-focus events.
+    void bindEvents();
+
+    // The worker: the note stored for the contact the label shows, into the note box,
+    // which it enables; the status becomes empty.
+    void loadNote() { loadNote(loads_.load()); }
+    // Writes the note box's text as the note of the contact the label shows, and
+    // reports the outcome. Nothing is saved while the box is loading.
+    void saveNote();
+    void markUnsaved();
+    // Saves a note typed and not yet saved: before the shown contact changes, and
+    // before the main window closes.
+    void saveIfUnsaved();
+
+    static bool detachedThread(std::function<void()> job);
+
+private:
+    void loadNote(uint64_t generation);
+    // Moves to the first record of "mark" whose id is the label's caption, read anew for
+    // each record. Nothing is found when "mark" is not open. False after a fatal data
+    // error, which ended the process.
+    bool findShownContact(bool& found);
+    void endWithWrongKind();
+
+    app::WindowLayer& layer_;
+    tables::TableRegistry& tables_;
+    ProcessEnder endProcess_;
+    WorkerStarter startWorker_;
+    std::atomic<uint64_t> loads_{0};  // loads started; only the latest fills the box
 };
 
 }  // namespace veskaro::notes

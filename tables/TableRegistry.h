@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ public:
 
     // The registry of this process, on the platform's files and clock.
     static TableRegistry& process();
+
+    // Held by a thread for each whole sequence of operations (select, go to first, then
+    // find, read or write), so that sequences of several threads never interleave.
+    std::timed_mutex& sequences() { return sequences_; }
 
     // Opens an existing table file (and its memo file) under an alias; 1 or 0.
     int open(std::string_view path, std::string_view alias);
@@ -62,6 +67,7 @@ private:
     platform::Clock& clock_;
     std::vector<std::unique_ptr<RecordTable>> tables_;
     std::optional<size_t> current_;
+    std::timed_mutex sequences_;
 };
 
 }  // namespace veskaro::tables

@@ -47,7 +47,7 @@ Handler HeadlessWindowLayer::handlerFor(std::string_view window, std::string_vie
     return it == bindings_.end() ? Handler{} : it->second;
 }
 
-bool HeadlessWindowLayer::load(const WindowForm& form) {
+bool HeadlessWindowLayer::loadNow(const WindowForm& form) {
     {
         std::lock_guard lock(mutex_);
         if (auto it = open_.find(form.name); it != open_.end()) {
@@ -102,7 +102,7 @@ HeadlessWindowLayer::ControlState* HeadlessWindowLayer::findControl(std::string_
     return c == w->second.controls.end() ? nullptr : &c->second;
 }
 
-Value HeadlessWindowLayer::get(std::string_view window, std::string_view control,
+Value HeadlessWindowLayer::getNow(std::string_view window, std::string_view control,
                                Property property) {
     std::lock_guard lock(mutex_);
     if (control.empty()) {
@@ -133,7 +133,7 @@ Value HeadlessWindowLayer::get(std::string_view window, std::string_view control
     return int32_t{0};
 }
 
-void HeadlessWindowLayer::set(std::string_view window, std::string_view control,
+void HeadlessWindowLayer::setNow(std::string_view window, std::string_view control,
                               Property property, const Value& value) {
     std::lock_guard lock(mutex_);
     const int32_t* number = std::get_if<int32_t>(&value);
@@ -191,12 +191,12 @@ void HeadlessWindowLayer::messageBox(std::string_view text, std::string_view tit
     if (hook) hook(box);
 }
 
-void HeadlessWindowLayer::raise(std::string_view window, std::string_view control, Event event) {
+void HeadlessWindowLayer::raiseNow(std::string_view window, std::string_view control, Event event) {
     if (!isOpen(window)) return;
     if (Handler h = handlerFor(window, control, event)) h();
 }
 
-void HeadlessWindowLayer::pressKey(std::string_view window, std::string_view control, Key key) {
+void HeadlessWindowLayer::pressKeyNow(std::string_view window, std::string_view control, Key key) {
     if (key == Key::Escape) {
         closeWindow(window);
         return;
@@ -214,7 +214,7 @@ void HeadlessWindowLayer::pressKey(std::string_view window, std::string_view con
     if (changed) raise(window, control, Event::TextChanged);
 }
 
-void HeadlessWindowLayer::type(std::string_view window, std::string_view control,
+void HeadlessWindowLayer::typeNow(std::string_view window, std::string_view control,
                                std::string_view text) {
     bool changed = false;
     {
@@ -233,9 +233,9 @@ void HeadlessWindowLayer::type(std::string_view window, std::string_view control
     if (changed) raise(window, control, Event::TextChanged);
 }
 
-void HeadlessWindowLayer::close(std::string_view window) { closeWindow(window); }
+void HeadlessWindowLayer::closeNow(std::string_view window) { closeWindow(window); }
 
-void HeadlessWindowLayer::pick(std::string_view window, std::string_view control,
+void HeadlessWindowLayer::pickNow(std::string_view window, std::string_view control,
                                std::string_view entry) {
     {
         std::lock_guard lock(mutex_);
@@ -282,5 +282,51 @@ int HeadlessWindowLayer::refusedLoads() const {
     std::lock_guard lock(mutex_);
     return refusedLoads_;
 }
+
+}  // namespace veskaro::app
+
+namespace veskaro::app {
+
+// Every operation of the operator and every property operation takes the UI turn.
+bool HeadlessWindowLayer::load(const WindowForm& form) {
+    bool loaded = false;
+    ui_.run([&] { loaded = loadNow(form); });
+    return loaded;
+}
+
+Value HeadlessWindowLayer::get(std::string_view window, std::string_view control, Property property) {
+    Value value;
+    ui_.run([&] { value = getNow(window, control, property); });
+    return value;
+}
+
+void HeadlessWindowLayer::set(std::string_view window, std::string_view control, Property property,
+                              const Value& value) {
+    ui_.run([&] { setNow(window, control, property, value); });
+}
+
+void HeadlessWindowLayer::raise(std::string_view window, std::string_view control, Event event) {
+    ui_.run([&] { raiseNow(window, control, event); });
+}
+
+void HeadlessWindowLayer::pressKey(std::string_view window, std::string_view control, Key key) {
+    ui_.run([&] { pressKeyNow(window, control, key); });
+}
+
+void HeadlessWindowLayer::type(std::string_view window, std::string_view control, std::string_view text) {
+    ui_.run([&] { typeNow(window, control, text); });
+}
+
+void HeadlessWindowLayer::close(std::string_view window) {
+    ui_.run([&] { closeNow(window); });
+}
+
+void HeadlessWindowLayer::pick(std::string_view window, std::string_view control, std::string_view entry) {
+    ui_.run([&] { pickNow(window, control, entry); });
+}
+
+void HeadlessWindowLayer::runOnUiThread(const std::function<void()>& call) { ui_.run(call); }
+
+void HeadlessWindowLayer::serviceWaitingThreads() { ui_.serviceWaiting(); }
 
 }  // namespace veskaro::app

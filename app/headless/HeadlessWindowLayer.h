@@ -2,8 +2,10 @@
 // the operator's events (clicks, typing, keys, focus loss, drop-downs, picks, timer
 // ticks) and answers message boxes; the layer keeps the state a real window would.
 //
-// Threads: get and set may come from any thread; the state is guarded by one mutex that
-// is never held while a handler runs.
+// Threads: the layer plays a UI thread (HeadlessUiThread): the operator's actions and
+// every get and set take its turn, so a worker's property operation waits while a
+// handler runs, as on Windows. The state is guarded by one mutex that is never held
+// while a handler runs.
 #pragma once
 
 #include <functional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "app/WindowLayer.h"
+#include "app/headless/HeadlessUiThread.h"
 
 namespace veskaro::app {
 
@@ -39,6 +42,8 @@ public:
              const Value& value) override;
     void messageBox(std::string_view text, std::string_view title) override;
     int run() override { return 0; }
+    void runOnUiThread(const std::function<void()>& call) override;
+    void serviceWaitingThreads() override;
 
     // What the operator does.
     void raise(std::string_view window, std::string_view control, Event event);
@@ -87,11 +92,21 @@ private:
     };
     using BindingKey = std::tuple<std::string, std::string, Event>;
 
+    bool loadNow(const WindowForm& form);
+    Value getNow(std::string_view window, std::string_view control, Property property);
+    void setNow(std::string_view window, std::string_view control, Property property, const Value& value);
+    void raiseNow(std::string_view window, std::string_view control, Event event);
+    void pressKeyNow(std::string_view window, std::string_view control, Key key);
+    void typeNow(std::string_view window, std::string_view control, std::string_view text);
+    void closeNow(std::string_view window);
+    void pickNow(std::string_view window, std::string_view control, std::string_view entry);
+
     Handler handlerFor(std::string_view window, std::string_view control, Event event) const;
     ControlState* findControl(std::string_view window, std::string_view control);
     void closeWindow(std::string_view window);
 
     const int32_t screenWidth_, screenHeight_;
+    HeadlessUiThread ui_;
     mutable std::mutex mutex_;
     std::map<std::string, WindowState, std::less<>> open_;
     std::map<BindingKey, Handler> bindings_;

@@ -42,6 +42,15 @@ int Win32WindowLayer::run() { return core_->run(); }
 
 void Win32WindowLayer::pumpMessages() { core_->pumpMessages(); }
 
+void Win32WindowLayer::runOnUiThread(const std::function<void()>& call) { core_->marshal().run(call); }
+
+// Looking at the queue delivers the messages other threads have sent, and only those:
+// the handlers of posted input do not run inside the wait.
+void Win32WindowLayer::serviceWaitingThreads() {
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
 bool Win32WindowLayer::popupMenu(std::string_view window, std::string_view menuName, int x,
                                  int y) {
     return core_->popupMenu(window, menuName, x, y);

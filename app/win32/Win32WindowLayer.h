@@ -35,6 +35,8 @@ public:
              const Value& value) override;
     void messageBox(std::string_view text, std::string_view title) override;
     int run() override;
+    void runOnUiThread(const std::function<void()>& call) override;
+    void serviceWaitingThreads() override;
 
     // Pops up an invisible top-level menu item of an open window at a screen position;
     // its items raise Chosen. False when the window or the item is not there.

@@ -105,6 +105,8 @@ public:
     void set(std::string_view, std::string_view, Property, const Value&) override {}
     void messageBox(std::string_view, std::string_view) override { ++boxes; }
     int run() override { return 7; }
+    void runOnUiThread(const std::function<void()>& call) override { call(); }
+    void serviceWaitingThreads() override {}
     std::vector<Handler> bound;
     int boxes = 0;
 };

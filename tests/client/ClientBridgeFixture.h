@@ -36,6 +36,8 @@ public:
     }
     void messageBox(std::string_view text, std::string_view title) override { inner_.messageBox(text, title); }
     int run() override { return inner_.run(); }
+    void runOnUiThread(const std::function<void()>& call) override { inner_.runOnUiThread(call); }
+    void serviceWaitingThreads() override { inner_.serviceWaitingThreads(); }
 
     int gets = 0, sets = 0;
 
@@ -72,10 +74,14 @@ protected:
     RemoteReader reader{desktop};
     DockController dock{layer, desktop};
     std::vector<NoteLoadStart> loads;
-    ConversationTracker tracker{layer, reader, dock, [this] {
-        loads.push_back({caption(app::names::kWxidLabel), noteText(), caption(app::names::kNoteStatus),
-                         noteBoxDisabled()});
-    }};
+    std::vector<std::string> savesBeforeChange;  // the contact shown when each ran
+    ConversationTracker tracker{
+        layer, reader, dock,
+        NoteHooks{[this] { savesBeforeChange.push_back(caption(app::names::kWxidLabel)); },
+                  [this] {
+                      loads.push_back({caption(app::names::kWxidLabel), noteText(),
+                                       caption(app::names::kNoteStatus), noteBoxDisabled()});
+                  }}};
     std::unique_ptr<SimClient> client;
 };
 

@@ -41,7 +41,7 @@ TEST_F(Tracker, ResolveProbe_CarriesFailuresOnAsValues) {
         platform::SimDesktop d;
         c.setUp(d);
         RemoteReader r{d};
-        ConversationTracker t{layer, r, dock, {}};
+        ConversationTracker t{layer, r, dock, NoteHooks{}};
         t.resolveProbe();
         EXPECT_EQ(t.probe().processId, c.processId);
         EXPECT_EQ(t.probe().wxidAddress, c.wxidAddress);
@@ -107,15 +107,17 @@ TEST_F(Tracker, Tick_SameIdAgain_WritesNothingAndStartsNoLoad) {
     EXPECT_EQ(noteText(), "note");
 }
 
-TEST_F(Tracker, Tick_TwoChanges_StartTwoLoads) {
+TEST_F(Tracker, Tick_TwoChanges_StartTwoLoads_EachAfterTheNotesSavedForTheOldContact) {
     startClient();
     tracker.resolveProbe();
     client->open(u"wxid_a", u"A");
     tracker.tick();
     client->open(u"wxid_b", u"B");
     tracker.tick();
+    tracker.tick();
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[1].wxid, "wxid_b");
+    EXPECT_EQ(savesBeforeChange, (std::vector<std::string>{"", "wxid_a"}));
 }
 
 TEST_F(Tracker, Tick_NicknameOfMoreThan32Units_ShowsTheFirst32) {

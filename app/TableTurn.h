@@ -1,0 +1,18 @@
+// Whole table sequences, one thread at a time. The UI thread waits for its turn while
+// carrying out the property operations of the thread that holds the tables (a note load
+// reads a label for every record it looks at), so neither waits for the other.
+#pragma once
+
+#include <mutex>
+
+#include "app/WindowLayer.h"
+#include "tables/TableRegistry.h"
+
+namespace veskaro::app {
+
+using TableTurn = std::unique_lock<std::timed_mutex>;
+
+TableTurn takeTablesOnUiThread(WindowLayer& layer, tables::TableRegistry& tables);
+TableTurn takeTablesOnWorker(tables::TableRegistry& tables);
+
+}  // namespace veskaro::app

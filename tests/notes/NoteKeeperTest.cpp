@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <thread>
+
+#include "app/Startup.h"
+#include "app/forms/Forms.h"
+#include "app/forms/Names.h"
+#include "app/headless/HeadlessWindowLayer.h"
+#include "notes/NoteKeeper.h"
+#include "platform/Cp936.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDisk.h"
+#include "platform/sim/SimFileSystem.h"
+#include "tables/TableFiles.h"
+
+namespace veskaro::notes {
+namespace {
+
+namespace names = app::names;
+using app::Property;
+using tables::FieldValue;
+
+std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
+
+class Notes : public ::testing::Test {
+protected:
+    Notes() {
+        EXPECT_TRUE(layer.load(app::mainWindowForm()));
+        makeTables(tables::FieldKind::Text);
+    }
+    void makeTables(tables::FieldKind idKind) {
+        ASSERT_TRUE(tables::createTable(files, "/run/" + cp936("用户备注.edb"),
+                                        {{cp936("用户WXID"), idKind, idKind == tables::FieldKind::Text ? 40u : 8u},
+                                         {cp936("便签"), tables::FieldKind::Memo, 0}}));
+        ASSERT_TRUE(tables::createTable(files, "/run/" + cp936("常用回复.edb"),
+                                        {{cp936("编号"), tables::FieldKind::Double, 8},
+                                         {cp936("分类"), tables::FieldKind::Memo, 0},
+                                         {cp936("正文"), tables::FieldKind::Memo, 0}}));
+    }
+    void openTables() {
+        ASSERT_TRUE(NoteKeeper::openTable(layer, registry, "/run"));
+        ASSERT_EQ(registry.open("/run/" + cp936("常用回复.edb"), "reply"), 1);
+    }
+    void storeNote(const std::string& id, const std::string& note) {
+        ASSERT_TRUE(registry.select("mark"));
+        ASSERT_TRUE(registry.addRecord({FieldValue::text(id), FieldValue::text(note)}));
+    }
+    std::vector<std::pair<std::string, std::string>> storedNotes() {
+        std::vector<std::pair<std::string, std::string>> notes;
+        if (!registry.select("mark")) return notes;
+        for (registry.goToFirst(); !registry.isAfterLast(); registry.skip()) {
+            notes.emplace_back(registry.readField(cp936("用户WXID")).asBytes(),
+                               registry.readField(cp936("便签")).asBytes());
+        }
+        return notes;
+    }
+    // What the tracker does on a change, then the load, run at once on this thread.
+    void showContact(const std::string& id) {
+        layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, id);
+        layer.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
+        layer.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
+        layer.set(names::kMainWindow, names::kNoteBox, Property::Text, cp936("加载中..."));
+        keeper.startLoad();
+    }
+    void runJobs() {
+        while (!jobs.empty()) {
+            auto job = std::move(jobs.front());
+            jobs.pop_front();
+            job();
+        }
+    }
+    std::string noteText() { return std::get<std::string>(layer.get(names::kMainWindow, names::kNoteBox, Property::Text)); }
+    std::string status() { return std::get<std::string>(layer.get(names::kMainWindow, names::kNoteStatus, Property::Caption)); }
+    bool noteBoxDisabled() { return std::get<bool>(layer.get(names::kMainWindow, names::kNoteBox, Property::Disabled)); }
+    void loseFocus() { layer.raise(names::kMainWindow, names::kNoteBox, app::Event::LostFocus); }
+
+    platform::SimDisk disk;
+    platform::SimFileSystem files{disk};
+    platform::SimClock clock;
+    tables::TableRegistry registry{files, clock};
+    app::HeadlessWindowLayer layer;
+    std::vector<int> exitCodes;
+    std::deque<std::function<void()>> jobs;  // workers, run when the test says
+    NoteKeeper keeper{layer, registry, [this](int code) { exitCodes.push_back(code); },
+                      [this](std::function<void()> job) {
+                          jobs.push_back(std::move(job));
+                          return true;
+                      }};
+};
+
+TEST_F(Notes, Load_FirstRecordWhoseIdIsExactlyTheShownOne) {
+    openTables();
+    storeNote("wxid_a", "first a");
+    storeNote("WXID_B", "upper b");
+    storeNote("wxid_a", "second a");
+    storeNote("", "no contact");
+    const struct {
+        const char* shown;
+        std::string note;
+    } cases[] = {{"wxid_a", "first a"}, {"wxid_b", ""}, {"WXID_B", "upper b"}, {"", "no contact"}, {"wxid_c", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        showContact(c.shown);
+        layer.set(names::kMainWindow, names::kNoteStatus, Property::Caption, cp936("未保存"));
+        runJobs();
+        EXPECT_EQ(noteText(), c.note);
+        EXPECT_FALSE(noteBoxDisabled());
+        EXPECT_EQ(status(), "");
+    }
+}
+
+TEST_F(Notes, Load_WithoutTheNoteTable_EmptyNoteAndTheReplyTableUntouched) {
+    ASSERT_EQ(registry.open("/run/" + cp936("常用回复.edb"), "reply"), 1);
+    showContact("wxid_a");
+    runJobs();
+    EXPECT_EQ(noteText(), "");
+    EXPECT_FALSE(noteBoxDisabled());
+    EXPECT_EQ(registry.recordCount(), 0);  // still the reply table, and empty
+}
+
+TEST_F(Notes, Loads_OnlyTheLatestFillsTheBox_WhateverOrderTheyEndIn) {
+    openTables();
+    storeNote("wxid_a", "note a");
+    storeNote("wxid_b", "note b");
+    for (bool latestFirst : {false, true}) {
+        SCOPED_TRACE(latestFirst);
+        showContact("wxid_a");
+        showContact("wxid_b");
+        ASSERT_EQ(jobs.size(), 2u);
+        if (latestFirst) std::swap(jobs[0], jobs[1]);
+        jobs.front()();
+        jobs.pop_front();
+        // The first job to end was the superseded one: the box is still loading.
+        EXPECT_EQ(noteText(), latestFirst ? "note b" : cp936("加载中..."));
+        runJobs();
+        EXPECT_EQ(noteText(), "note b");
+    }
+}
+
+TEST_F(Notes, Save_ModifiesTheFirstMatchOrAddsUnderTheShownId) {
+    openTables();
+    keeper.bindEvents();
+    storeNote("wxid_a", "old");
+    storeNote("wxid_a", "second");
+    showContact("wxid_a");
+    runJobs();
+    layer.type(names::kMainWindow, names::kNoteBox, " + more");
+    EXPECT_EQ(status(), cp936("未保存"));
+    loseFocus();
+    EXPECT_EQ(status(), cp936("保存成功"));
+    showContact("wxid_new");
+    runJobs();
+    loseFocus();  // an empty note is saved too
+    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{
+                                 {"wxid_a", "old + more"}, {"wxid_a", "second"}, {"wxid_new", ""}}));
+}
+
+TEST_F(Notes, Save_WhileLoading_SavesNothing) {
+    openTables();
+    showContact("wxid_a");
+    loseFocus();
+    EXPECT_TRUE(storedNotes().empty());
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(Notes, Save_Failing_ShowsSaveFailedAndKeepsTheText) {
+    const struct {
+        const char* what;
+        bool noteTableOpen;
+    } cases[] = {{"the table cannot be written", true}, {"the note table is not open", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SimDisk d;
+        platform::SimFileSystem f{d};
+        tables::TableRegistry r{f, clock};
+        app::HeadlessWindowLayer l;
+        ASSERT_TRUE(l.load(app::mainWindowForm()));
+        ASSERT_TRUE(tables::createTable(f, "/run/" + cp936("用户备注.edb"),
+                                        {{cp936("用户WXID"), tables::FieldKind::Text, 40},
+                                         {cp936("便签"), tables::FieldKind::Memo, 0}}));
+        if (c.noteTableOpen) ASSERT_TRUE(NoteKeeper::openTable(l, r, "/run"));
+        NoteKeeper k{l, r, {}, [](std::function<void()> job) { job(); return true; }};
+        k.bindEvents();
+        l.type(names::kMainWindow, names::kNoteBox, "typed");
+        d.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull, platform::SimRepeat::ForGood);
+        l.raise(names::kMainWindow, names::kNoteBox, app::Event::LostFocus);
+        EXPECT_EQ(std::get<std::string>(l.get(names::kMainWindow, names::kNoteStatus, Property::Caption)),
+                  cp936("保存失败"));
+        ASSERT_EQ(l.messageBoxes().size(), 1u);
+        EXPECT_EQ(l.messageBoxes()[0].text, cp936("保存失败"));
+        EXPECT_EQ(l.messageBoxes()[0].title, cp936("提醒"));
+        EXPECT_EQ(std::get<std::string>(l.get(names::kMainWindow, names::kNoteBox, Property::Text)), "typed");
+    }
+}
+
+TEST_F(Notes, SaveIfUnsaved_SavesOnlyAnUnsavedNote_UnderTheIdItWasTypedFor) {
+    openTables();
+    keeper.bindEvents();
+    showContact("wxid_a");
+    runJobs();
+    keeper.saveIfUnsaved();
+    EXPECT_TRUE(storedNotes().empty());
+    layer.type(names::kMainWindow, names::kNoteBox, "for a");
+    keeper.saveIfUnsaved();
+    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "for a"}}));
+}
+
+TEST_F(Notes, ClosingTheMainWindow_SavesAnUnsavedNoteFirst) {
+    app::CreationSeams seams;
+    seams.endProcess = [this](int code) { exitCodes.push_back(code); };
+    app::HeadlessWindowLayer appLayer;
+    NoteKeeper appKeeper{appLayer, registry, seams.endProcess, [](std::function<void()> job) { job(); return true; }};
+    ASSERT_EQ(app::runApplication(appLayer, registry, "/run", seams, &appKeeper), 0);
+    appLayer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, std::string("wxid_a"));
+    appLayer.type(names::kMainWindow, names::kNoteBox, "typed, then Esc");
+    appLayer.pressKey(names::kMainWindow, names::kNoteBox, app::Key::Escape);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "typed, then Esc"}}));
+}
+
+TEST_F(Notes, AnIdThatIsNoText_IsAFatalDataError) {
+    platform::SimDisk d;
+    platform::SimFileSystem f{d};
+    tables::TableRegistry r{f, clock};
+    ASSERT_TRUE(tables::createTable(f, "/run/" + cp936("用户备注.edb"),
+                                    {{cp936("用户WXID"), tables::FieldKind::Double, 8},
+                                     {cp936("便签"), tables::FieldKind::Memo, 0}}));
+    ASSERT_TRUE(NoteKeeper::openTable(layer, r, "/run"));
+    ASSERT_TRUE(r.addRecord({FieldValue::real(1), FieldValue::text("n")}));
+    NoteKeeper k{layer, r, [this](int code) { exitCodes.push_back(code); },
+                 [](std::function<void()> job) { job(); return true; }};
+    k.startLoad();
+    EXPECT_EQ(exitCodes, std::vector<int>{-1});
+    ASSERT_EQ(layer.messageBoxes().size(), 1u);
+    EXPECT_EQ(layer.messageBoxes()[0].text, cp936("数据类型错误"));
+}
+
+// A real worker holds the tables and reads the label, which needs the UI thread, while
+// a handler on the UI thread saves, which needs the tables: both must finish.
+TEST_F(Notes, WorkerLoadAndUiSave_AtOnce_NeitherWaitsForTheOther) {
+    openTables();
+    storeNote("wxid_a", "stored");
+    std::vector<std::thread> workers;
+    NoteKeeper k{layer, registry, {}, [&](std::function<void()> job) {
+                     workers.emplace_back(std::move(job));
+                     return true;
+                 }};
+    k.bindEvents();
+    for (int round = 0; round < 50; ++round) {
+        showContact("wxid_a");  // through keeper: its job is queued, never run
+        jobs.clear();
+        k.startLoad();
+        layer.type(names::kMainWindow, names::kNoteBox, "x");  // typed over the loading text
+        layer.raise(names::kMainWindow, names::kNoteBox, app::Event::LostFocus);
+    }
+    for (auto& w : workers) w.join();
+    // The latest load filled the box; saves went to the one record of the contact.
+    EXPECT_FALSE(noteBoxDisabled());
+    EXPECT_TRUE(status() == "" || status() == cp936("保存成功")) << status();
+    auto stored = storedNotes();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].first, "wxid_a");
+    EXPECT_EQ(stored[0].second.rfind("stored", 0), 0u);
+}
+
+}  // namespace
+}  // namespace veskaro::notes
