@@ -457,7 +457,9 @@ int usage() {
          "  type CAPTION CONTROL TEXT       focus the control, type the text\n"
          "  click CAPTION CONTROL           left mouse click in the middle of the control\n"
          "  text CAPTION CONTROL            the control's text, as a JSON string\n"
-         "  focus CAPTION                   name of the control that holds the focus");
+         "  focus CAPTION                   name of the control that holds the focus\n"
+         "  move CAPTION X Y W H            move and size the window, as dragging its frame would\n"
+         "  min-track                       the smallest outer size a framed window takes: W H");
 }
 
 }  // namespace
@@ -562,6 +564,13 @@ int main() {
         HWND named = f;
         while (named && named != top && veskaroName(named).empty()) named = GetParent(named);
         out(named && named != top ? utf8(veskaroName(named)) : "");
+    } else if (cmd == L"move") {
+        HWND top = needTopLevel(arg(2));
+        int x = _wtoi(arg(3).c_str()), y = _wtoi(arg(4).c_str());
+        int w = _wtoi(arg(5).c_str()), h = _wtoi(arg(6).c_str());
+        if (!SetWindowPos(top, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE)) fail("SetWindowPos failed");
+    } else if (cmd == L"min-track") {
+        out(num(GetSystemMetrics(SM_CXMINTRACK)) + " " + num(GetSystemMetrics(SM_CYMINTRACK)));
     } else {
         return usage();
     }

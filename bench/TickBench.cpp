@@ -1,0 +1,105 @@
+// One tick of the conversation tracker against the simulated desktop: the steady state
+// (same window rectangle, same open conversation) and a tick that sees a new contact
+// each time. The desktop costs nothing here, so this is the tracker's own share.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/forms/Forms.h"
+#include "app/forms/Names.h"
+#include "app/headless/HeadlessWindowLayer.h"
+#include "client/ConversationTracker.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace veskaro::bench {
+
+namespace {
+
+constexpr platform::ProcessId kClient = 4242;
+constexpr uint32_t kBase = 0x10000000;
+constexpr uint32_t kWxidText = 0x20010000;
+constexpr uint32_t kLastNode = 0x20004000;
+constexpr uint32_t kTextBytes = 512;
+
+// The client as its memory lies: the module, the WXID pointer, the nickname chain and
+// the two texts; its main window at 100,50 800x600.
+struct SimulatedClient {
+    explicit SimulatedClient(platform::SimDesktop& desktop) : desktop(desktop) {
+        desktop.addProcess(kClient, "WeChat.exe");
+        desktop.addModule(kClient, "WeChatWin.dll", kBase);
+        pointer(kBase + 0x178CA34, kWxidText);
+        // [[[[[base + 0x1789D54] + 0] + 0x110] + 0] + 0x58] + 0x3DC
+        pointer(kBase + 0x1789D54, 0x20000000);
+        pointer(0x20000000 + 0x0, 0x20001000);
+        pointer(0x20001000 + 0x110, 0x20002000);
+        pointer(0x20002000 + 0x0, 0x20003000);
+        pointer(0x20003000 + 0x58, kLastNode);
+        desktop.mapMemory(kClient, kWxidText, kTextBytes);
+        desktop.mapMemory(kClient, kLastNode + 0x3DC, kTextBytes);
+        desktop.addWindow("WeChatMainWndForPC", "\xce\xa2\xd0\xc5" /* 微信 */, {100, 50, 800, 600});
+    }
+    void pointer(uint32_t at, uint32_t value) {
+        desktop.mapMemory(kClient, at, 4);
+        desktop.writeInt32(kClient, at, value);
+    }
+    void open(std::u16string_view wxid, std::u16string_view nickname) {
+        write(kWxidText, wxid);
+        write(kLastNode + 0x3DC, nickname);
+    }
+    void write(uint32_t address, std::u16string_view text) {
+        static const std::string zeros(kTextBytes, '\0');
+        desktop.writeMemory(kClient, address, zeros.data(), zeros.size());
+        desktop.writeUtf16(kClient, address, text);
+    }
+    platform::SimDesktop& desktop;
+};
+
+struct Rig {
+    Rig() {
+        layer.load(app::mainWindowForm());
+        client.open(u"wxid_alice", u"\u7231\u4e3d\u4e1d" /* 爱丽丝 */);
+        tracker.resolveProbe();
+        tracker.tick();  // docks and shows the contact
+    }
+    std::string shown() {
+        return std::get<std::string>(layer.get(app::names::kMainWindow, app::names::kWxidLabel, app::Property::Caption));
+    }
+    platform::SimDesktop desktop;
+    SimulatedClient client{desktop};
+    app::HeadlessWindowLayer layer;
+    client::RemoteReader reader{desktop};
+    client::DockController dock{layer, desktop};
+    int loads = 0;
+    client::ConversationTracker tracker{layer, reader, dock, client::NoteHooks{{}, [this] { ++loads; }}};
+};
+
+void BM_SteadyTick(benchmark::State& state) {
+    Rig rig;
+    if (rig.shown() != "wxid_alice") return state.SkipWithError("the first tick showed no contact");
+    for (auto _ : state) rig.tracker.tick();
+    if (rig.loads != 1) state.SkipWithError("a steady tick started a note load");
+}
+BENCHMARK(BM_SteadyTick);
+
+// The open conversation flips between two contacts before each tick, so every tick
+// writes the labels and starts a (counted) note load. The client's two text writes are
+// timed too (pausing the timer would cost more than they do).
+void BM_TickWithChange(benchmark::State& state) {
+    Rig rig;
+    bool alice = true;
+    for (auto _ : state) {
+        alice = !alice;
+        if (alice) {
+            rig.client.open(u"wxid_alice", u"\u7231\u4e3d\u4e1d" /* 爱丽丝 */);
+        } else {
+            rig.client.open(u"wxid_bob", u"\u9c8d\u52c3" /* 鲍勃 */);
+        }
+        rig.tracker.tick();
+    }
+    if (rig.loads != 1 + int(state.iterations())) state.SkipWithError("a change was missed");
+}
+BENCHMARK(BM_TickWithChange);
+
+}  // namespace
+
+}  // namespace veskaro::bench

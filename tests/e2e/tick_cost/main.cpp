@@ -1,0 +1,100 @@
+// tick_cost: times one steady tick of the conversation tracker against the running demo
+// client, and next to it the remote reads a tick is made of, in the same run. The tick
+// runs over the headless window layer, so only the desktop side is real: the window
+// lookup, the rectangle query and the 42-byte read with its own process open and close.
+//
+// Prints one line per figure, "NAME MICROSECONDS us", each the median of five rounds of
+// 2000 operations. Exits 1 when the client's conversation cannot be read: a tick that
+// shows nothing would time only failures.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/forms/Forms.h"
+#include "app/forms/Names.h"
+#include "app/headless/HeadlessWindowLayer.h"
+#include "client/ClientLayout.h"
+#include "client/ConversationTracker.h"
+#include "platform/Desktop.h"
+#include "platform/win32/Win32Api.h"
+
+using namespace veskaro;
+
+namespace {
+
+constexpr int kCount = 2000;
+constexpr int kRounds = 5;
+
+// Microseconds per call of op, the median of the rounds.
+template <class Op>
+double microsPerCall(Op op) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::vector<double> rounds;
+    for (int r = 0; r < kRounds; ++r) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        for (int i = 0; i < kCount; ++i) op();
+        QueryPerformanceCounter(&end);
+        rounds.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart) / kCount);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[kRounds / 2];
+}
+
+void figure(const char* name, double micros) { std::printf("%s %.2f us\n", name, micros); }
+
+int fail(const std::string& why) {
+    std::printf("tick_cost: %s\n", why.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main() {
+    app::HeadlessWindowLayer layer;
+    if (!layer.load(app::mainWindowForm())) return fail("cannot load the main window form");
+    platform::Desktop& desktop = platform::systemDesktop();
+    client::RemoteReader reader(desktop);
+    client::DockController dock(layer, desktop);
+    client::ConversationTracker tracker(layer, reader, dock, client::NoteHooks{});
+
+    tracker.resolveProbe();
+    tracker.tick();  // the first tick docks and shows the contact; later ones are steady
+    const client::ClientProbe& probe = tracker.probe();
+    if (probe.processId == 0) return fail("no WeChat.exe running");
+    if (probe.clientWindow == 0) return fail("no client window");
+    app::Value shown = layer.get(app::names::kMainWindow, app::names::kWxidLabel, app::Property::Caption);
+    if (!std::holds_alternative<std::string>(shown) || std::get<std::string>(shown).empty())
+        return fail("no open conversation shown after the first tick");
+    std::printf("shown %s, probe at 0x%08x\n", std::get<std::string>(shown).c_str(), probe.wxidAddress);
+
+    const double tick = microsPerCall([&] { tracker.tick(); });
+    // A tick that changed something would have timed more than the steady state.
+    if (layer.get(app::names::kMainWindow, app::names::kWxidLabel, app::Property::Caption) != shown)
+        return fail("the open conversation changed while the ticks were timed");
+
+    const auto address = reinterpret_cast<LPCVOID>(uintptr_t{probe.wxidAddress});
+    unsigned char bytes[client::layout::kWxidBytes];
+    bool allRead = true;
+    const double openReadClose = microsPerCall([&] {
+        HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, probe.processId);
+        SIZE_T got = 0;
+        allRead &= process && ReadProcessMemory(process, address, bytes, sizeof bytes, &got) && got == sizeof bytes;
+        if (process) CloseHandle(process);
+    });
+    HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, probe.processId);
+    if (!process) return fail("OpenProcess failed");
+    const double readOnly = microsPerCall([&] {
+        SIZE_T got = 0;
+        allRead &= ReadProcessMemory(process, address, bytes, sizeof bytes, &got) && got == sizeof bytes;
+    });
+    CloseHandle(process);
+    if (!allRead) return fail("a bare read failed");
+
+    figure("steady_tick", tick);
+    figure("open_read_close_42", openReadClose);
+    figure("read_42_open_handle", readOnly);
+    return 0;
+}
