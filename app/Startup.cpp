@@ -19,8 +19,14 @@ void runCreationHandler(WindowLayer& layer, tables::TableRegistry& tables,
 }
 
 int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,
-                   const CreationSeams& seams, notes::NoteKeeper* notes) {
+                   const CreationSeams& givenSeams, Components components) {
+    notes::NoteKeeper* notes = components.notes;
+    CreationSeams seams = givenSeams;
     if (notes) notes->bindEvents();
+    if (replies::Replies* replies = components.replies) {
+        replies->bindEvents(layer);
+        if (!seams.fillReplyList) seams.fillReplyList = [replies] { replies->list.fill(); };
+    }
     layer.bind(names::kMainWindow, {}, Event::Created,
                [&layer, &tables, runDir, seams] { runCreationHandler(layer, tables, runDir, seams); });
     // Closing the main window ends the process at once, after saving a note typed and not

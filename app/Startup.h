@@ -8,6 +8,7 @@
 
 #include "app/WindowLayer.h"
 #include "notes/NoteKeeper.h"
+#include "replies/Replies.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::app {
@@ -31,9 +32,15 @@ void runCreationHandler(WindowLayer& layer, tables::TableRegistry& tables,
 
 // Binds the main window's handlers, loads it and runs the loop. Returns the process's
 // exit code: 0 after the main window closed, -1 when it could not be built.
-// With a note keeper, the note box's events are bound to it, and a note typed and not
-// yet saved is saved before the main window closes.
+// The components that bind their own events: with a note keeper, a note typed and not
+// yet saved is also saved before the main window closes; with the replies, the list's
+// first fill is theirs.
+struct Components {
+    notes::NoteKeeper* notes = nullptr;
+    replies::Replies* replies = nullptr;
+};
+
 int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,
-                   const CreationSeams& seams = {}, notes::NoteKeeper* notes = nullptr);
+                   const CreationSeams& seams = {}, Components components = {});
 
 }  // namespace veskaro::app

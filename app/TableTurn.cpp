@@ -1,12 +1,16 @@
 #include "app/TableTurn.h"
 
 #include <chrono>
+#include <thread>
 
 namespace veskaro::app {
 
 TableTurn takeTablesOnUiThread(WindowLayer& layer, tables::TableRegistry& tables) {
     TableTurn turn(tables.sequences(), std::defer_lock);
-    while (!turn.try_lock_for(std::chrono::milliseconds(1))) layer.serviceWaitingThreads();
+    while (!turn.try_lock()) {
+        layer.serviceWaitingThreads();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return turn;
 }
 

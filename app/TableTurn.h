@@ -10,7 +10,7 @@
 
 namespace veskaro::app {
 
-using TableTurn = std::unique_lock<std::timed_mutex>;
+using TableTurn = std::unique_lock<std::mutex>;
 
 TableTurn takeTablesOnUiThread(WindowLayer& layer, tables::TableRegistry& tables);
 TableTurn takeTablesOnWorker(tables::TableRegistry& tables);

@@ -72,6 +72,34 @@ public:
     // Runs the message loop until no window is left.
     virtual int run() = 0;
 
+    // Rows of a list control (UI thread). Each row has texts in its columns and an
+    // integer item value. appendRow gives the new row's 0-based index, -1 when the
+    // control is no list. A row or column that is not there reads as "" and 0.
+    virtual void clearRows(std::string_view window, std::string_view control) = 0;
+    virtual int32_t appendRow(std::string_view window, std::string_view control, int32_t itemValue) = 0;
+    virtual void setCell(std::string_view window, std::string_view control, int32_t row,
+                         int32_t column, std::string_view text) = 0;
+    virtual std::string cell(std::string_view window, std::string_view control, int32_t row,
+                             int32_t column) = 0;
+    virtual int32_t rowValue(std::string_view window, std::string_view control, int32_t row) = 0;
+    virtual int32_t rowCount(std::string_view window, std::string_view control) = 0;
+    // Holds a control's drawing off while many of its rows change, then lets it draw.
+    virtual void holdRedraw(std::string_view window, std::string_view control, bool hold) = 0;
+
+    // Entries of a combo box's list (UI thread). clearEntries also empties its edit field.
+    virtual void clearEntries(std::string_view window, std::string_view control) = 0;
+    virtual void addEntry(std::string_view window, std::string_view control, std::string_view text) = 0;
+
+    // Pops up a hidden top-level menu of a window at the mouse cursor moved by dx, dy;
+    // its items raise Chosen. Returns once the menu is closed.
+    virtual void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
+                                   int32_t dy) = 0;
+    // Gives a control the keyboard focus.
+    virtual void focus(std::string_view window, std::string_view control) = 0;
+    // Dispatches the messages waiting for the UI thread now, handlers and ticks included;
+    // for waits on the UI thread that must keep the program going.
+    virtual void dispatchPending() = 0;
+
     // Runs call on the UI thread, between handlers, and returns once it ran: a group of
     // property operations that no handler may see half done.
     virtual void runOnUiThread(const std::function<void()>& call) = 0;

@@ -3,6 +3,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/DataError.h"
 #include "app/TableTurn.h"
 #include "app/forms/Names.h"
 
@@ -21,7 +22,6 @@ constexpr const char* kUnsaved = "\xce\xb4\xb1\xa3\xb4\xe6" /* 未保存 */;
 constexpr const char* kSaved = "\xb1\xa3\xb4\xe6\xb3\xc9\xb9\xa6" /* 保存成功 */;
 constexpr const char* kSaveFailed = "\xb1\xa3\xb4\xe6\xca\xa7\xb0\xdc" /* 保存失败 */;
 constexpr const char* kLoading = "\xbc\xd3\xd4\xd8\xd6\xd0..." /* 加载中... */;
-constexpr const char* kWrongKind = "\xca\xfd\xbe\xdd\xc0\xe0\xd0\xcd\xb4\xed\xce\xf3" /* 数据类型错误 */;
 constexpr const char* kWxidField = "\xd3\xc3\xbb\xa7WXID" /* 用户WXID */;
 constexpr const char* kNoteField = "\xb1\xe3\xc7\xa9" /* 便签 */;
 
@@ -141,9 +141,6 @@ void NoteKeeper::saveIfUnsaved() {
     if (textOf(layer_.get(names::kMainWindow, names::kNoteStatus, Property::Caption)) == kUnsaved) saveNote();
 }
 
-void NoteKeeper::endWithWrongKind() {
-    layer_.messageBox(kWrongKind, kTitle);
-    if (endProcess_) endProcess_(-1);
-}
+void NoteKeeper::endWithWrongKind() { app::endWithWrongKind(layer_, endProcess_); }
 
 }  // namespace veskaro::notes

@@ -32,5 +32,7 @@ std::string utf8FromCp936(std::string_view cp936);
 // included) becomes '?'. Windows first composes a letter and a combining mark that
 // CP936 holds as one character; the POSIX build does not.
 std::string cp936FromUtf16(std::u16string_view units);
+// CP936 to UTF-16 code units; a byte or pair that is not CP936 becomes U+FFFD.
+std::u16string utf16FromCp936(std::string_view cp936);
 
 }  // namespace veskaro::platform

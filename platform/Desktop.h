@@ -57,6 +57,19 @@ public:
     virtual WindowHandle findTopWindow(std::string_view className, std::string_view caption) = 0;
     // The window's rectangle; nullopt when the handle names no window.
     virtual std::optional<WindowRect> windowRect(WindowHandle window) = 0;
+
+    // The foreground window, or 0.
+    virtual WindowHandle foregroundWindow() = 0;
+    // Asks for window to become the foreground window, as SetForegroundWindow does.
+    virtual void setForegroundWindow(WindowHandle window) = 0;
+    // The same, with this thread's input attached to the foreground window's thread
+    // while it asks (the system grants the switch to a thread that shares the input of
+    // the foreground one); detached again before it returns.
+    virtual void forceForegroundWindow(WindowHandle window) = 0;
+    // One system keyboard event: a virtual key down or up, scan code 0, no extra data.
+    virtual void injectKey(uint8_t virtualKey, bool down) = 0;
+    // Posts a key-down message, and nothing else, to a window.
+    virtual void postKeyDown(WindowHandle window, uint32_t virtualKey) = 0;
 };
 
 // The platform's own desktop (Windows builds).

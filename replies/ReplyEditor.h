@@ -1,14 +1,43 @@
-// The reply editor window: adding a canned reply or changing one.
+// The reply editor window 常用回复: adds a canned reply, or changes the category and
+// body of the reply whose number 编辑框1 shows. It keeps nothing but its boxes' texts;
+// each save finds the record again by that number.
+//
+// Threads: UI thread. Table sequences take the registry's turn.
 #pragma once
 
+#include "app/DataError.h"
 #include "app/WindowLayer.h"
+#include "tables/TableRegistry.h"
 
 namespace veskaro::replies {
 
-struct ReplyEditor {
+class ReplyEditor {
+public:
+    ReplyEditor(app::WindowLayer& layer, tables::TableRegistry& tables, app::ProcessEnder endProcess)
+        : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)) {}
+
     // 新增: clears the reply list's selection, then opens the editor window (or, when it is
     // open, brings it to the front with its boxes as they are).
     static void openForAdd(app::WindowLayer& layer);
+    // 编辑: opens the editor window, or brings it to the front; the selection stays.
+    static void openForEdit(app::WindowLayer& layer);
+    // When the window is made: the selected row's number, category and body.
+    void prefill();
+    // 保存: changes the record with the shown number, or adds one, and says how it went.
+    void save();
+
+private:
+    void change(int32_t number, const std::string& category, const std::string& body);
+    void add(const std::string& category, const std::string& body);
+    // One more than the larger of the record count and the largest stored number, so a
+    // new reply never takes a number another one has; nullopt after a value of the
+    // wrong kind.
+    std::optional<double> nextNumber();
+    std::string boxText(const char* box);
+
+    app::WindowLayer& layer_;
+    tables::TableRegistry& tables_;
+    app::ProcessEnder endProcess_;
 };
 
 }  // namespace veskaro::replies

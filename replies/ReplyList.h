@@ -1,20 +1,52 @@
-// The reply list and its category filter.
+// The reply list 超级列表框1 and its category filter 组合框1. The list is a snapshot of
+// the table "reply", rebuilt only by a fill: at start-up, on 刷新 and on a category pick.
+// Each row holds its position (from 1), the category and the body, and the record's
+// 编号 as its item value, by which the editor and the menu find the record again.
+//
+// Threads: UI thread. Table sequences take the registry's turn.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "app/DataError.h"
 #include "app/WindowLayer.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::replies {
 
-struct ReplyList {
+class ReplyList {
+public:
+    ReplyList(app::WindowLayer& layer, tables::TableRegistry& tables, app::ProcessEnder endProcess)
+        : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)) {}
+
     // Opens the reply table beside the program under the alias "reply" and then fills the
     // list; when it cannot be opened, tells the operator in a message box and the list
     // stays empty. True when it is open.
     static bool openTable(app::WindowLayer& layer, tables::TableRegistry& tables,
                           const std::string& runDir, const std::function<void()>& fill);
+
+    // Rebuilds every row from the table, in record order, keeping only the records whose
+    // category is the combo box's text when that is not empty.
+    void fill();
+    // Rebuilds the combo box's entries: the empty one, then each category in the order
+    // it first occurs, unless its text already occurs in those before it. The edit
+    // field keeps its text.
+    void buildCategories();
+
+private:
+    // False after a value of the wrong kind (the caller ends the process).
+    bool fillRows();
+    bool addRowForCurrent();
+    bool collectCategories();
+
+    app::WindowLayer& layer_;
+    tables::TableRegistry& tables_;
+    app::ProcessEnder endProcess_;
 };
+
+// Whether category occurs in seen, starting where a CP936 character starts. An empty
+// category occurs in every text but the empty one.
+bool occursInSeenCategories(std::string_view seen, std::string_view category);
 
 }  // namespace veskaro::replies

@@ -34,7 +34,7 @@ public:
 
     // Held by a thread for each whole sequence of operations (select, go to first, then
     // find, read or write), so that sequences of several threads never interleave.
-    std::timed_mutex& sequences() { return sequences_; }
+    std::mutex& sequences() { return sequences_; }
 
     // Opens an existing table file (and its memo file) under an alias; 1 or 0.
     int open(std::string_view path, std::string_view alias);
@@ -67,7 +67,7 @@ private:
     platform::Clock& clock_;
     std::vector<std::unique_ptr<RecordTable>> tables_;
     std::optional<size_t> current_;
-    std::timed_mutex sequences_;
+    std::mutex sequences_;
 };
 
 }  // namespace veskaro::tables

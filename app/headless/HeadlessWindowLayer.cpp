@@ -79,6 +79,7 @@ bool HeadlessWindowLayer::loadNow(const WindowForm& form) {
             s.shown = c.shown && c.kind != ControlKind::Timer;
             s.disabled = c.disabled;
             s.text = c.text;
+            s.entries = c.entries;
             w.controls.emplace(c.name, std::move(s));
         }
         open_.emplace(form.name, std::move(w));
@@ -96,6 +97,14 @@ bool HeadlessWindowLayer::isOpen(std::string_view window) const {
 
 HeadlessWindowLayer::ControlState* HeadlessWindowLayer::findControl(std::string_view window,
                                                                     std::string_view control) {
+    auto w = open_.find(window);
+    if (w == open_.end()) return nullptr;
+    auto c = w->second.controls.find(control);
+    return c == w->second.controls.end() ? nullptr : &c->second;
+}
+
+const HeadlessWindowLayer::ControlState* HeadlessWindowLayer::findControl(std::string_view window,
+                                                                          std::string_view control) const {
     auto w = open_.find(window);
     if (w == open_.end()) return nullptr;
     auto c = w->second.controls.find(control);
@@ -174,7 +183,7 @@ void HeadlessWindowLayer::setNow(std::string_view window, std::string_view contr
         case Property::SelectedRow:
             if (c && number && c->form.kind == ControlKind::ListControl) {
                 int32_t row = limitSelectedRow(*number);
-                c->selectedRow = row < c->rowCount ? row : -1;
+                c->selectedRow = row < static_cast<int32_t>(c->rows.size()) ? row : -1;
             }
             break;
     }

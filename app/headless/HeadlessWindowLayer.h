@@ -28,7 +28,12 @@ struct ShownMessageBox {
     std::string title;
 };
 
-class HeadlessWindowLayer final : public WindowLayer {
+struct ShownMenu {
+    std::string window, menu;
+    int32_t dx = 0, dy = 0;
+};
+
+class HeadlessWindowLayer : public WindowLayer {
 public:
     explicit HeadlessWindowLayer(int32_t screenWidth = 1280, int32_t screenHeight = 1024)
         : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
@@ -45,6 +50,20 @@ public:
     void runOnUiThread(const std::function<void()>& call) override;
     void serviceWaitingThreads() override;
 
+    void clearRows(std::string_view window, std::string_view control) override;
+    int32_t appendRow(std::string_view window, std::string_view control, int32_t itemValue) override;
+    void setCell(std::string_view window, std::string_view control, int32_t row, int32_t column,
+                 std::string_view text) override;
+    std::string cell(std::string_view window, std::string_view control, int32_t row, int32_t column) override;
+    int32_t rowValue(std::string_view window, std::string_view control, int32_t row) override;
+    int32_t rowCount(std::string_view window, std::string_view control) override;
+    void holdRedraw(std::string_view window, std::string_view control, bool hold) override;
+    void clearEntries(std::string_view window, std::string_view control) override;
+    void addEntry(std::string_view window, std::string_view control, std::string_view text) override;
+    void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx, int32_t dy) override;
+    void focus(std::string_view window, std::string_view control) override;
+    void dispatchPending() override;
+
     // What the operator does.
     void raise(std::string_view window, std::string_view control, Event event);
     void pressKey(std::string_view window, std::string_view control, Key key);
@@ -55,7 +74,22 @@ public:
     // list-item-selected event is raised.
     void pick(std::string_view window, std::string_view control, std::string_view entry);
 
+    // Chooses a menu item: the pop-up's item raises Chosen.
+    void choose(std::string_view window, std::string_view item) { raise(window, item, Event::Chosen); }
+
     // What the operator sees.
+    std::vector<std::string> entries(std::string_view window, std::string_view control) const;
+    // Whether drawing is held off now, and how many times it was held.
+    bool redrawHeld(std::string_view window, std::string_view control) const;
+    int redrawHolds(std::string_view window, std::string_view control) const;
+    std::vector<ShownMenu> shownMenus() const;
+    // Runs while a pop-up menu is open: the operator may choose an item in it.
+    void whileMenuOpen(std::function<void(const ShownMenu&)> hook);
+    // The control that has the keyboard focus, as window and control names.
+    std::pair<std::string, std::string> focused() const;
+    // Runs on each dispatch of pending messages: a test delivers ticks and clicks there.
+    void onDispatch(std::function<void()> hook);
+    int dispatches() const;
     bool isShown(std::string_view window, std::string_view control = {}) const;
     int activations(std::string_view window) const;
     std::vector<ShownMessageBox> messageBoxes() const;
@@ -81,7 +115,14 @@ private:
         bool disabled = false;
         std::string text;
         int32_t selectedRow = -1;
-        int32_t rowCount = 0;
+        struct Row {
+            int32_t value = 0;
+            std::vector<std::string> cells;
+        };
+        std::vector<Row> rows;
+        std::vector<std::string> entries;
+        bool redrawHeld = false;
+        int redrawHolds = 0;
     };
     struct WindowState {
         WindowForm form;
@@ -103,6 +144,9 @@ private:
 
     Handler handlerFor(std::string_view window, std::string_view control, Event event) const;
     ControlState* findControl(std::string_view window, std::string_view control);
+    const ControlState* findControl(std::string_view window, std::string_view control) const;
+    // The list control's row, or nullptr.
+    ControlState::Row* findRow(std::string_view window, std::string_view control, int32_t row);
     void closeWindow(std::string_view window);
 
     const int32_t screenWidth_, screenHeight_;
@@ -113,6 +157,11 @@ private:
     std::vector<ShownMessageBox> shownBoxes_;
     std::function<void(const ShownMessageBox&)> boxHook_;
     int refusedLoads_ = 0;
+    std::vector<ShownMenu> shownMenus_;
+    std::function<void(const ShownMenu&)> menuHook_;
+    std::pair<std::string, std::string> focused_;
+    std::function<void()> dispatchHook_;
+    int dispatches_ = 0;
     std::pair<int32_t, int32_t> windowHeightRange_{0, kCoordinateLimit};
 };
 

@@ -31,4 +31,16 @@ HWND createCombo(const ChildPlace& place, ControlState& control) {
 
 bool comboIsDropped(HWND combo) { return SendMessageW(combo, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
+// Resetting empties the edit field as well; the text is cleared here too in case a
+// system leaves it.
+void clearComboEntries(HWND combo) {
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    if (GetWindowTextLengthW(combo) > 0) SetWindowTextW(combo, L"");
+}
+
+// Unsorted, so the entry goes to the end.
+void addComboEntry(HWND combo, const std::wstring& text) {
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 }  // namespace veskaro::app::win32

@@ -33,4 +33,11 @@ std::wstring windowText(HWND hwnd) {
     return text;
 }
 
+// While drawing is off the control does not repaint, so it is invalidated as a whole
+// once drawing is back on.
+void holdDrawing(HWND hwnd, bool hold) {
+    SendMessageW(hwnd, WM_SETREDRAW, hold ? FALSE : TRUE, 0);
+    if (!hold) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
 }  // namespace veskaro::app::win32

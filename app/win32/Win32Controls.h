@@ -31,10 +31,23 @@ std::wstring richEditText(const ControlState& control);
 
 HWND createCombo(const ChildPlace& place, ControlState& control);
 bool comboIsDropped(HWND combo);
+// Removes every entry and empties the edit field.
+void clearComboEntries(HWND combo);
+void addComboEntry(HWND combo, const std::wstring& text);
 
 HWND createListControl(const ChildPlace& place, ControlState& control);
 int32_t listSelectedRow(HWND list);
 void setListSelectedRow(HWND list, int32_t row);
+// Rows: a row or column that is not there reads as "" and 0 and takes no text.
+void clearListRows(HWND list);
+int32_t appendListRow(HWND list, int32_t itemValue);  // the new row's index, or -1
+void setListCell(HWND list, int32_t row, int32_t column, const std::wstring& text);
+std::wstring listCell(HWND list, int32_t row, int32_t column);
+int32_t listRowValue(HWND list, int32_t row);
+int32_t listRowCount(HWND list);
+
+// Turns a control's drawing off, or on again with a repaint of the whole control.
+void holdDrawing(HWND hwnd, bool hold);
 
 // The window's whole text as UTF-16.
 std::wstring windowText(HWND hwnd);

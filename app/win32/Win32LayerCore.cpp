@@ -229,4 +229,11 @@ bool LayerCore::popupMenu(std::string_view window, std::string_view menuName, in
     return open != nullptr && popUp(*open, std::string(menuName), x, y);
 }
 
+void LayerCore::popupMenuAtCursor(std::string_view window, std::string_view menuName, int dx,
+                                  int dy) {
+    POINT cursor{};
+    if (!GetCursorPos(&cursor)) return;
+    popupMenu(window, menuName, cursor.x + dx, cursor.y + dy);
+}
+
 }  // namespace veskaro::app::win32

@@ -3,6 +3,7 @@
 // Win32WindowLayer carries other threads' get and set over with the Marshal.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +35,21 @@ public:
     int run();
     void pumpMessages();
     bool popupMenu(std::string_view window, std::string_view menuName, int x, int y);
+    void popupMenuAtCursor(std::string_view window, std::string_view menuName, int dx, int dy);
+
+    // Rows of a list control, entries of a combo box, drawing and focus (Win32Content.cpp).
+    void clearRows(std::string_view window, std::string_view control);
+    int32_t appendRow(std::string_view window, std::string_view control, int32_t itemValue);
+    void setCell(std::string_view window, std::string_view control, int32_t row,
+                 int32_t column, std::string_view text);
+    std::string cell(std::string_view window, std::string_view control, int32_t row,
+                     int32_t column);
+    int32_t rowValue(std::string_view window, std::string_view control, int32_t row);
+    int32_t rowCount(std::string_view window, std::string_view control);
+    void holdRedraw(std::string_view window, std::string_view control, bool hold);
+    void clearEntries(std::string_view window, std::string_view control);
+    void addEntry(std::string_view window, std::string_view control, std::string_view text);
+    void focus(std::string_view window, std::string_view control);
 
     // Raises an event of a window (control "") or control when the window delivers events.
     void raise(WindowState& window, const std::string& control, Event event);
@@ -47,6 +63,9 @@ public:
 
 private:
     bool create(const WindowForm& form);
+    // The window of an open window's control, when the control is of that kind.
+    HWND controlWindow(std::string_view window, std::string_view control,
+                       ControlKind kind) const;
     bool createControls(WindowState& window, const WindowForm& form);
 
     Marshal marshal_;

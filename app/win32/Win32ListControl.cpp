@@ -3,6 +3,8 @@
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "app/win32/Win32Controls.h"
 #include "app/win32/Win32UiText.h"
 
@@ -52,6 +54,79 @@ void setListSelectedRow(HWND list, int32_t row) {
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+namespace {
+
+int32_t columnCount(HWND list) {
+    auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    if (header == nullptr) return 0;
+    return static_cast<int32_t>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+}
+
+bool hasCell(HWND list, int32_t row, int32_t column) {
+    return row >= 0 && row < listRowCount(list) && column >= 0 && column < columnCount(list);
+}
+
+// Past this a text is cut rather than the buffer grown further.
+constexpr size_t kLongestCell = size_t{1} << 24;
+
+}  // namespace
+
+void clearListRows(HWND list) { SendMessageW(list, LVM_DELETEALLITEMS, 0, 0); }
+
+int32_t appendListRow(HWND list, int32_t itemValue) {
+    wchar_t empty[] = L"";
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = listRowCount(list);
+    item.pszText = empty;
+    item.lParam = static_cast<LPARAM>(itemValue);
+    LRESULT row = SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return row < 0 ? -1 : static_cast<int32_t>(row);
+}
+
+void setListCell(HWND list, int32_t row, int32_t column, const std::wstring& text) {
+    if (!hasCell(list, row, column)) return;
+    std::wstring copy = text;  // the message takes a non-const pointer
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = copy.data();
+    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+// The message says only how much it copied, so a text that filled the buffer is read
+// again with a larger one.
+std::wstring listCell(HWND list, int32_t row, int32_t column) {
+    if (!hasCell(list, row, column)) return {};
+    std::wstring buffer(256, L'\0');
+    for (;;) {
+        LVITEMW item{};
+        item.iSubItem = column;
+        item.pszText = buffer.data();
+        item.cchTextMax = static_cast<int>(buffer.size());
+        LRESULT got = SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                                   reinterpret_cast<LPARAM>(&item));
+        auto length = got < 0 ? size_t{0} : static_cast<size_t>(got);
+        if (length + 1 < buffer.size() || buffer.size() >= kLongestCell) {
+            buffer.resize(std::min(length, buffer.size() - 1));
+            return buffer;
+        }
+        buffer.assign(buffer.size() * 2, L'\0');
+    }
+}
+
+int32_t listRowValue(HWND list, int32_t row) {
+    if (row < 0) return 0;
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    if (!SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return 0;
+    return static_cast<int32_t>(item.lParam);
+}
+
+int32_t listRowCount(HWND list) {
+    return static_cast<int32_t>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }
 
 }  // namespace veskaro::app::win32

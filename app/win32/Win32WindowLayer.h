@@ -8,7 +8,9 @@
 // thread waits for must therefore never call them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/WindowLayer.h"
@@ -35,6 +37,21 @@ public:
              const Value& value) override;
     void messageBox(std::string_view text, std::string_view title) override;
     int run() override;
+    void clearRows(std::string_view window, std::string_view control) override;
+    int32_t appendRow(std::string_view window, std::string_view control, int32_t itemValue) override;
+    void setCell(std::string_view window, std::string_view control, int32_t row, int32_t column,
+                 std::string_view text) override;
+    std::string cell(std::string_view window, std::string_view control, int32_t row,
+                     int32_t column) override;
+    int32_t rowValue(std::string_view window, std::string_view control, int32_t row) override;
+    int32_t rowCount(std::string_view window, std::string_view control) override;
+    void holdRedraw(std::string_view window, std::string_view control, bool hold) override;
+    void clearEntries(std::string_view window, std::string_view control) override;
+    void addEntry(std::string_view window, std::string_view control, std::string_view text) override;
+    void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
+                           int32_t dy) override;
+    void focus(std::string_view window, std::string_view control) override;
+    void dispatchPending() override;
     void runOnUiThread(const std::function<void()>& call) override;
     void serviceWaitingThreads() override;
 
@@ -44,6 +61,7 @@ public:
 
     // Dispatches the messages waiting now, keys handled as in run(); for waits on the UI
     // thread that must keep handlers and ticks going. A quit request stays queued for run().
+    // The same as dispatchPending.
     void pumpMessages();
 
 private:

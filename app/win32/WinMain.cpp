@@ -1,14 +1,21 @@
 // The program: common controls, the run directory as the current directory, then the
-// application over the Win32 window layer.
+// application over the Win32 window layer with every component wired in.
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "app/Startup.h"
+#include "app/TableTurn.h"
 #include "app/win32/Win32RunDirectory.h"
 #include "app/win32/Win32UiText.h"
 #include "app/win32/Win32WindowLayer.h"
 #include "client/ConversationTracker.h"
+#include "notes/NoteKeeper.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "replies/Replies.h"
 #include "tables/TableRegistry.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -22,15 +29,27 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!runDir.empty()) SetCurrentDirectoryW(app::win32::currentDirectoryForm(runDir).c_str());
 
     app::Win32WindowLayer layer;
+    tables::TableRegistry& tables = tables::TableRegistry::process();
     platform::Desktop& desktop = platform::systemDesktop();
+    // The process ends between table sequences, never in the middle of a note load's;
+    // the exit code goes through exit(), so the exit cleanup runs.
+    app::ProcessEnder endProcess = [&layer, &tables](int code) {
+        app::TableTurn turn = app::takeTablesOnUiThread(layer, tables);
+        turn.release();  // kept to the end: a worker waiting for it never starts
+        std::exit(code);
+    };
+
+    notes::NoteKeeper notes(layer, tables, endProcess);
+    replies::Replies replies(layer, tables, desktop, platform::systemClipboard(), platform::systemClock(),
+                             endProcess);
     client::RemoteReader reader(desktop);
     client::DockController dock(layer, desktop);
-    client::ConversationTracker tracker(layer, reader, dock, {});
+    client::ConversationTracker tracker(layer, reader, dock,
+                                        {[&notes] { notes.saveIfUnsaved(); }, [&notes] { notes.startLoad(); }});
 
     app::CreationSeams seams;
     seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };
     seams.tick = [&tracker] { tracker.tick(); };
-    // The exit code goes through exit(), so the exit cleanup runs.
-    return app::runApplication(layer, tables::TableRegistry::process(),
-                               app::win32::cp936FromWide(runDir), seams);
+    seams.endProcess = endProcess;
+    return app::runApplication(layer, tables, app::win32::cp936FromWide(runDir), seams, {&notes, &replies});
 }

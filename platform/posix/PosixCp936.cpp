@@ -30,3 +30,17 @@ std::string cp936FromUtf16(std::u16string_view units) {
 }
 
 }  // namespace veskaro::platform
+
+namespace veskaro::platform {
+
+std::u16string utf16FromCp936(std::string_view cp936) {
+    std::string bytes = convertReplacing("UTF-16LE", "CP936", cp936, std::string("\xFD\xFF", 2));
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i) {
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
+    }
+    return units;
+}
+
+}  // namespace veskaro::platform

@@ -1,6 +1,7 @@
 #include "platform/sim/SimDesktop.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Cp936.h"
@@ -170,6 +171,65 @@ void SimDesktop::closeWindow(WindowHandle window) {
 SimDesktopCalls SimDesktop::calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
+}
+
+namespace {
+std::string hex(uint64_t v) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%llx", static_cast<unsigned long long>(v));
+    return buffer;
+}
+}  // namespace
+
+WindowHandle SimDesktop::foregroundWindow() {
+    std::lock_guard lock(mutex_);
+    return foreground_;
+}
+
+void SimDesktop::setForegroundWindow(WindowHandle window) {
+    std::lock_guard lock(mutex_);
+    log_.push_back("foreground " + hex(window));
+    if (plainRefusals_ > 0) {
+        --plainRefusals_;
+        return;
+    }
+    if (findWindow(window)) foreground_ = window;
+}
+
+void SimDesktop::forceForegroundWindow(WindowHandle window) {
+    std::lock_guard lock(mutex_);
+    log_.push_back("force " + hex(window));
+    if (forcedRefusals_ > 0) {
+        --forcedRefusals_;
+        return;
+    }
+    if (findWindow(window)) foreground_ = window;
+}
+
+void SimDesktop::injectKey(uint8_t virtualKey, bool down) {
+    std::lock_guard lock(mutex_);
+    log_.push_back("key " + hex(virtualKey) + (down ? " down" : " up"));
+}
+
+void SimDesktop::postKeyDown(WindowHandle window, uint32_t virtualKey) {
+    std::lock_guard lock(mutex_);
+    log_.push_back("post " + hex(window) + " keydown " + hex(virtualKey));
+}
+
+void SimDesktop::refuseForeground(int plain, int forced) {
+    std::lock_guard lock(mutex_);
+    plainRefusals_ = plain;
+    forcedRefusals_ = forced;
+}
+
+std::vector<std::string> SimDesktop::log() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+void SimDesktop::addToLog(std::string entry) {
+    std::lock_guard lock(mutex_);
+    log_.push_back(std::move(entry));
 }
 
 SimDesktop::Process* SimDesktop::find(ProcessId id) {

@@ -30,6 +30,11 @@ public:
     bool readMemory(ProcessId process, uint32_t address, void* out, size_t count) override;
     WindowHandle findTopWindow(std::string_view className, std::string_view caption) override;
     std::optional<WindowRect> windowRect(WindowHandle window) override;
+    WindowHandle foregroundWindow() override;
+    void setForegroundWindow(WindowHandle window) override;
+    void forceForegroundWindow(WindowHandle window) override;
+    void injectKey(uint8_t virtualKey, bool down) override;
+    void postKeyDown(WindowHandle window, uint32_t virtualKey) override;
 
     // Processes, listed in the order they were added.
     void addProcess(ProcessId id, std::string exeName);
@@ -55,6 +60,14 @@ public:
     void closeWindow(WindowHandle window);
 
     SimDesktopCalls calls() const;
+
+    // Foreground switches: the next `plain` plain requests and the next `forced` forced
+    // ones are refused (as Windows refuses a switch to a process that is not in front).
+    void refuseForeground(int plain, int forced = 0);
+    // What reached the desktop, in order: "foreground W", "force W", "key 11 down",
+    // "post W keydown 13" (numbers in hex), and what a clipboard sharing the log adds.
+    std::vector<std::string> log() const;
+    void addToLog(std::string entry);
 
 private:
     struct Process {
@@ -82,6 +95,9 @@ private:
     WindowHandle nextHandle_ = 0x10010;
     bool snapshotsFail_ = false;
     SimDesktopCalls calls_;
+    WindowHandle foreground_ = 0;
+    int plainRefusals_ = 0, forcedRefusals_ = 0;
+    std::vector<std::string> log_;
 };
 
 }  // namespace veskaro::platform

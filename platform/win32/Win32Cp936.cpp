@@ -68,3 +68,13 @@ std::string cp936FromUtf16(std::u16string_view units) {
 }
 
 }  // namespace veskaro::platform
+
+namespace veskaro::platform {
+
+std::u16string utf16FromCp936(std::string_view cp936) {
+    auto wide = wideFromCodePage(kCp936, cp936);
+    if (!wide) wide = wideReplacingBadBytes(cp936);
+    return std::u16string(reinterpret_cast<const char16_t*>(wide->data()), wide->size());
+}
+
+}  // namespace veskaro::platform

@@ -96,18 +96,12 @@ TEST_F(Startup, AddButton_OpensTheEditorOnceAndOnlyActivatesItAfterwards) {
     EXPECT_TRUE(exitCodes.empty());
 }
 
-class UnbuildableLayer final : public WindowLayer {
+// A back end whose windows cannot be made.
+class UnbuildableLayer final : public HeadlessWindowLayer {
 public:
-    void bind(std::string_view, std::string_view, Event, Handler h) override { bound.push_back(h); }
     bool load(const WindowForm&) override { return false; }
-    bool isOpen(std::string_view) const override { return false; }
-    Value get(std::string_view, std::string_view, Property) override { return int32_t{0}; }
-    void set(std::string_view, std::string_view, Property, const Value&) override {}
     void messageBox(std::string_view, std::string_view) override { ++boxes; }
     int run() override { return 7; }
-    void runOnUiThread(const std::function<void()>& call) override { call(); }
-    void serviceWaitingThreads() override {}
-    std::vector<Handler> bound;
     int boxes = 0;
 };
 

@@ -1,6 +1,6 @@
 // The main window on the headless layer beside a simulated desktop, with the tracker
 // and the dock wired as the program wires them. Every property access of the handlers
-// is counted, and each note load started is recorded with what the window showed then.
+// is counted (the test's own go past the count), and each note load started is recorded with what the window showed then.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,32 +17,19 @@
 
 namespace veskaro::client::testing {
 
-// Forwards to the headless layer and counts what the code under test reads and writes.
-class CountingLayer final : public app::WindowLayer {
+// The headless layer, counting what the code under test reads and writes.
+class CountingLayer final : public app::HeadlessWindowLayer {
 public:
-    explicit CountingLayer(app::HeadlessWindowLayer& inner) : inner_(inner) {}
-    void bind(std::string_view w, std::string_view c, app::Event e, app::Handler h) override {
-        inner_.bind(w, c, e, std::move(h));
-    }
-    bool load(const app::WindowForm& form) override { return inner_.load(form); }
-    bool isOpen(std::string_view w) const override { return inner_.isOpen(w); }
     app::Value get(std::string_view w, std::string_view c, app::Property p) override {
         ++gets;
-        return inner_.get(w, c, p);
+        return HeadlessWindowLayer::get(w, c, p);
     }
     void set(std::string_view w, std::string_view c, app::Property p, const app::Value& v) override {
         ++sets;
-        inner_.set(w, c, p, v);
+        HeadlessWindowLayer::set(w, c, p, v);
     }
-    void messageBox(std::string_view text, std::string_view title) override { inner_.messageBox(text, title); }
-    int run() override { return inner_.run(); }
-    void runOnUiThread(const std::function<void()>& call) override { inner_.runOnUiThread(call); }
-    void serviceWaitingThreads() override { inner_.serviceWaitingThreads(); }
 
     int gets = 0, sets = 0;
-
-private:
-    app::HeadlessWindowLayer& inner_;
 };
 
 struct NoteLoadStart {
@@ -52,25 +39,24 @@ struct NoteLoadStart {
 
 class ClientBridge : public ::testing::Test {
 protected:
-    ClientBridge() { EXPECT_TRUE(headless.load(app::mainWindowForm())); }
+    ClientBridge() { EXPECT_TRUE(layer.load(app::mainWindowForm())); }
 
     std::string caption(const char* control) {
-        return std::get<std::string>(headless.get(app::names::kMainWindow, control, app::Property::Caption));
+        return std::get<std::string>(layer.HeadlessWindowLayer::get(app::names::kMainWindow, control, app::Property::Caption));
     }
     std::string noteText() {
-        return std::get<std::string>(headless.get(app::names::kMainWindow, app::names::kNoteBox, app::Property::Text));
+        return std::get<std::string>(layer.HeadlessWindowLayer::get(app::names::kMainWindow, app::names::kNoteBox, app::Property::Text));
     }
     bool noteBoxDisabled() {
-        return std::get<bool>(headless.get(app::names::kMainWindow, app::names::kNoteBox, app::Property::Disabled));
+        return std::get<bool>(layer.HeadlessWindowLayer::get(app::names::kMainWindow, app::names::kNoteBox, app::Property::Disabled));
     }
     int32_t property(const char* control, app::Property p) {
-        return std::get<int32_t>(headless.get(app::names::kMainWindow, control, p));
+        return std::get<int32_t>(layer.HeadlessWindowLayer::get(app::names::kMainWindow, control, p));
     }
     void startClient() { client = std::make_unique<SimClient>(desktop); }
 
     platform::SimDesktop desktop;
-    app::HeadlessWindowLayer headless;
-    CountingLayer layer{headless};
+    CountingLayer layer;
     RemoteReader reader{desktop};
     DockController dock{layer, desktop};
     std::vector<NoteLoadStart> loads;

@@ -73,7 +73,7 @@ TEST_F(Tracker, Tick_ShowsTheIdAsItWasStored_UpTo20Characters) {
 TEST_F(Tracker, Tick_OnChange_ShowsNicknameAndStartsOneLoadInTheLoadingState) {
     startClient();
     tracker.resolveProbe();
-    headless.set(names::kMainWindow, names::kNoteStatus, app::Property::Caption, cp936("保存成功"));
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteStatus, app::Property::Caption, cp936("保存成功"));
     client->open(u"wxid_a", u"\x738B\x5C0F\x660E");  // 王小明
     tracker.tick();
     EXPECT_EQ(caption(names::kNicknameLabel), cp936("王小明"));
@@ -94,8 +94,8 @@ TEST_F(Tracker, Tick_SameIdAgain_WritesNothingAndStartsNoLoad) {
     client->open(u"wxid_a", u"A");
     tracker.tick();
     // The note load has finished meanwhile.
-    headless.set(names::kMainWindow, names::kNoteBox, app::Property::Disabled, false);
-    headless.set(names::kMainWindow, names::kNoteBox, app::Property::Text, std::string("note"));
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteBox, app::Property::Disabled, false);
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteBox, app::Property::Text, std::string("note"));
     const int setsBefore = layer.sets;
     tracker.tick();
     // A to B and back to A between two ticks is no change either.
@@ -146,7 +146,7 @@ TEST_F(Tracker, Tick_NicknameUnreadable_EmptyLabelAndTheChangeGoesOn) {
     startClient();
     desktop.writeInt32(SimClient::kProcessId, 0x20003000 + 0x58, 0x30000000);  // nothing there
     tracker.resolveProbe();
-    headless.set(names::kMainWindow, names::kNicknameLabel, app::Property::Caption, std::string("stale"));
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNicknameLabel, app::Property::Caption, std::string("stale"));
     client->open(u"wxid_a", u"A");
     tracker.tick();
     EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");

@@ -47,7 +47,7 @@ TEST_F(DockPlacement, Dock_StandsAgainstTheRightEdge_ListAndLabelFollowTheHeight
 }
 
 TEST_F(DockPlacement, Dock_UsesTheHeightTheWindowTook) {
-    headless.limitWindowHeights(27, 500);
+    layer.limitWindowHeights(27, 500);
     dock.dock({100, 50, 800, 600});
     expectPlacement({900, 50, 500, 66, 453});
     dock.dock({0, 0, 0, 0});
@@ -75,7 +75,7 @@ TEST_F(DockPlacement, Tick_MainWindowMovedByHand_StaysUntilTheClientMoves) {
     tracker.resolveProbe();
     auto window = client->showWindow({100, 50, 800, 600});
     tracker.tick();
-    headless.set(names::kMainWindow, {}, Property::Left, 5);
+    layer.HeadlessWindowLayer::set(names::kMainWindow, {}, Property::Left, 5);
     tracker.tick();
     EXPECT_EQ(property("", Property::Left), 5);
     desktop.moveWindow(window, {110, 50, 800, 600});
@@ -92,7 +92,7 @@ TEST_F(DockPlacement, Tick_ClientWindowCloses_OneDockingWithZerosThenNothingUnti
     tracker.tick();
     expectPlacement({0, 0, 0, 0, 387});
     EXPECT_EQ(dock.lastClientRect(), platform::WindowRect{});
-    headless.set(names::kMainWindow, {}, Property::Left, 300);
+    layer.HeadlessWindowLayer::set(names::kMainWindow, {}, Property::Left, 300);
     tracker.tick();
     EXPECT_EQ(property("", Property::Left), 300);
     client->showWindow({100, 50, 800, 600});

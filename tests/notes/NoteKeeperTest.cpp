@@ -211,7 +211,7 @@ TEST_F(Notes, ClosingTheMainWindow_SavesAnUnsavedNoteFirst) {
     seams.endProcess = [this](int code) { exitCodes.push_back(code); };
     app::HeadlessWindowLayer appLayer;
     NoteKeeper appKeeper{appLayer, registry, seams.endProcess, [](std::function<void()> job) { job(); return true; }};
-    ASSERT_EQ(app::runApplication(appLayer, registry, "/run", seams, &appKeeper), 0);
+    ASSERT_EQ(app::runApplication(appLayer, registry, "/run", seams, {&appKeeper, nullptr}), 0);
     appLayer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, std::string("wxid_a"));
     appLayer.type(names::kMainWindow, names::kNoteBox, "typed, then Esc");
     appLayer.pressKey(names::kMainWindow, names::kNoteBox, app::Key::Escape);

@@ -1,13 +1,15 @@
-// Checks the Win32 desktop and the system-backed text functions on the running system,
-// with this program's own process, memory and a window of its own. One line per check:
+// Checks the Win32 desktop, the clipboard and the system-backed text functions on the
+// running system, with this program's own process, memory and windows of its own. One line per check:
 // "ok NAME" or "FAIL NAME: details"; "note NAME: ..." records what the system does where
 // no single answer is right. Exits 1 when a check failed.
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Clipboard.h"
 #include "platform/Cp936.h"
 #include "platform/Desktop.h"
 #include "platform/IntegerText.h"
@@ -340,6 +342,335 @@ void checkWindows(Desktop& desktop) {
     check(!desktop.windowRect(0), "windowRect of handle 0", "not nullopt");
 }
 
+// ---- foreground window and keys --------------------------------------------------------
+
+constexpr wchar_t kShownClass[] = L"VeskaroShown";
+
+HWND makeShownWindow(const wchar_t* caption, int x) {
+    HWND window = CreateWindowExW(0, kShownClass, caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x,
+                                  100, 240, 160, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                  nullptr);
+    return window;
+}
+
+void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+}
+
+// A window of another thread that takes the foreground and keeps its own message loop.
+struct OtherThreadWindow {
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HWND hwnd = nullptr;
+    DWORD threadId = 0;
+    HANDLE thread = nullptr;
+
+    static DWORD WINAPI main(void* self) {
+        auto* me = static_cast<OtherThreadWindow*>(self);
+        me->hwnd = makeShownWindow(L"other thread", 700);
+        if (me->hwnd != nullptr) SetForegroundWindow(me->hwnd);
+        SetEvent(me->ready);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        if (me->hwnd != nullptr) DestroyWindow(me->hwnd);
+        return 0;
+    }
+    bool start() {
+        thread = CreateThread(nullptr, 0, main, this, 0, &threadId);
+        return thread != nullptr && WaitForSingleObject(ready, 5000) == WAIT_OBJECT_0 &&
+               hwnd != nullptr;
+    }
+    void stop() {
+        if (thread == nullptr) return;
+        PostThreadMessageW(threadId, WM_QUIT, 0, 0);
+        WaitForSingleObject(thread, 5000);
+        CloseHandle(thread);
+        CloseHandle(ready);
+    }
+};
+
+// Waits up to a second for a key message of this thread; false when none came.
+bool nextKeyMessage(MSG& msg) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1000) {
+        if (PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) return true;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+    return false;
+}
+
+void checkForeground(Desktop& desktop) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kShownClass;
+    RegisterClassW(&windowClass);
+    HWND first = makeShownWindow(L"first", 100);
+    HWND second = makeShownWindow(L"second", 400);
+    check(first != nullptr && second != nullptr, "shown windows created",
+          "error " + std::to_string(GetLastError()));
+    if (first == nullptr || second == nullptr) return;
+    auto firstHandle = reinterpret_cast<WindowHandle>(first);
+    auto secondHandle = reinterpret_cast<WindowHandle>(second);
+    pump();
+
+    desktop.setForegroundWindow(firstHandle);
+    pump();
+    check(desktop.foregroundWindow() == firstHandle, "setForegroundWindow first",
+          "foreground " + hex(desktop.foregroundWindow()) + ", want " + hex(firstHandle));
+    desktop.setForegroundWindow(secondHandle);
+    pump();
+    check(desktop.foregroundWindow() == secondHandle, "setForegroundWindow second",
+          "foreground " + hex(desktop.foregroundWindow()) + ", want " + hex(secondHandle));
+    desktop.forceForegroundWindow(firstHandle);
+    pump();
+    check(desktop.foregroundWindow() == firstHandle, "forceForegroundWindow, own thread in front",
+          "foreground " + hex(desktop.foregroundWindow()) + ", want " + hex(firstHandle));
+
+    // Another thread's window in front: the forced switch attaches to that thread.
+    OtherThreadWindow other;
+    bool started = other.start();
+    check(started, "window of another thread created", "");
+    if (started) {
+        auto otherHandle = reinterpret_cast<WindowHandle>(other.hwnd);
+        note("another thread's window after its own SetForegroundWindow",
+             desktop.foregroundWindow() == otherHandle ? "in front" : "not in front");
+        desktop.setForegroundWindow(secondHandle);
+        pump();
+        note("setForegroundWindow from behind another thread's window",
+             desktop.foregroundWindow() == secondHandle ? "switched" : "refused");
+        desktop.forceForegroundWindow(otherHandle);
+        pump();
+        check(desktop.foregroundWindow() == otherHandle,
+              "forceForegroundWindow to another thread's window",
+              "foreground " + hex(desktop.foregroundWindow()) + ", want " + hex(otherHandle));
+        desktop.forceForegroundWindow(firstHandle);
+        pump();
+        check(desktop.foregroundWindow() == firstHandle,
+              "forceForegroundWindow from behind another thread's window",
+              "foreground " + hex(desktop.foregroundWindow()) + ", want " + hex(firstHandle));
+        // The input is detached again: the other thread's focus is its own once more.
+        check(GetFocus() == first, "forceForegroundWindow leaves this thread's focus",
+              "focus " + hex(reinterpret_cast<uintptr_t>(GetFocus())));
+        other.stop();
+    }
+    desktop.forceForegroundWindow(0);
+    note("forceForegroundWindow(0)", "foreground " + hex(desktop.foregroundWindow()));
+
+    // A posted key-down is just that: no key-up or character follows it.
+    pump();
+    desktop.postKeyDown(secondHandle, VK_RETURN);
+    MSG msg{};
+    bool got = PeekMessageW(&msg, second, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
+    check(got && msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.lParam == 0,
+          "postKeyDown posts WM_KEYDOWN with lParam 0",
+          got ? "message " + hex(msg.message) + " " + hex(msg.wParam) + " " + hex(msg.lParam)
+              : "no message");
+    got = PeekMessageW(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
+    check(!got, "postKeyDown posts nothing else", "message " + hex(msg.message));
+
+    // Injected keys go to the focused window of the foreground thread.
+    desktop.forceForegroundWindow(firstHandle);
+    SetFocus(first);
+    pump();
+    desktop.injectKey(VK_F8, true);
+    desktop.injectKey(VK_F8, false);
+    MSG down{}, up{};
+    bool gotDown = nextKeyMessage(down);
+    bool gotUp = gotDown && nextKeyMessage(up);
+    check(gotDown && gotUp && down.message == WM_KEYDOWN && down.wParam == VK_F8 &&
+              up.message == WM_KEYUP && up.wParam == VK_F8 && down.hwnd == first,
+          "injectKey down and up reach the focused window",
+          "down " + std::to_string(gotDown) + " " + hex(down.message) + " " + hex(down.wParam) +
+              ", up " + std::to_string(gotUp) + " " + hex(up.message) + " " + hex(up.wParam));
+    check(GetAsyncKeyState(VK_F8) >= 0, "injectKey up releases the key", "still down");
+
+    DestroyWindow(first);
+    DestroyWindow(second);
+    pump();
+}
+
+// ---- clipboard -------------------------------------------------------------------------
+
+std::string wideBytes(std::wstring_view text) {  // with the terminator, as the clipboard holds it
+    return std::string(reinterpret_cast<const char*>(text.data()),
+                       (text.size() + 1) * sizeof(wchar_t));
+}
+
+// A 2x2 32-bit bottom-up DIB: header and pixels in one block.
+std::string smallDib() {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 2;
+    header.biHeight = 2;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = 16;
+    const unsigned char pixels[16] = {0x10, 0x20, 0x30, 0, 0x40, 0x50, 0x60, 0,
+                                      0x70, 0x80, 0x90, 0, 0xA0, 0xB0, 0xC0, 0};
+    std::string dib(reinterpret_cast<const char*>(&header), sizeof header);
+    dib.append(reinterpret_cast<const char*>(pixels), sizeof pixels);
+    return dib;
+}
+
+bool putRaw(UINT format, const std::string& bytes) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    if (block == nullptr) return false;
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    if (SetClipboardData(format, block) != nullptr) return true;
+    GlobalFree(block);
+    return false;
+}
+
+// The bytes of one format as the clipboard gives them now; nullopt when it has none.
+std::optional<std::string> readRaw(UINT format) {
+    if (!OpenClipboard(nullptr)) return std::nullopt;
+    std::optional<std::string> bytes;
+    HANDLE data = GetClipboardData(format);
+    if (data != nullptr) {
+        if (const void* at = GlobalLock(data)) {
+            bytes = std::string(static_cast<const char*>(at), GlobalSize(data));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return bytes;
+}
+
+std::string formatList(const ClipboardContents& contents) {
+    std::string text;
+    for (const ClipboardItem& item : contents) {
+        wchar_t name[128] = L"";
+        GetClipboardFormatNameW(item.format, name, 128);
+        char narrow[256] = "";
+        WideCharToMultiByte(CP_UTF8, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
+        text += (text.empty() ? "" : ", ") + std::to_string(item.format);
+        if (narrow[0] != '\0') text += std::string(" \"") + narrow + "\"";
+        text += " (" + std::to_string(item.bytes.size()) + " bytes)";
+    }
+    return text;
+}
+
+const ClipboardItem* itemOf(const ClipboardContents& contents, uint32_t format) {
+    for (const ClipboardItem& item : contents) {
+        if (item.format == format) return &item;
+    }
+    return nullptr;
+}
+
+// Holds the clipboard open from another thread until told to let it go, with a window
+// of its own as the owner: Wine lets a second opener in when both pass no window.
+struct ClipboardHolder {
+    HANDLE held, release;
+};
+
+DWORD WINAPI holdClipboard(void* param) {
+    auto* holder = static_cast<ClipboardHolder*>(param);
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    bool open = OpenClipboard(owner) != FALSE;
+    SetEvent(holder->held);
+    WaitForSingleObject(holder->release, 10000);
+    if (open) CloseClipboard();
+    if (owner != nullptr) DestroyWindow(owner);
+    return 0;
+}
+
+void checkClipboard(Clipboard& clipboard) {
+    const std::wstring emojiText = L"A\U0001F600 \u5fae\u4fe1\r\nz";
+    const std::string dib = smallDib();
+    bool opened = OpenClipboard(nullptr) != FALSE;
+    bool put = opened && EmptyClipboard() && putRaw(CF_UNICODETEXT, wideBytes(emojiText)) &&
+               putRaw(CF_DIB, dib);
+    if (opened) CloseClipboard();
+    check(put, "clipboard set up with text and a DIB", "error " + std::to_string(GetLastError()));
+    if (!put) return;
+
+    auto saved = clipboard.save();
+    check(saved.has_value(), "clipboard save", "nullopt");
+    if (!saved) return;
+    note("clipboard formats saved", formatList(*saved));
+    const ClipboardItem* text = itemOf(*saved, CF_UNICODETEXT);
+    const ClipboardItem* picture = itemOf(*saved, CF_DIB);
+    check(text != nullptr && text->bytes.substr(0, wideBytes(emojiText).size()) ==
+                                 wideBytes(emojiText),
+          "clipboard save keeps the Unicode text",
+          text == nullptr ? "missing" : escaped(text->bytes));
+    check(picture != nullptr && picture->bytes.substr(0, dib.size()) == dib,
+          "clipboard save keeps the DIB", picture == nullptr ? "missing" : escaped(picture->bytes));
+    check(!itemOf(*saved, CF_TEXT) && !itemOf(*saved, CF_OEMTEXT) && !itemOf(*saved, CF_LOCALE),
+          "clipboard save leaves out the text the system makes", formatList(*saved));
+    check(!itemOf(*saved, CF_BITMAP), "clipboard save leaves out the bitmap handle",
+          formatList(*saved));
+
+    uint32_t before = clipboard.sequenceNumber();
+    bool putText = clipboard.putText("\xce\xa2\xd0\xc5" /* 微信 */);
+    check(putText, "clipboard putText", "false");
+    check(clipboard.sequenceNumber() != before, "clipboard sequenceNumber changes on putText",
+          "still " + std::to_string(before));
+    auto unicode = readRaw(CF_UNICODETEXT);
+    check(unicode == wideBytes(L"\u5fae\u4fe1"), "clipboard putText gives Unicode text",
+          unicode ? escaped(*unicode) : "none");
+    auto ansi = readRaw(CF_TEXT);
+    note("ANSI code page", std::to_string(GetACP()));
+    check(ansi && ansi->substr(0, ansi->find('\0')) == "\xce\xa2\xd0\xc5" /* 微信 */,
+          "clipboard putText text reads as CP936 text", ansi ? escaped(*ansi) : "none");
+    check(!IsClipboardFormatAvailable(CF_DIB), "clipboard putText drops the other formats",
+          "a DIB is still there");
+    for (const wchar_t* name : {L"ExcludeClipboardContentFromMonitorProcessing",
+                                L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"}) {
+        UINT format = RegisterClipboardFormatW(name);
+        char narrow[128] = "";
+        WideCharToMultiByte(CP_UTF8, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
+        auto mark = readRaw(format);
+        check(mark && mark->size() >= 4 && mark->substr(0, 4) == std::string(4, '\0'),
+              std::string("clipboard putText marks ") + narrow, mark ? escaped(*mark) : "none");
+    }
+
+    uint32_t afterPut = clipboard.sequenceNumber();
+    check(clipboard.restore(*saved), "clipboard restore", "false");
+    check(clipboard.sequenceNumber() != afterPut, "clipboard sequenceNumber changes on restore",
+          "still " + std::to_string(afterPut));
+    auto back = readRaw(CF_UNICODETEXT);
+    check(back && back->substr(0, wideBytes(emojiText).size()) == wideBytes(emojiText),
+          "clipboard restore brings the emoji text back", back ? escaped(*back) : "none");
+    auto dibBack = readRaw(CF_DIB);
+    check(dibBack && picture && *dibBack == picture->bytes && dibBack->substr(0, dib.size()) == dib,
+          "clipboard restore brings the DIB back byte for byte",
+          dibBack ? escaped(*dibBack) : "none");
+    auto again = clipboard.save();
+    check(again == saved, "clipboard saved again after restore is the same",
+          again ? formatList(*again) : "nullopt");
+
+    check(clipboard.restore({}), "clipboard restore of nothing", "false");
+    check(CountClipboardFormats() == 0, "clipboard restore of nothing empties it",
+          std::to_string(CountClipboardFormats()) + " formats");
+    auto empty = clipboard.save();
+    check(empty && empty->empty(), "clipboard save of an empty clipboard",
+          empty ? formatList(*empty) : "nullopt");
+
+    // Held open by another thread: save waits a little, then gives up.
+    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ClipboardHolder holder{held, release};
+    HANDLE thread = CreateThread(nullptr, 0, holdClipboard, &holder, 0, nullptr);
+    WaitForSingleObject(held, 5000);
+    check(!clipboard.save(), "clipboard save while another thread holds it", "not nullopt");
+    check(!clipboard.putText("x"), "clipboard putText while another thread holds it", "true");
+    SetEvent(release);
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    CloseHandle(held);
+    CloseHandle(release);
+    check(clipboard.putText(""), "clipboard putText of the empty text", "false");
+    auto emptyText = readRaw(CF_UNICODETEXT);
+    check(emptyText && emptyText->substr(0, 2) == std::string(2, '\0'),
+          "clipboard putText of the empty text gives an empty Unicode text",
+          emptyText ? escaped(*emptyText) : "none");
+}
+
 }  // namespace
 
 int main() {
@@ -350,6 +681,8 @@ int main() {
     checkIntegerText();
     checkUtf16();
     checkWindows(desktop);
+    checkForeground(desktop);
+    checkClipboard(systemClipboard());
     std::printf("%s\n", failures == 0 ? "all checks passed" : "some checks FAILED");
     return failures == 0 ? 0 : 1;
 }

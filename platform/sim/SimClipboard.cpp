@@ -1,0 +1,120 @@
+#include "platform/sim/SimClipboard.h"
+
+#include "platform/Cp936.h"
+
+namespace veskaro::platform {
+
+namespace {
+
+// The system makes these from the Unicode text; a save leaves them out.
+bool madeBySystem(uint32_t format) {
+    return format == kClipboardText || format == kClipboardOemText || format == kClipboardLocale;
+}
+
+std::string utf16Bytes(std::string_view cp936) {
+    std::u16string units = utf16FromCp936(cp936);
+    units.push_back(0);
+    return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+}
+
+}  // namespace
+
+bool SimClipboard::open() {
+    if (failingOpens_ == 0) return true;
+    --failingOpens_;
+    return false;
+}
+
+void SimClipboard::note(std::string entry) {
+    if (log_) log_->addToLog(std::move(entry));
+}
+
+std::optional<ClipboardContents> SimClipboard::save() {
+    std::unique_lock lock(mutex_);
+    if (!open()) return std::nullopt;
+    ClipboardContents kept;
+    for (const auto& item : contents_) {
+        if (!madeBySystem(item.format)) kept.push_back(item);
+    }
+    lock.unlock();
+    note("clipboard save");
+    return kept;
+}
+
+bool SimClipboard::putText(std::string_view cp936) {
+    std::unique_lock lock(mutex_);
+    if (!open()) return false;
+    if (failingPuts_ > 0) {
+        --failingPuts_;
+        contents_.clear();  // emptied, then the text refused
+        ++sequence_;
+        return false;
+    }
+    contents_ = {{kClipboardUnicodeText, utf16Bytes(cp936)}};
+    lastPutHidden_ = true;
+    ++sequence_;
+    lock.unlock();
+    note("clipboard put " + std::string(cp936));
+    return true;
+}
+
+uint32_t SimClipboard::sequenceNumber() {
+    std::lock_guard lock(mutex_);
+    return sequence_;
+}
+
+bool SimClipboard::restore(const ClipboardContents& contents) {
+    std::unique_lock lock(mutex_);
+    if (!open()) return false;
+    contents_ = contents;
+    lastPutHidden_ = false;
+    ++sequence_;
+    lock.unlock();
+    note("clipboard restore");
+    return true;
+}
+
+void SimClipboard::copy(ClipboardContents contents) {
+    std::lock_guard lock(mutex_);
+    contents_ = std::move(contents);
+    lastPutHidden_ = false;
+    ++sequence_;
+}
+
+ClipboardContents SimClipboard::contents() const {
+    std::lock_guard lock(mutex_);
+    return contents_;
+}
+
+std::optional<std::string> SimClipboard::text() const {
+    std::lock_guard lock(mutex_);
+    for (const auto& item : contents_) {
+        if (item.format != kClipboardUnicodeText) continue;
+        std::u16string units;
+        for (size_t i = 0; i + 1 < item.bytes.size(); i += 2) {
+            auto u = static_cast<char16_t>(static_cast<unsigned char>(item.bytes[i]) |
+                                           static_cast<unsigned char>(item.bytes[i + 1]) << 8);
+            if (u == 0) break;
+            units.push_back(u);
+        }
+        return cp936FromUtf16(units);
+    }
+    return std::nullopt;
+}
+
+bool SimClipboard::lastPutHidden() const {
+    std::lock_guard lock(mutex_);
+    return lastPutHidden_;
+}
+
+void SimClipboard::failPuts(int n) {
+    std::lock_guard lock(mutex_);
+    failingPuts_ = n;
+}
+
+void SimClipboard::failOpens(int n) {
+    std::lock_guard lock(mutex_);
+    failingOpens_ = n;
+}
+
+}  // namespace veskaro::platform

@@ -1,0 +1,166 @@
+// The system clipboard. Another process may hold it open for a moment, so opening is
+// tried a few times. Blocks the clipboard refuses stay ours and are freed here.
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/Clipboard.h"
+#include "platform/win32/Win32Text.h"
+
+namespace veskaro::platform {
+
+namespace {
+
+constexpr int kOpenTries = 10;
+constexpr DWORD kOpenPauseMs = 10;
+
+// The clipboard is opened without an owner window: after EmptyClipboard it has no
+// owner, which nothing here needs.
+bool openClipboard() {
+    for (int i = 0; i < kOpenTries; ++i) {
+        if (i > 0) Sleep(kOpenPauseMs);
+        if (OpenClipboard(nullptr)) return true;
+    }
+    return false;
+}
+
+// The system makes these from the Unicode text whenever it is asked for them.
+bool madeFromUnicodeText(UINT format) {
+    return format == CF_TEXT || format == CF_OEMTEXT || format == CF_LOCALE;
+}
+
+// Formats whose data are GDI objects or handles of other kinds, not memory blocks.
+bool isHandleFormat(UINT format) {
+    switch (format) {
+    case CF_BITMAP:
+    case CF_METAFILEPICT:
+    case CF_PALETTE:
+    case CF_ENHMETAFILE:
+    case CF_OWNERDISPLAY:
+    case CF_DSPBITMAP:
+    case CF_DSPMETAFILEPICT:
+    case CF_DSPENHMETAFILE:
+        return true;
+    default:
+        return (format >= CF_GDIOBJFIRST && format <= CF_GDIOBJLAST) ||
+               (format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST);
+    }
+}
+
+std::optional<std::string> blockBytes(HANDLE data) {
+    if (data == nullptr) return std::nullopt;
+    SIZE_T size = GlobalSize(data);
+    if (size == 0) return std::nullopt;
+    const void* bytes = GlobalLock(data);
+    if (bytes == nullptr) return std::nullopt;
+    std::string copy(static_cast<const char*>(bytes), size);
+    GlobalUnlock(data);
+    return copy;
+}
+
+HGLOBAL blockOf(const void* bytes, size_t size) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (block == nullptr) return nullptr;
+    void* target = GlobalLock(block);
+    if (target == nullptr) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    if (size > 0) std::memcpy(target, bytes, size);
+    GlobalUnlock(block);
+    return block;
+}
+
+// Hands a block to the open clipboard; false, with the block freed, when it is refused.
+bool setBlock(UINT format, HGLOBAL block) {
+    if (block == nullptr) return false;
+    if (SetClipboardData(format, block) != nullptr) return true;
+    GlobalFree(block);
+    return false;
+}
+
+// Marks the clipboard's text as private: clipboard history, cloud sync and clipboard
+// monitors leave it out. A system that knows none of these ignores them.
+void markPrivate() {
+    const DWORD no = 0;
+    for (const wchar_t* name : {L"ExcludeClipboardContentFromMonitorProcessing",
+                                L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"}) {
+        UINT format = RegisterClipboardFormatW(name);
+        if (format != 0) setBlock(format, blockOf(&no, sizeof no));
+    }
+}
+
+// Lossy where the bytes are not CP936, as a paste should still carry the rest.
+std::wstring wideFromCp936(std::string_view text) {
+    if (text.empty() || text.size() > INT_MAX) return {};
+    int size = static_cast<int>(text.size());
+    int needed = MultiByteToWideChar(kCp936, 0, text.data(), size, nullptr, 0);
+    if (needed <= 0) return {};
+    std::wstring wide(static_cast<size_t>(needed), L'\0');
+    MultiByteToWideChar(kCp936, 0, text.data(), size, wide.data(), needed);
+    return wide;
+}
+
+class Win32Clipboard final : public Clipboard {
+  public:
+    std::optional<ClipboardContents> save() override {
+        if (!openClipboard()) return std::nullopt;
+        ClipboardContents contents;
+        for (UINT format = EnumClipboardFormats(0); format != 0;
+             format = EnumClipboardFormats(format)) {
+            if (madeFromUnicodeText(format) || isHandleFormat(format)) continue;
+            if (auto bytes = blockBytes(GetClipboardData(format))) {
+                contents.push_back({format, std::move(*bytes)});
+            }
+        }
+        CloseClipboard();
+        return contents;
+    }
+
+    bool putText(std::string_view cp936) override {
+        std::wstring text = wideFromCp936(cp936);
+        HGLOBAL block = blockOf(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+        if (block == nullptr) return false;
+        if (!openClipboard()) {
+            GlobalFree(block);
+            return false;
+        }
+        bool put = false;
+        if (EmptyClipboard()) {
+            put = setBlock(CF_UNICODETEXT, block);
+        } else {
+            GlobalFree(block);
+        }
+        if (put) markPrivate();
+        CloseClipboard();
+        return put;
+    }
+
+    uint32_t sequenceNumber() override { return GetClipboardSequenceNumber(); }
+
+    bool restore(const ClipboardContents& contents) override {
+        if (!openClipboard()) return false;
+        bool all = false;
+        if (EmptyClipboard()) {
+            all = true;
+            // The other formats still go back when one is refused.
+            for (const ClipboardItem& item : contents) {
+                if (!setBlock(item.format, blockOf(item.bytes.data(), item.bytes.size()))) {
+                    all = false;
+                }
+            }
+        }
+        CloseClipboard();
+        return all;
+    }
+};
+
+}  // namespace
+
+Clipboard& systemClipboard() {
+    static Win32Clipboard clipboard;
+    return clipboard;
+}
+
+}  // namespace veskaro::platform

@@ -1,0 +1,31 @@
+// The quick replies together, and their bindings to the main window's and the editor's
+// events.
+#pragma once
+
+#include "replies/ReplyEditor.h"
+#include "replies/ReplyList.h"
+#include "replies/ReplyMenu.h"
+#include "replies/ReplySender.h"
+
+namespace veskaro::replies {
+
+struct Replies {
+    Replies(app::WindowLayer& layer, tables::TableRegistry& tables, platform::Desktop& desktop,
+            platform::Clipboard& clipboard, platform::Clock& clock, const app::ProcessEnder& endProcess)
+        : list(layer, tables, endProcess),
+          editor(layer, tables, endProcess),
+          menu(layer, tables, endProcess),
+          sender(layer, desktop, clipboard, clock) {}
+
+    // 刷新 and a category pick fill the list, the drop-down rebuilds the categories; a
+    // left click sends the selected body, a right click opens the menu; 新增, 编辑 and
+    // 保存 drive the editor.
+    void bindEvents(app::WindowLayer& layer);
+
+    ReplyList list;
+    ReplyEditor editor;
+    ReplyMenu menu;
+    ReplySender sender;
+};
+
+}  // namespace veskaro::replies

@@ -1,0 +1,32 @@
+// The reply list's context menu 回复 (发送, 编辑, 删除) and the deletion of a reply, which
+// finds its record by the selected row's item value only.
+//
+// Threads: UI thread. Table sequences take the registry's turn.
+#pragma once
+
+#include "app/DataError.h"
+#include "app/WindowLayer.h"
+#include "tables/TableRegistry.h"
+
+namespace veskaro::replies {
+
+class ReplyMenu {
+public:
+    ReplyMenu(app::WindowLayer& layer, tables::TableRegistry& tables, app::ProcessEnder endProcess)
+        : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)) {}
+
+    // A right click in the list: the menu at the cursor plus 3 pixels, when a row is selected.
+    void show();
+    // 删除: deletes the first record whose 编号 is the selected row's item value, then
+    // purges the table, and says how it went. The list keeps the row until its next fill.
+    void deleteReply();
+
+private:
+    int32_t selectedRow();
+
+    app::WindowLayer& layer_;
+    tables::TableRegistry& tables_;
+    app::ProcessEnder endProcess_;
+};
+
+}  // namespace veskaro::replies

@@ -1,0 +1,83 @@
+#include "replies/ReplyTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace veskaro::replies {
+
+std::optional<int32_t> itemValueOf(const tables::FieldValue& number) {
+    using tables::ValueKind;
+    switch (number.kind()) {
+        case ValueKind::UInt8:
+        case ValueKind::Int16:
+        case ValueKind::Int32:
+        case ValueKind::Int64:
+            return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(number.asInt())));
+        case ValueKind::Float:
+        case ValueKind::Double: {
+            const double d = std::trunc(number.asReal());
+            int64_t whole = 0;
+            if (std::isnan(d)) {
+                whole = 0;
+            } else if (d >= 9223372036854775807.0) {
+                whole = std::numeric_limits<int64_t>::max();
+            } else if (d <= -9223372036854775808.0) {
+                whole = std::numeric_limits<int64_t>::min();
+            } else {
+                whole = static_cast<int64_t>(d);
+            }
+            return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(whole)));
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<bool> numberMatches(const tables::FieldValue& stored, double wanted) {
+    if (!stored.isNumeric()) return std::nullopt;
+    // A 64-bit integer goes over with all its bits, not through a 32-bit value.
+    const double value = stored.kind() == tables::ValueKind::Int64 ? static_cast<double>(stored.asInt())
+                                                                      : stored.asNumber();
+    return std::fabs(value - wanted) <= 1e-7;
+}
+
+namespace {
+
+// The character at text[i] in ASCII form: a full-width digit, sign or blank of CP936
+// becomes its ASCII form, and width says how many bytes it took.
+char asciiFormAt(std::string_view text, size_t i, size_t& width) {
+    auto b0 = static_cast<unsigned char>(text[i]);
+    width = 1;
+    if (b0 < 0x81 || i + 1 >= text.size()) return static_cast<char>(b0);
+    width = 2;
+    auto b1 = static_cast<unsigned char>(text[i + 1]);
+    if (b0 == 0xA3 && b1 >= 0xB0 && b1 <= 0xB9) return static_cast<char>('0' + (b1 - 0xB0));
+    if (b0 == 0xA3 && b1 == 0xAB) return '+';
+    if (b0 == 0xA3 && b1 == 0xAD) return '-';
+    if (b0 == 0xA1 && b1 == 0xA1) return ' ';
+    return '\0';  // another double-byte character ends the number
+}
+
+}  // namespace
+
+int32_t parseNumberText(std::string_view text) {
+    size_t i = 0, width = 0;
+    char c = '\0';
+    while (i < text.size() && ((c = asciiFormAt(text, i, width)) == ' ' || c == '\t')) i += width;
+    bool negative = false;
+    if (i < text.size() && (c == '+' || c == '-')) {
+        negative = c == '-';
+        i += width;
+    }
+    int64_t value = 0;
+    while (i < text.size() && (c = asciiFormAt(text, i, width)) >= '0' && c <= '9') {
+        value = std::min<int64_t>(value * 10 + (c - '0'), int64_t{1} << 32);
+        i += width;
+    }
+    if (negative) value = -value;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace veskaro::replies

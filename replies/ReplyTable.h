@@ -1,0 +1,36 @@
+// The reply table "reply" as the reply components read it: its field names and texts,
+// and the conversions of the number 编号.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tables/FieldValue.h"
+
+namespace veskaro::replies {
+
+inline constexpr const char* kReplyAlias = "reply";
+inline constexpr const char* kNumberField = "\xb1\xe0\xba\xc5" /* 编号 */;
+inline constexpr const char* kCategoryField = "\xb7\xd6\xc0\xe0" /* 分类 */;
+inline constexpr const char* kBodyField = "\xd5\xfd\xce\xc4" /* 正文 */;
+inline constexpr const char* kTitle = "\xcc\xe1\xca\xbe" /* 提示 */;
+inline constexpr const char* kNotFound = "\xd5\xd2\xb2\xbb\xb5\xbd\xb8\xc3\xbc\xc7\xc2\xbc" /* 找不到该记录 */;
+
+// A stored 编号 as a row's item value: integers keep their low 32 bits (a byte and a
+// 16-bit integer widen first); reals are cut toward zero to 64 bits, then the low 32
+// are kept (a real beyond 64 bits, or not a number, saturates or gives 0).
+// nullopt when the value is no number.
+std::optional<int32_t> itemValueOf(const tables::FieldValue& number);
+
+// Whether a stored 编号 is the number wanted, as reals within 1e-7; nullopt when the
+// stored value is no number.
+std::optional<bool> numberMatches(const tables::FieldValue& stored, double wanted);
+
+// The editor's number text as an integer: leading blanks skipped, an optional sign,
+// then decimal digits up to the first other character; full-width digits, signs and
+// blanks count as their ASCII forms. No digits give 0; beyond 32 bits saturates.
+int32_t parseNumberText(std::string_view text);
+
+}  // namespace veskaro::replies

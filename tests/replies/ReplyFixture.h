@@ -1,0 +1,118 @@
+// The main window on the headless layer with both tables on a simulated disk, the
+// client on a simulated desktop and clipboard, and the reply components bound as the
+// program binds them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "app/Startup.h"
+#include "app/forms/Forms.h"
+#include "app/forms/Names.h"
+#include "app/headless/HeadlessWindowLayer.h"
+#include "platform/Cp936.h"
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDisk.h"
+#include "platform/sim/SimFileSystem.h"
+#include "replies/Replies.h"
+#include "tables/TableFiles.h"
+
+namespace veskaro::replies::testing {
+
+namespace names = app::names;
+using tables::FieldValue;
+
+inline std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
+
+struct Row {
+    std::string position, category, body;
+    int32_t value;
+    friend bool operator==(const Row&, const Row&) = default;
+    friend std::ostream& operator<<(std::ostream& os, const Row& r) {
+        return os << "{" << r.position << "," << r.category << "," << r.body << "," << r.value << "}";
+    }
+};
+
+class ReplyFixture : public ::testing::Test {
+protected:
+    explicit ReplyFixture(tables::FieldKind numberKind = tables::FieldKind::Double) {
+        EXPECT_TRUE(tables::createTable(files, "/run/" + cp936("常用回复.edb"),
+                                        {{cp936("编号"), numberKind, numberKind == tables::FieldKind::Text ? 10u : 8u},
+                                         {cp936("分类"), tables::FieldKind::Memo, 0},
+                                         {cp936("正文"), tables::FieldKind::Memo, 0}}));
+        EXPECT_TRUE(tables::createTable(files, "/run/" + cp936("用户备注.edb"),
+                                        {{cp936("用户WXID"), tables::FieldKind::Text, 40},
+                                         {cp936("便签"), tables::FieldKind::Memo, 0}}));
+        EXPECT_TRUE(layer.load(app::mainWindowForm()));
+        replies.bindEvents(layer);
+        layer.bind(names::kMainWindow, names::kAddButton, app::Event::Clicked,
+                   [this] { ReplyEditor::openForAdd(layer); });
+    }
+
+    void openReplyTable() { ASSERT_EQ(registry.open("/run/" + cp936("常用回复.edb"), "reply"), 1); }
+    void openNoteTable() { ASSERT_EQ(registry.open("/run/" + cp936("用户备注.edb"), "mark"), 1); }
+
+    void addReply(FieldValue number, const std::string& category, const std::string& body) {
+        ASSERT_TRUE(registry.select("reply"));
+        ASSERT_TRUE(registry.addRecord({number, FieldValue::text(category), FieldValue::text(body)}));
+    }
+    void addReply(double number, const std::string& category, const std::string& body) {
+        addReply(FieldValue::real(number), category, body);
+    }
+    void removeAllReplies() {
+        ASSERT_TRUE(registry.select("reply"));
+        for (registry.goToFirst(); !registry.isAfterLast(); registry.skip()) ASSERT_TRUE(registry.deleteRecord());
+        ASSERT_TRUE(registry.purgeDeleted());
+    }
+    // Every record of "reply" as (编号, 分类, 正文).
+    std::vector<std::tuple<double, std::string, std::string>> stored() {
+        std::vector<std::tuple<double, std::string, std::string>> out;
+        if (!registry.select("reply")) return out;
+        for (registry.goToFirst(); !registry.isAfterLast(); registry.skip()) {
+            out.emplace_back(registry.readField(cp936("编号")).asNumber(), registry.readField(cp936("分类")).asBytes(),
+                             registry.readField(cp936("正文")).asBytes());
+        }
+        return out;
+    }
+    std::vector<Row> rows() {
+        std::vector<Row> out;
+        for (int32_t r = 0; r < layer.rowCount(names::kMainWindow, names::kReplyList); ++r) {
+            out.push_back({layer.cell(names::kMainWindow, names::kReplyList, r, 0),
+                           layer.cell(names::kMainWindow, names::kReplyList, r, 1),
+                           layer.cell(names::kMainWindow, names::kReplyList, r, 2),
+                           layer.rowValue(names::kMainWindow, names::kReplyList, r)});
+        }
+        return out;
+    }
+    void selectRow(int32_t row) {
+        layer.set(names::kMainWindow, names::kReplyList, app::Property::SelectedRow, row);
+    }
+    void click(const char* window, const char* control) { layer.raise(window, control, app::Event::Clicked); }
+    std::string editorText(const char* box) {
+        return std::get<std::string>(layer.get(names::kReplyEditor, box, app::Property::Text));
+    }
+    std::vector<std::string> boxTexts() {
+        std::vector<std::string> texts;
+        for (const auto& box : layer.messageBoxes()) {
+            EXPECT_EQ(box.title, cp936("提示"));
+            texts.push_back(box.text);
+        }
+        return texts;
+    }
+
+    platform::SimDisk disk;
+    platform::SimFileSystem files{disk};
+    platform::SimClock clock;
+    tables::TableRegistry registry{files, clock};
+    app::HeadlessWindowLayer layer;
+    platform::SimDesktop desktop;
+    platform::SimClipboard clipboard{&desktop};
+    std::vector<int> exitCodes;
+    Replies replies{layer, registry, desktop, clipboard, clock, [this](int code) { exitCodes.push_back(code); }};
+};
+
+}  // namespace veskaro::replies::testing

@@ -1,0 +1,156 @@
+#include "ReplyFixture.h"
+#include "replies/ReplyTable.h"
+
+namespace veskaro::replies::testing {
+namespace {
+
+using ReplyListFill = ReplyFixture;
+
+TEST_F(ReplyListFill, ListsEveryRecordInRecordOrder_WithPositionsAndNumbers) {
+    openReplyTable();
+    addReply(7, "A", "body\r\nline 2");
+    addReply(3.9, "B", "x");
+    addReply(-3.9, "A", "");
+    addReply(7, "C", cp936("你好"));
+    replies.list.fill();
+    EXPECT_EQ(rows(), (std::vector<Row>{{"1", "A", "body\r\nline 2", 7},
+                                        {"2", "B", "x", 3},
+                                        {"3", "A", "", -3},
+                                        {"4", "C", cp936("你好"), 7}}));
+    // Drawn once, after every row is in.
+    EXPECT_EQ(layer.redrawHolds(names::kMainWindow, names::kReplyList), 1);
+    EXPECT_FALSE(layer.redrawHeld(names::kMainWindow, names::kReplyList));
+}
+
+TEST_F(ReplyListFill, NumbersOfEveryStoredKind_BecomeTheirItemValues) {
+    const struct {
+        FieldValue stored;
+        int32_t value;
+    } cases[] = {
+        {FieldValue::byte(255), 255},
+        {FieldValue::shortInt(-2), -2},
+        {FieldValue::integer(-70000), -70000},
+        {FieldValue::longInt(0x1'0000'0005), 5},  // its low 32 bits
+        {FieldValue::real(4294967298.5), 2},     // cut to 64 bits, then the low 32
+        {FieldValue::real(1e300), -1},           // saturates, then the low 32
+        {FieldValue::single(-0.5f), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(itemValueOf(c.stored), c.value) << c.value;
+    EXPECT_EQ(itemValueOf(FieldValue::text("1")), std::nullopt);
+}
+
+TEST_F(ReplyListFill, Filter_KeepsExactCategoryMatches_CountingPositionsFromOne) {
+    openReplyTable();
+    addReply(1, "A", "a1");
+    addReply(2, "B", "b1");
+    addReply(3, "A", "a2");
+    addReply(4, "a", "lower");
+    const struct {
+        std::string filter;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"A", {{"1", "A", "a1", 1}, {"2", "A", "a2", 3}}},
+        {"a", {{"1", "a", "lower", 4}}},
+        {"Z", {}},
+        {"", {{"1", "A", "a1", 1}, {"2", "B", "b1", 2}, {"3", "A", "a2", 3}, {"4", "a", "lower", 4}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        layer.pick(names::kMainWindow, names::kCategoryCombo, c.filter);  // a pick fills
+        EXPECT_EQ(rows(), c.rows);
+    }
+}
+
+TEST_F(ReplyListFill, TypedFilter_TakesEffectOnRefresh) {
+    openReplyTable();
+    addReply(1, "A", "a1");
+    addReply(2, "B", "b1");
+    replies.list.fill();
+    layer.set(names::kMainWindow, names::kCategoryCombo, app::Property::Text, std::string("B"));
+    EXPECT_EQ(rows().size(), 2u);
+    click(names::kMainWindow, names::kRefreshButton);
+    EXPECT_EQ(rows(), (std::vector<Row>{{"1", "B", "b1", 2}}));
+}
+
+TEST_F(ReplyListFill, ReplyTableNotOpen_EmptyListAndTheNoteTableUntouched) {
+    openNoteTable();  // current, and its id is no number: reading it would be fatal
+    ASSERT_TRUE(registry.addRecord({FieldValue::text("wxid"), FieldValue::text("note")}));
+    replies.list.fill();
+    layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo), std::vector<std::string>{""});
+    EXPECT_TRUE(exitCodes.empty());
+}
+
+TEST_F(ReplyListFill, AddedRecordsShowOnlyAfterTheNextFill) {
+    openReplyTable();
+    addReply(1, "A", "a1");
+    replies.list.fill();
+    addReply(2, "A", "a2");
+    EXPECT_EQ(rows().size(), 1u);
+    click(names::kMainWindow, names::kRefreshButton);
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+class ReplyListTextNumbers : public ReplyFixture {
+protected:
+    ReplyListTextNumbers() : ReplyFixture(tables::FieldKind::Text) {}
+};
+
+TEST_F(ReplyListTextNumbers, ANumberStoredAsText_IsAFatalDataError) {
+    openReplyTable();
+    addReply(FieldValue::text("1"), "A", "a");
+    replies.list.fill();
+    EXPECT_EQ(exitCodes, std::vector<int>{-1});
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("数据类型错误")});
+}
+
+using ReplyListCategories = ReplyFixture;
+
+TEST_F(ReplyListCategories, OfferedUnlessTheirTextOccursInThoseBefore) {
+    openReplyTable();
+    const struct {
+        const char* what;
+        std::vector<std::string> categories;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"no records", {}, {""}},
+        {"first occurrence order", {"B", "A", "B"}, {"", "B", "A"}},
+        {"a later shorter category inside an earlier one", {cp936("售后服务"), cp936("售后")}, {"", cp936("售后服务")}},
+        {"the longer one after the shorter", {cp936("售后"), cp936("售后服务")}, {"", cp936("售后"), cp936("售后服务")}},
+        {"a comma inside matches across two", {"A", "B", "A,B"}, {"", "A", "B"}},
+        {"an empty first category gives a second empty entry", {"", "x", ""}, {"", "", "x"}},
+        {"a later empty category is found", {"x", ""}, {"", "x"}},
+        // 啊阿 is B0A1 B0A2: A1B0 lies across the two characters, not at a start.
+        {"a match must start on a character", {"\xb0\xa1\xb0\xa2", "\xa1\xb0"}, {"", "\xb0\xa1\xb0\xa2", "\xa1\xb0"}},
+        {"a match on a character start", {"\xb0\xa1\xb0\xa2", "\xb0\xa2"}, {"", "\xb0\xa1\xb0\xa2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeAllReplies();
+        for (const auto& category : c.categories) addReply(1, category, "body");
+        layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+        EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo), c.entries);
+    }
+}
+
+using ReplyListDropDown = ReplyFixture;
+
+TEST_F(ReplyListDropDown, RebuildsTheEntriesFromTheTable_KeepingTheTypedText) {
+    openReplyTable();
+    addReply(1, cp936("售后服务"), "a");
+    addReply(2, cp936("售后"), "b");
+    addReply(3, "X", "c");
+    layer.set(names::kMainWindow, names::kCategoryCombo, app::Property::Text, std::string("typed"));
+    layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+    EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo),
+              (std::vector<std::string>{"", cp936("售后服务"), "X"}));
+    EXPECT_EQ(std::get<std::string>(layer.get(names::kMainWindow, names::kCategoryCombo, app::Property::Text)),
+              "typed");
+    // Again: rebuilt, not added to.
+    layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+    EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo).size(), 3u);
+}
+
+}  // namespace
+}  // namespace veskaro::replies::testing

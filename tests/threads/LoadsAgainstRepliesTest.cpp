@@ -1,0 +1,116 @@
+// Note loads on their workers against reply operations on the UI thread, on one
+// registry: every table sequence is whole, neither side waits for the other, and the
+// note box ends with the note of the contact shown. Built with ThreadSanitizer too.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+
+#include "app/forms/Forms.h"
+#include "app/forms/Names.h"
+#include "app/headless/HeadlessWindowLayer.h"
+#include "notes/NoteKeeper.h"
+#include "platform/Cp936.h"
+#include "platform/sim/SimClipboard.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
+#include "platform/sim/SimDisk.h"
+#include "platform/sim/SimFileSystem.h"
+#include "replies/Replies.h"
+#include "tables/TableFiles.h"
+
+namespace veskaro {
+namespace {
+
+namespace names = app::names;
+using app::Property;
+using tables::FieldValue;
+
+std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
+
+TEST(LoadsAgainstReplies, ManyOverlappingLoadsWhileRepliesAreFilledEditedAndDeleted) {
+    platform::SimDisk disk;
+    platform::SimFileSystem files{disk};
+    platform::SimClock clock;
+    tables::TableRegistry registry{files, clock};
+    ASSERT_TRUE(tables::createTable(files, "/run/" + cp936("用户备注.edb"),
+                                    {{cp936("用户WXID"), tables::FieldKind::Text, 40},
+                                     {cp936("便签"), tables::FieldKind::Memo, 0}}));
+    ASSERT_TRUE(tables::createTable(files, "/run/" + cp936("常用回复.edb"),
+                                    {{cp936("编号"), tables::FieldKind::Double, 8},
+                                     {cp936("分类"), tables::FieldKind::Memo, 0},
+                                     {cp936("正文"), tables::FieldKind::Memo, 0}}));
+    app::HeadlessWindowLayer layer;
+    ASSERT_TRUE(layer.load(app::mainWindowForm()));
+    ASSERT_TRUE(notes::NoteKeeper::openTable(layer, registry, "/run"));
+    ASSERT_EQ(registry.open("/run/" + cp936("常用回复.edb"), "reply"), 1);
+    ASSERT_TRUE(registry.select("mark"));
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = "wxid_" + std::to_string(i);
+        ASSERT_TRUE(registry.addRecord({FieldValue::text(id), FieldValue::text("note of " + id)}));
+    }
+    ASSERT_TRUE(registry.select("reply"));
+    for (int i = 1; i <= 30; ++i) {
+        ASSERT_TRUE(registry.addRecord({FieldValue::real(i), FieldValue::text(i % 2 ? "A" : "B"),
+                                        FieldValue::text("reply " + std::to_string(i))}));
+    }
+
+    std::mutex workersMutex;
+    std::vector<std::thread> workers;
+    std::vector<int> exitCodes;
+    notes::NoteKeeper notes{layer, registry, [&](int code) { exitCodes.push_back(code); },
+                            [&](std::function<void()> job) {
+                                std::lock_guard lock(workersMutex);
+                                workers.emplace_back(std::move(job));
+                                return true;
+                            }};
+    platform::SimDesktop desktop;
+    platform::SimClipboard clipboard{&desktop};
+    replies::Replies replies{layer, registry, desktop, clipboard, clock, [&](int code) { exitCodes.push_back(code); }};
+    replies.bindEvents(layer);
+    layer.whileMessageBoxOpen([](const app::ShownMessageBox&) {});
+
+    std::string shown;
+    for (int round = 0; round < 60; ++round) {
+        // A change of contact, as the tracker makes it, on the UI turn.
+        shown = "wxid_" + std::to_string(round % 45);  // some have no note
+        layer.runOnUiThread([&] {
+            layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, shown);
+            layer.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
+            layer.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
+            layer.set(names::kMainWindow, names::kNoteBox, Property::Text, cp936("加载中..."));
+            notes.startLoad();
+        });
+        // Reply work on the UI thread meanwhile.
+        layer.raise(names::kMainWindow, names::kRefreshButton, app::Event::Clicked);
+        layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+        if (round % 10 == 3) {
+            layer.set(names::kMainWindow, names::kReplyList, Property::SelectedRow, 0);
+            layer.raise(names::kMainWindow, names::kDeleteItem, app::Event::Chosen);
+        }
+        if (round % 10 == 7) {
+            layer.set(names::kMainWindow, names::kReplyList, Property::SelectedRow, -1);
+            layer.load(app::replyEditorForm());
+            layer.raise(names::kReplyEditor, names::kEditorSave, app::Event::Clicked);
+            layer.close(names::kReplyEditor);
+        }
+    }
+    {
+        std::lock_guard lock(workersMutex);
+        for (auto& w : workers) w.join();
+    }
+
+    EXPECT_TRUE(exitCodes.empty());
+    EXPECT_FALSE(std::get<bool>(layer.get(names::kMainWindow, names::kNoteBox, Property::Disabled)));
+    const int last = 59 % 45;
+    EXPECT_EQ(std::get<std::string>(layer.get(names::kMainWindow, names::kNoteBox, Property::Text)),
+              last < 40 ? "note of wxid_" + std::to_string(last) : "");
+    // Six deletions and six additions: still thirty replies, all whole.
+    replies.list.fill();
+    EXPECT_EQ(layer.rowCount(names::kMainWindow, names::kReplyList), 30);
+    ASSERT_TRUE(registry.select("mark"));
+    EXPECT_EQ(registry.recordCount(), 40);
+}
+
+}  // namespace
+}  // namespace veskaro
