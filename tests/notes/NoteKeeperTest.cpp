@@ -55,13 +55,15 @@ protected:
         }
         return notes;
     }
-    // What the tracker does on a change, then the load, run at once on this thread.
-    void showContact(const std::string& id) {
-        layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, id);
-        layer.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
-        layer.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
-        layer.set(names::kMainWindow, names::kNoteBox, Property::Text, cp936("加载中..."));
-        keeper.startLoad();
+    // What the tracker's tick does on a change, as one turn of the UI thread.
+    void showContact(const std::string& id, NoteKeeper* notes = nullptr) {
+        layer.runOnUiThread([&] {
+            layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, id);
+            layer.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
+            layer.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
+            layer.set(names::kMainWindow, names::kNoteBox, Property::Text, cp936("加载中..."));
+            (notes ? notes : &keeper)->startLoad();
+        });
     }
     void runJobs() {
         while (!jobs.empty()) {
@@ -248,9 +250,7 @@ TEST_F(Notes, WorkerLoadAndUiSave_AtOnce_NeitherWaitsForTheOther) {
                  }};
     k.bindEvents();
     for (int round = 0; round < 50; ++round) {
-        showContact("wxid_a");  // through keeper: its job is queued, never run
-        jobs.clear();
-        k.startLoad();
+        showContact("wxid_a", &k);
         layer.type(names::kMainWindow, names::kNoteBox, "x");  // typed over the loading text
         layer.raise(names::kMainWindow, names::kNoteBox, app::Event::LostFocus);
     }
@@ -261,7 +261,7 @@ TEST_F(Notes, WorkerLoadAndUiSave_AtOnce_NeitherWaitsForTheOther) {
     auto stored = storedNotes();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].first, "wxid_a");
-    EXPECT_EQ(stored[0].second.rfind("stored", 0), 0u);
+    EXPECT_EQ(stored[0].second.rfind("stored", 0), 0u) << stored[0].second;
 }
 
 }  // namespace
