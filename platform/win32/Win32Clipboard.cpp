@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Clipboard.h"
+#include "platform/Cp936.h"
 #include "platform/win32/Win32Text.h"
 
 namespace veskaro::platform {
@@ -91,17 +92,6 @@ void markPrivate() {
     }
 }
 
-// Lossy where the bytes are not CP936, as a paste should still carry the rest.
-std::wstring wideFromCp936(std::string_view text) {
-    if (text.empty() || text.size() > INT_MAX) return {};
-    int size = static_cast<int>(text.size());
-    int needed = MultiByteToWideChar(kCp936, 0, text.data(), size, nullptr, 0);
-    if (needed <= 0) return {};
-    std::wstring wide(static_cast<size_t>(needed), L'\0');
-    MultiByteToWideChar(kCp936, 0, text.data(), size, wide.data(), needed);
-    return wide;
-}
-
 class Win32Clipboard final : public Clipboard {
   public:
     std::optional<ClipboardContents> save() override {
@@ -119,7 +109,9 @@ class Win32Clipboard final : public Clipboard {
     }
 
     bool putText(std::string_view cp936) override {
-        std::wstring text = wideFromCp936(cp936);
+        // Bytes that are not CP936 become U+FFFD: a paste still carries the rest.
+        std::u16string units = utf16FromCp936(cp936);
+        std::wstring text(units.begin(), units.end());
         HGLOBAL block = blockOf(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
         if (block == nullptr) return false;
         if (!openClipboard()) {
