@@ -21,7 +21,6 @@ constexpr const char* kSaveFailedTitle = "\xcc\xe1\xd0\xd1" /* 提醒 */;
 constexpr const char* kUnsaved = "\xce\xb4\xb1\xa3\xb4\xe6" /* 未保存 */;
 constexpr const char* kSaved = "\xb1\xa3\xb4\xe6\xb3\xc9\xb9\xa6" /* 保存成功 */;
 constexpr const char* kSaveFailed = "\xb1\xa3\xb4\xe6\xca\xa7\xb0\xdc" /* 保存失败 */;
-constexpr const char* kLoading = "\xbc\xd3\xd4\xd8\xd6\xd0..." /* 加载中... */;
 constexpr const char* kWxidField = "\xd3\xc3\xbb\xa7WXID" /* 用户WXID */;
 constexpr const char* kNoteField = "\xb1\xe3\xc7\xa9" /* 便签 */;
 
@@ -103,11 +102,10 @@ void NoteKeeper::loadNote(uint64_t generation) {
 }
 
 void NoteKeeper::saveNote() {
-    // The loading text is no note; the load that replaces it is under way.
-    if (std::get<bool>(layer_.get(names::kMainWindow, names::kNoteBox, Property::Disabled)) &&
-        textOf(layer_.get(names::kMainWindow, names::kNoteBox, Property::Text)) == kLoading) {
-        return;
-    }
+    // The box is disabled only while a load is under way. Disabling it takes the focus
+    // away when it has it, after the label already names the new contact while the box
+    // may still hold the old contact's text: nothing here is the new contact's note.
+    if (std::get<bool>(layer_.get(names::kMainWindow, names::kNoteBox, Property::Disabled))) return;
     const std::string text = textOf(layer_.get(names::kMainWindow, names::kNoteBox, Property::Text));
     bool saved = false;
     {

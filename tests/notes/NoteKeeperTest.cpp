@@ -160,10 +160,27 @@ TEST_F(Notes, Save_ModifiesTheFirstMatchOrAddsUnderTheShownId) {
 
 TEST_F(Notes, Save_WhileLoading_SavesNothing) {
     openTables();
+    keeper.bindEvents();
     showContact("wxid_a");
     loseFocus();
     EXPECT_TRUE(storedNotes().empty());
     EXPECT_EQ(status(), "");
+}
+
+// Disabling the focused box takes its focus: the tracker has named the new contact, and
+// the box still holds the old one's note.
+TEST_F(Notes, Save_WhenDisablingTakesTheFocus_SavesNothingUnderTheNewContact) {
+    openTables();
+    keeper.bindEvents();
+    storeNote("wxid_a", "note of a");
+    showContact("wxid_a");
+    runJobs();
+    layer.runOnUiThread([&] {
+        layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, std::string("wxid_b"));
+        layer.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
+        loseFocus();
+    });
+    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "note of a"}}));
 }
 
 TEST_F(Notes, Save_Failing_ShowsSaveFailedAndKeepsTheText) {
