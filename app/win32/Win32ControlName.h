@@ -8,7 +8,11 @@
 
 namespace veskaro::app::win32 {
 
-// Adds the property; it and its atom go when the window is destroyed.
+// Adds the property with a new atom.
 bool attachName(HWND hwnd, std::string_view nameCp936);
+// Removes the property and its atom; the top-level window does it for itself and its
+// controls when it is destroyed. (A subclass on each control would cost a property
+// lookup on every message.)
+void detachName(HWND hwnd);
 
 }  // namespace veskaro::app::win32

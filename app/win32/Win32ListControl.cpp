@@ -3,6 +3,8 @@
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
 #include <commctrl.h>
 
+#include <climits>
+
 #include <algorithm>
 
 #include "app/win32/Win32Controls.h"
@@ -79,15 +81,17 @@ int32_t appendListRow(HWND list, int32_t itemValue) {
     wchar_t empty[] = L"";
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_PARAM;
-    item.iItem = listRowCount(list);
+    item.iItem = INT_MAX;  // past the last row: appended
     item.pszText = empty;
     item.lParam = static_cast<LPARAM>(itemValue);
     LRESULT row = SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
     return row < 0 ? -1 : static_cast<int32_t>(row);
 }
 
+// No count queries on this path: each message is a server round trip under Wine, and a
+// row or column that is not there only makes the message fail.
 void setListCell(HWND list, int32_t row, int32_t column, const std::wstring& text) {
-    if (!hasCell(list, row, column)) return;
+    if (row < 0 || column < 0) return;
     std::wstring copy = text;  // the message takes a non-const pointer
     LVITEMW item{};
     item.iSubItem = column;

@@ -5,6 +5,7 @@
 #include <richedit.h>
 
 #include "app/win32/Win32Controls.h"
+#include "app/win32/Win32ControlName.h"
 #include "app/win32/Win32LayerCore.h"
 
 namespace veskaro::app::win32 {
@@ -135,6 +136,13 @@ LRESULT LayerCore::windowProc(WindowState& window, UINT msg, WPARAM wp, LPARAM l
     case WM_CLOSE:
         close(window);
         return 0;
+    case WM_DESTROY:
+        // The controls still exist here, and go right after.
+        for (auto& control : window.controls) {
+            if (control->hwnd != nullptr) detachName(control->hwnd);
+        }
+        detachName(hwnd);
+        break;
     case WM_NCDESTROY: {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         forget(window);

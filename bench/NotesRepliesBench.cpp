@@ -1,0 +1,127 @@
+// The note load and the reply list's fill as the program runs them, on the headless
+// window layer over table files on disk, each beside its floor: the same table scan
+// straight on the registry. The difference is what the components add through the
+// layer: the note load reads the label 微信用户WXID once per record it looks at, the
+// fill appends a row and writes three cells per record.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "UiTables.h"
+#include "app/forms/Forms.h"
+#include "app/forms/Names.h"
+#include "app/headless/HeadlessWindowLayer.h"
+#include "notes/NoteKeeper.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "replies/ReplyList.h"
+#include "replies/ReplyTable.h"
+#include "tables/TableRegistry.h"
+
+namespace veskaro::bench::ui {
+
+namespace {
+
+namespace names = app::names;
+using app::Property;
+
+std::string textOf(app::HeadlessWindowLayer& layer, const char* control, Property property) {
+    app::Value v = layer.get(names::kMainWindow, control, property);
+    const std::string* s = std::get_if<std::string>(&v);
+    return s ? *s : std::string();
+}
+
+// The main window loaded, and the registry with one table open under its alias.
+struct Rig {
+    Rig(const std::string& table, const char* alias) : ok(reg.open(table, alias) == 1 && layer.load(app::mainWindowForm())) {}
+    tables::TableRegistry reg{platform::nativeFileSystem(), platform::systemClock()};
+    app::HeadlessWindowLayer layer;
+    bool ok;
+    std::vector<int> exits;
+    app::ProcessEnder endProcess = [this](int code) { exits.push_back(code); };
+};
+
+// The label shows the last record's id: the find reads every record.
+void BM_NoteLoad(benchmark::State& state) {
+    const NoteTable& t = noteTable(int32_t(state.range(0)));
+    Rig rig(t.path, "mark");
+    if (!rig.ok) return state.SkipWithError(("setup: " + failureText()).c_str());
+    rig.layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, t.lastWxid);
+    // No worker is started: loadNote runs here, the layer's UI thread.
+    notes::NoteKeeper keeper(rig.layer, rig.reg, rig.endProcess, [](std::function<void()>) { return false; });
+    for (auto _ : state) {
+        rig.layer.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string());
+        keeper.loadNote();
+    }
+    if (!rig.exits.empty() || textOf(rig.layer, names::kNoteBox, Property::Text) != t.lastNote) {
+        state.SkipWithError(("the load showed the wrong note: " + failureText()).c_str());
+    }
+}
+
+void BM_NoteLoadFloor(benchmark::State& state) {
+    const NoteTable& t = noteTable(int32_t(state.range(0)));
+    tables::TableRegistry reg(platform::nativeFileSystem(), platform::systemClock());
+    if (reg.open(t.path, "mark") != 1) return state.SkipWithError(failureText().c_str());
+    const std::string& key = t.lastWxid;
+    for (auto _ : state) {
+        reg.select("mark");
+        reg.goToFirst();
+        bool found = reg.find([&] { return reg.readField(kWxidField).asBytes() == key; });
+        tables::FieldValue note = reg.readField(kNoteField);
+        if (!found || note.asBytes() != t.lastNote) {
+            state.SkipWithError(("the scan found the wrong note: " + failureText()).c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(note);
+    }
+}
+
+void BM_ReplyFill(benchmark::State& state) {
+    const int32_t count = int32_t(state.range(0));
+    Rig rig(replyTable(count), replies::kReplyAlias);
+    if (!rig.ok) return state.SkipWithError(("setup: " + failureText()).c_str());
+    replies::ReplyList list(rig.layer, rig.reg, rig.endProcess);
+    for (auto _ : state) list.fill();
+    const int32_t last = count - 1;
+    if (!rig.exits.empty() || rig.layer.rowCount(names::kMainWindow, names::kReplyList) != count ||
+        rig.layer.rowValue(names::kMainWindow, names::kReplyList, last) != count ||
+        rig.layer.cell(names::kMainWindow, names::kReplyList, last, 1) != replyCategory(last) ||
+        rig.layer.cell(names::kMainWindow, names::kReplyList, last, 2) != replyBody(last)) {
+        state.SkipWithError(("the list is not the table: " + failureText()).c_str());
+    }
+}
+
+void BM_ReplyFillFloor(benchmark::State& state) {
+    const int32_t count = int32_t(state.range(0));
+    tables::TableRegistry reg(platform::nativeFileSystem(), platform::systemClock());
+    if (reg.open(replyTable(count), replies::kReplyAlias) != 1) return state.SkipWithError(failureText().c_str());
+    for (auto _ : state) {
+        int32_t rows = 0;
+        reg.select(replies::kReplyAlias);
+        reg.goToFirst();
+        while (!reg.isAfterLast()) {
+            tables::FieldValue number = reg.readField(replies::kNumberField);
+            tables::FieldValue category = reg.readField(replies::kCategoryField);
+            tables::FieldValue body = reg.readField(replies::kBodyField);
+            benchmark::DoNotOptimize(number);
+            benchmark::DoNotOptimize(category);
+            benchmark::DoNotOptimize(body);
+            ++rows;
+            reg.skip();
+        }
+        if (rows != count) {
+            state.SkipWithError(("the scan missed records: " + failureText()).c_str());
+            break;
+        }
+    }
+}
+
+BENCHMARK(BM_NoteLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoteLoadFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplyFill)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplyFillFloor)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+}  // namespace veskaro::bench::ui
