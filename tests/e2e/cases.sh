@@ -11,12 +11,16 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        reply_table_missing esc_in_note_box_ends_process note_box_typing note_box_limit
        editor_esc_and_reopen desktop_check dock_beside_client redock_on_move_and_resize
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
-       long_nickname none_empties_labels client_started_later tick_cost)
+       long_nickname none_empties_labels client_started_later replies_listed category_filter
+       click_pastes_body send_item_sends editor_add_edit_delete note_saved_on_focus_loss
+       note_saved_on_close note_saved_before_change tick_cost)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
 no_message_box_left() {
-  expect_eq "message boxes open after start-up" "$(drv count-dialogs 提示)" 0
+  local count code=0
+  count=$(drv count-dialogs 提示) || code=$?
+  expect_eq "message boxes open after start-up (driver exit code $code)" "$count" 0
 }
 
 case_main_window_layout() {
@@ -247,23 +251,27 @@ contact_shown() {   # WXID NICKNAME
   [ "$wxid" = "$1" ] && [ "$nickname" = "$2" ]
 }
 
-# The note box as a change leaves it until a note load ends (none is started yet).
-note_loading() {
-  [ "$note_text" = "加载中..." ] && [ "$note_enabled" = false ]
+# The note box once the load that a change starts has ended: enabled, with the note
+# stored for the shown contact (empty when none is).
+note_loaded() {   # NOTE
+  [ "$note_text" = "$1" ] && [ "$note_enabled" = true ]
 }
 
 start_main() {   # NAME
-  local dir; dir=$(make_rundir "$1")
-  start_app "$dir"
+  start_main_in "$(make_rundir "$1")"
+}
+
+start_main_in() {   # DIR: a run directory prepared by the case
+  start_app "$1"
   drv wait-window Veskaro 30 >/dev/null
   no_message_box_left
 }
 
 # The probe is resolved once, when the main window is created: a client that is to be
 # followed starts first, at its start rectangle 100,50 800x600.
-start_client_then_main() {   # NAME
+start_client_then_main() {   # NAME [DIR]
   client_start "$work/clients/$1"
-  start_main "$1"
+  start_main_in "${2:-$(make_rundir "$1")}"
   wait_main "$next_tick_ms" 'docked_beside 100 50 800 600'
 }
 
@@ -320,23 +328,31 @@ case_quit_docks_zeros() {
 }
 
 case_open_shows_nickname() {
-  start_client_then_main open
+  local dir; dir=$(make_rundir open)
+  "$edbtool" add "$dir/用户备注.edb" wxid_bob 鲍勃的便签 >/dev/null
+  "$edbtool" add "$dir/用户备注.edb" wxid_alice $'爱丽丝的便签\r\n第二行' >/dev/null
+  start_client_then_main open "$dir"
   contact_shown "" "" || { echo "a contact is shown before any conversation is open: $main_summary"; return 1; }
   client open wxid_alice 爱丽丝
-  wait_main "$next_tick_ms" 'contact_shown wxid_alice 爱丽丝 && note_loading'
+  wait_main "$next_tick_ms" $'contact_shown wxid_alice 爱丽丝 && note_loaded "爱丽丝的便签\r\n第二行"'
 }
 
 case_id_length_limits() {
-  start_client_then_main id_length
-  local id20=wxid_0123456789abcde
+  local id20=wxid_0123456789abcde dir
+  dir=$(make_rundir id_length)
+  # The id read is the key of the note: a note stored under the whole 20-character id
+  # shows; none is stored under the empty id.
+  "$edbtool" add "$dir/用户备注.edb" "$id20" 甲的便签 >/dev/null
+  "$edbtool" add "$dir/用户备注.edb" "${id20}f" 乙的便签 >/dev/null
+  start_client_then_main id_length "$dir"
   expect_eq "length of the 20-character id" "${#id20}" 20
   # 20 characters and the end unit fill the 42 bytes read: the id shows whole.
   client open "$id20" 甲
-  wait_main "$next_tick_ms" "contact_shown $id20 甲"
+  wait_main "$next_tick_ms" "contact_shown $id20 甲 && note_loaded 甲的便签"
   # 21 characters leave no end in the 42 bytes: the empty id, which differs from the
   # shown one, so the tick shows it and reads the nickname the client holds.
   client open "${id20}f" 乙
-  wait_main "$next_tick_ms" 'contact_shown "" 乙 && note_loading'
+  wait_main "$next_tick_ms" 'contact_shown "" 乙 && note_loaded ""'
   # Another id of 21 characters reads as the empty id again: no change, and the new
   # nickname is not read.
   client open "${id20}g" 丙
@@ -372,6 +388,263 @@ case_client_started_later() {
   wait_main 2500 'docked_beside 100 50 800 600'
   # ... but the memory is read through the probe resolved at start-up, with no client.
   hold_main "$settle_ms" 'contact_shown "" ""'
+}
+
+# ---- replies ---------------------------------------------------------------------------
+# Polls shell CODE until it holds; SHOW (shell code) prints the state at a failure.
+wait_until() {   # MS CODE [SHOW]
+  local deadline=$(($(now_ms) + $1)) started
+  for (( ; ; )); do
+    started=$(now_ms)
+    eval "$2" && return 0
+    if ((started > deadline)); then
+      echo "not within $1 ms: $2"
+      [ -z "${3:-}" ] || eval "$3"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# Polls shell CODE until a poll begins MS after the first; CODE must hold at each.
+hold_until() {   # MS CODE [SHOW]
+  local deadline=$(($(now_ms) + $1)) started
+  for (( ; ; )); do
+    started=$(now_ms)
+    if ! eval "$2"; then
+      echo "no longer true within $1 ms: $2"
+      [ -z "${3:-}" ] || eval "$3"
+      return 1
+    fi
+    ((started < deadline)) || return 0
+    sleep 0.1
+  done
+}
+
+# The reply list's rows, one JSON line each: [序号, item value, 分类, 正文].
+rows() {
+  drv rows Veskaro 超级列表框1 | python3 -c '
+import json, sys
+for r in map(json.loads, sys.stdin):
+    print(json.dumps([r["cells"][0], r["value"], r["cells"][1], r["cells"][2]], ensure_ascii=False))'
+}
+
+# The rows as wanted, from arguments of four: 序号 VALUE 分类 正文.
+rows_of() {
+  python3 -c '
+import json, sys
+a = sys.argv[1:]
+for i in range(0, len(a), 4):
+    print(json.dumps([a[i], int(a[i + 1]), a[i + 2], a[i + 3]], ensure_ascii=False))' "$@"
+}
+
+wait_rows() {   # MS 序号 VALUE 分类 正文 ...
+  local ms=$1 want
+  shift
+  want=$(rows_of "$@")
+  wait_until "$ms" '[ "$(rows)" = "$want" ]' 'echo "  rows:"; rows | sed "s/^/    /"; echo "  wanted:"; echo "$want" | sed "s/^/    /"'
+}
+
+# A field of the demo client's state line, as JSON.
+client_field() {   # NAME
+  client_state | python3 -c 'import json, sys; print(json.dumps(json.loads(sys.stdin.read())[sys.argv[1]], ensure_ascii=False))' "$1"
+}
+
+json_of() { python3 -c 'import json, sys; print(json.dumps(sys.argv[1], ensure_ascii=False))' "$1"; }
+
+# The table's records as JSON lines of their values, deleted ones left out.
+table_values() {   # FILE
+  "$edbtool" dump "$1" | python3 -c '
+import json, sys
+for r in map(json.loads, sys.stdin):
+    if not r["deleted"]:
+        print(json.dumps(r["values"], ensure_ascii=False))'
+}
+
+greeting=$'您好，欢迎光临！\r\n请问有什么可以帮您？'
+
+case_replies_listed() {
+  local dir table; dir=$(make_rundir replies_listed)
+  table=$dir/常用回复.edb
+  # Numbers with gaps, repeated, and stored as fractions: the item value is truncated.
+  "$edbtool" add "$table" 5 问候 "$greeting" >/dev/null
+  "$edbtool" add "$table" 3.9 售后 "退换货请联系客服 (7 days)" >/dev/null
+  "$edbtool" add "$table" -3.9 问候 再见 >/dev/null
+  "$edbtool" add "$table" 5 "" 无分类 >/dev/null
+  start_main_in "$dir"
+  wait_rows 1500 1 5 问候 "$greeting" 2 3 售后 "退换货请联系客服 (7 days)" 3 -3 问候 再见 4 5 "" 无分类
+  # The list is a snapshot: a reply added meanwhile shows only after 刷新.
+  "$edbtool" add "$table" 6 新的 新加的回复 >/dev/null
+  local before; before=$(rows)
+  hold_until 1000 '[ "$(rows)" = "$before" ]' 'echo "  rows:"; rows | sed "s/^/    /"'
+  drv click Veskaro 按钮1
+  wait_rows 1500 1 5 问候 "$greeting" 2 3 售后 "退换货请联系客服 (7 days)" 3 -3 问候 再见 4 5 "" 无分类 \
+    5 6 新的 新加的回复
+}
+
+case_category_filter() {
+  local dir table; dir=$(make_rundir category_filter)
+  table=$dir/常用回复.edb
+  # 售后 occurs in ",售后服务" and A,B across ",A,B": neither is offered.
+  local rec
+  for rec in "1 售后服务 保修一年" "2 问候 您好" "3 售后 七天退换" "4 问候 再见" "5 A 甲" "6 B 乙" "7 A,B 甲乙"; do
+    # shellcheck disable=SC2086
+    "$edbtool" add "$table" $rec >/dev/null
+  done
+  start_main_in "$dir"
+  wait_rows 1500 1 1 售后服务 保修一年 2 2 问候 您好 3 3 售后 七天退换 4 4 问候 再见 5 5 A 甲 6 6 B 乙 7 7 A,B 甲乙
+  expect_eq "entries when dropped" "$(drv combo-drop Veskaro 组合框1)" '["","售后服务","问候","A","B"]'
+  drv combo-pick Veskaro 组合框1 2
+  wait_rows 1500 1 2 问候 您好 2 4 问候 再见
+  expect_eq "combo box text after the pick" "$(drv text Veskaro 组合框1)" '"问候"'
+  # Exactly the category: A keeps A and not A,B.
+  drv combo-drop Veskaro 组合框1 >/dev/null
+  drv combo-pick Veskaro 组合框1 3
+  wait_rows 1500 1 5 A 甲
+  # The leading empty entry shows every reply again.
+  drv combo-drop Veskaro 组合框1 >/dev/null
+  drv combo-pick Veskaro 组合框1 0
+  wait_rows 1500 1 1 售后服务 保修一年 2 2 问候 您好 3 3 售后 七天退换 4 4 问候 再见 5 5 A 甲 6 6 B 乙 7 7 A,B 甲乙
+}
+
+# A client and the main window beside it, with replies in the table.
+start_with_replies() {   # NAME
+  local dir; dir=$(make_rundir "$1")
+  "$edbtool" add "$dir/常用回复.edb" 1 问候 "$greeting" >/dev/null
+  "$edbtool" add "$dir/常用回复.edb" 2 售后 "退换货请联系客服" >/dev/null
+  start_client_then_main "$1" "$dir"
+  client open wxid_alice 爱丽丝
+  wait_rows 1500 1 1 问候 "$greeting" 2 2 售后 退换货请联系客服
+}
+
+case_click_pastes_body() {
+  start_with_replies click_pastes
+  # What the operator copied before: text beyond the BMP and a picture.
+  drv clipboard-set "早先复制的 😀 text"
+  local before; before=$(drv clipboard-dump)
+  grep -q '"format":13,.*"text":"早先复制的 😀 text"' <<<"$before" ||
+    { echo "the clipboard does not hold the text set:"; echo "$before"; return 1; }
+  grep -q '"format":8,' <<<"$before" || { echo "the clipboard holds no DIB:"; echo "$before"; return 1; }
+  drv click-row Veskaro 超级列表框1 0
+  local want; want=$(json_of "$greeting")
+  wait_until 2000 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
+  expect_eq "sent by a left click" "$(client_field sent)" '[]'
+  # The operator's clipboard comes back whole once the paste has landed.
+  wait_until 1500 '[ "$(drv clipboard-dump)" = "$before" ]' \
+    'echo "  clipboard now:"; drv clipboard-dump | sed "s/^/    /"; echo "  before:"; echo "$before" | sed "s/^/    /"'
+}
+
+# 发送 pastes the body, presses Enter in the client (which moves it to its sent log) and
+# gives the keyboard focus back to the list.
+case_send_item_sends() {
+  start_with_replies send_item
+  drv click-row Veskaro 超级列表框1 1 right
+  drv menu-choose 0
+  wait_until 2000 '[ "$(client_field sent)" = "[\"退换货请联系客服\"]" ]' 'echo "  client: $(client_state)"'
+  expect_eq "client input after the send" "$(client_field input)" '""'
+  wait_until 1500 '[ "$(drv focus Veskaro)" = 超级列表框1 ]' 'echo "  focus: $(drv focus Veskaro)"'
+}
+
+case_editor_add_edit_delete() {
+  local dir table; dir=$(make_rundir editor_crud)
+  table=$dir/常用回复.edb
+  "$edbtool" add "$table" 1 问候 您好 >/dev/null
+  start_main_in "$dir"
+  wait_rows 1500 1 1 问候 您好
+
+  # Add: the number is the record count plus 1.
+  drv click Veskaro 按钮2
+  drv wait-window 常用回复 30 >/dev/null
+  drv type 常用回复 编辑框2 售后
+  drv set-text 常用回复 编辑框3 '七天无理由退换\r\n请保留包装'
+  wait_until 1500 '[ "$(drv text 常用回复 编辑框2)" = "\"售后\"" ]'
+  drv click 常用回复 按钮1
+  expect_message_box 提示 添加成功
+  # Emptied for the next reply of the same category, which stays.
+  wait_until 1500 '[ "$(drv text 常用回复 编辑框3)" = "\"\"" ]' 'echo "  body box: $(drv text 常用回复 编辑框3)"'
+  expect_eq "category box after the add" "$(drv text 常用回复 编辑框2)" '"售后"'
+  # Not listed before 刷新.
+  expect_eq "rows before 刷新" "$(rows)" "$(rows_of 1 1 问候 您好)"
+  drv key 常用回复 编辑框2 Esc
+  drv wait-gone 常用回复 30
+  drv click Veskaro 按钮1
+  wait_rows 1500 1 1 问候 您好 2 2 售后 $'七天无理由退换\r\n请保留包装'
+
+  # Edit: the editor opens filled from the selected row.
+  drv click-row Veskaro 超级列表框1 1 right
+  drv menu-choose 1
+  drv wait-window 常用回复 30 >/dev/null
+  wait_until 1500 '[ "$(drv text 常用回复 编辑框1)" = "\"2\"" ]'
+  expect_eq "category box" "$(drv text 常用回复 编辑框2)" '"售后"'
+  expect_eq "body box" "$(drv text 常用回复 编辑框3)" '"七天无理由退换\r\n请保留包装"'
+  drv set-text 常用回复 编辑框3 '十五天退换'
+  drv click 常用回复 按钮1
+  expect_message_box 提示 修改成功
+  drv key 常用回复 编辑框2 Esc
+  drv wait-gone 常用回复 30
+  expect_eq "rows before 刷新" "$(rows)" "$(rows_of 1 1 问候 您好 2 2 售后 $'七天无理由退换\r\n请保留包装')"
+  drv click Veskaro 按钮1
+  wait_rows 1500 1 1 问候 您好 2 2 售后 十五天退换
+
+  # Delete: the row stays until 刷新.
+  drv click-row Veskaro 超级列表框1 0 right
+  drv menu-choose 2
+  expect_message_box 提示 删除成功
+  expect_eq "rows before 刷新" "$(rows)" "$(rows_of 1 1 问候 您好 2 2 售后 十五天退换)"
+  drv click Veskaro 按钮1
+  wait_rows 1500 1 2 售后 十五天退换
+  expect_eq "reply table" "$(table_values "$table")" '[2, "售后", "十五天退换"]'
+}
+
+# ---- notes -----------------------------------------------------------------------------
+# Types a note into the note box and waits until every key has landed.
+type_note() {   # TEXT
+  drv type Veskaro 编辑框1 "$1"
+  local want; want=$(json_of "$1")
+  wait_until 3000 '[ "$(drv text Veskaro 编辑框1)" = "$want" ]' 'echo "  note box: $(drv text Veskaro 编辑框1)"'
+  expect_eq "note status after typing" "$(drv text Veskaro 便签状态)" '"未保存"'
+}
+
+# The client with contact A open and the main window showing A's empty note.
+start_on_contact_a() {   # NAME [NOTE OF B]
+  local dir; dir=$(make_rundir "$1")
+  [ -z "${2:-}" ] || "$edbtool" add "$dir/用户备注.edb" wxid_b "$2" >/dev/null
+  start_client_then_main "$1" "$dir"
+  client open wxid_a 阿甲
+  wait_main "$next_tick_ms" 'contact_shown wxid_a 阿甲 && note_loaded ""'
+  case_dir=$dir
+}
+
+case_note_saved_on_focus_loss() {
+  start_on_contact_a note_focus
+  local dir=$case_dir
+  type_note "甲的便签 note"
+  drv click-in 微信
+  wait_until 1500 '[ "$(drv text Veskaro 便签状态)" = "\"保存成功\"" ]' 'echo "  status: $(drv text Veskaro 便签状态)"'
+  client open wxid_b 阿乙
+  wait_main "$next_tick_ms" 'contact_shown wxid_b 阿乙 && note_loaded ""'
+  client open wxid_a 阿甲
+  wait_main "$next_tick_ms" 'contact_shown wxid_a 阿甲 && note_loaded "甲的便签 note"'
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" '["wxid_a", "甲的便签 note"]'
+}
+
+case_note_saved_on_close() {
+  start_on_contact_a note_close
+  local dir=$case_dir
+  type_note "关闭前的便签"
+  drv key Veskaro 编辑框1 Esc
+  expect_exit 30 0
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" '["wxid_a", "关闭前的便签"]'
+}
+
+case_note_saved_before_change() {
+  start_on_contact_a note_change 乙的便签
+  local dir=$case_dir
+  type_note "换人前的便签"
+  client open wxid_b 阿乙
+  wait_main "$next_tick_ms" 'contact_shown wxid_b 阿乙 && note_loaded 乙的便签'
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" \
+    "$(printf '%s\n' '["wxid_b", "乙的便签"]' '["wxid_a", "换人前的便签"]')"
 }
 
 # A measurement, not a check: what a steady tick costs against the real client under

@@ -90,6 +90,13 @@ LRESULT MainWindow::onMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
         case kRunCommandMessage:
             run(parseCommand(*reinterpret_cast<const std::string*>(l)));
             return 0;
+        case WM_KEYDOWN:
+            // An Enter posted to the main window sends, as the real client does.
+            if (w == VK_RETURN) {
+                sendInput();
+                return 0;
+            }
+            break;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;

@@ -10,7 +10,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -432,7 +434,227 @@ WORD keyCode(const std::string& key) {
     if (key == "Esc" || key == "Escape") return VK_ESCAPE;
     if (key == "Enter" || key == "Return") return VK_RETURN;
     if (key == "Tab") return VK_TAB;
+    if (key == "Down") return VK_DOWN;
+    if (key == "Up") return VK_UP;
     fail("unknown key " + key);
+}
+
+
+// ---- list rows, drop-down lists and pop-up menus ---------------------------------------
+
+// Row texts, item values and states of a list view, through a buffer in its process.
+std::string listRows(HWND list) {
+    const size_t textAt = sizeof(LVITEMW), textUnits = 4096;
+    RemoteBuffer buf(list, sizeof(LVITEMW) + textUnits * sizeof(wchar_t));
+    auto* remoteText = reinterpret_cast<wchar_t*>(static_cast<char*>(buf.address()) + textAt);
+    LRESULT rows = send(list, LVM_GETITEMCOUNT);
+    int columns = 0;
+    HWND header = HWND(send(list, LVM_GETHEADER));
+    if (header) columns = int(send(header, HDM_GETITEMCOUNT));
+    std::string lines;
+    for (LRESULT row = 0; row < rows; ++row) {
+        LVITEMW item{};
+        item.mask = LVIF_PARAM | LVIF_STATE;
+        item.iItem = int(row);
+        item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        buf.write(&item, sizeof item);
+        if (!send(list, LVM_GETITEMW, 0, LPARAM(buf.address()))) fail("LVM_GETITEM failed on row " + num(long(row)));
+        buf.read(&item, sizeof item);
+        std::string cells = "[";
+        for (int col = 0; col < columns; ++col) {
+            LVITEMW get{};
+            get.iSubItem = col;
+            get.pszText = remoteText;
+            get.cchTextMax = int(textUnits - 1);
+            buf.write(&get, sizeof get);
+            LRESULT n = send(list, LVM_GETITEMTEXTW, WPARAM(row), LPARAM(buf.address()));
+            std::wstring text(size_t(n > 0 ? n : 0), L'\0');
+            if (n > 0) buf.read(text.data(), size_t(n) * sizeof(wchar_t), textAt);
+            cells += (col ? "," : "") + json(text);
+        }
+        lines += (row ? "\n" : "") + std::string("{\"row\":") + num(long(row)) +
+                 ",\"value\":" + num(long(int32_t(item.lParam))) + ",\"cells\":" + cells + "]" +
+                 ",\"selected\":" + ((item.state & LVIS_SELECTED) ? "true" : "false") + "}";
+    }
+    return lines;
+}
+
+void mouseAt(int x, int y, bool right) {
+    int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT in[3] = {};
+    for (auto& i : in) i.type = INPUT_MOUSE;
+    in[0].mi.dx = LONG((x * 65535LL) / cx);
+    in[0].mi.dy = LONG((y * 65535LL) / cy);
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    if (SendInput(3, in, sizeof(INPUT)) != 3) fail("SendInput failed");
+}
+
+// A click at a point of the target's client area; refused when something else lies on
+// top there.
+void clickAt(HWND target, POINT p, bool right) {
+    ClientToScreen(target, &p);
+    HWND hit = WindowFromPoint(p);
+    if (hit != target && !IsChild(target, hit))
+        fail("the point " + num(p.x) + "," + num(p.y) + " is covered by " + utf8(className(hit)) + " " +
+             utf8(windowText(GetAncestor(hit, GA_ROOT))));
+    mouseAt(p.x, p.y, right);
+}
+
+// The middle of a row's visible part, in the list's client area.
+POINT rowPoint(HWND list, int row) {
+    send(list, LVM_ENSUREVISIBLE, WPARAM(row), FALSE);
+    RemoteBuffer buf(list, sizeof(RECT));
+    RECT r{};
+    r.left = LVIR_BOUNDS;
+    buf.write(&r, sizeof r);
+    if (!send(list, LVM_GETITEMRECT, WPARAM(row), LPARAM(buf.address()))) fail("no row " + num(row));
+    buf.read(&r, sizeof r);
+    RECT client{};
+    GetClientRect(list, &client);
+    LONG left = std::max(r.left, client.left), right = std::min(r.right, client.right);
+    return POINT{(left + right) / 2, (r.top + r.bottom) / 2};
+}
+
+// The drop-down list of a combo box: a window of the combo's process and class ComboLBox.
+struct ComboListSearch {
+    DWORD pid;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK findComboList(HWND h, LPARAM p) {
+    auto* search = reinterpret_cast<ComboListSearch*>(p);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (owner == search->pid && IsWindowVisible(h) && className(h) == L"ComboLBox") {
+        search->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND droppedList(HWND combo) {
+    ComboListSearch search{};
+    GetWindowThreadProcessId(combo, &search.pid);
+    EnumWindows(findComboList, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string comboEntries(HWND c) {
+    LRESULT count = send(c, CB_GETCOUNT);
+    std::string s = "[";
+    for (LRESULT i = 0; i < count; ++i) {
+        LRESULT n = send(c, CB_GETLBTEXTLEN, WPARAM(i));
+        std::wstring e(size_t(n > 0 ? n : 0) + 1, L'\0');
+        send(c, CB_GETLBTEXT, WPARAM(i), LPARAM(e.data()));
+        e.resize(wcslen(e.c_str()));
+        s += (i ? "," : "") + json(e);
+    }
+    return s + "]";
+}
+
+HWND waitMenu(double seconds) {
+    HWND menu = nullptr;
+    waitFor(seconds, [&] {
+        auto found = topLevel(L"", L"#32768", true);
+        menu = found.empty() ? nullptr : found.front();
+        return menu != nullptr;
+    });
+    return menu;
+}
+
+// ---- the clipboard --------------------------------------------------------------------
+
+bool openClipboard() {
+    return waitFor(5, [] { return OpenClipboard(nullptr) != FALSE; });
+}
+
+HGLOBAL block(const void* data, size_t size) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!h) fail("GlobalAlloc failed");
+    memcpy(GlobalLock(h), data, size);
+    GlobalUnlock(h);
+    return h;
+}
+
+// What an operator might have copied: text with a character beyond the BMP, and a
+// 2x2 picture.
+void clipboardSet(const std::wstring& text) {
+    struct {
+        BITMAPINFOHEADER header;
+        BYTE pixels[2][8];  // 24 bits a pixel, rows padded to 4 bytes
+    } dib{};
+    dib.header.biSize = sizeof(BITMAPINFOHEADER);
+    dib.header.biWidth = 2;
+    dib.header.biHeight = 2;
+    dib.header.biPlanes = 1;
+    dib.header.biBitCount = 24;
+    dib.header.biCompression = BI_RGB;
+    dib.header.biSizeImage = sizeof dib.pixels;
+    const BYTE pixels[2][8] = {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0, 0}, {0x70, 0x80, 0x90, 0xa0, 0xb0, 0xc0, 0, 0}};
+    memcpy(dib.pixels, pixels, sizeof pixels);
+    if (!openClipboard()) fail("cannot open the clipboard");
+    EmptyClipboard();
+    bool ok = SetClipboardData(CF_UNICODETEXT, block(text.c_str(), (text.size() + 1) * sizeof(wchar_t))) &&
+              SetClipboardData(CF_DIB, block(&dib, sizeof dib));
+    CloseClipboard();
+    if (!ok) fail("SetClipboardData failed");
+}
+
+bool handleFormat(UINT f) {
+    return f == CF_BITMAP || f == CF_METAFILEPICT || f == CF_PALETTE || f == CF_ENHMETAFILE ||
+           f == CF_OWNERDISPLAY || f == CF_DSPBITMAP || f == CF_DSPMETAFILEPICT || f == CF_DSPENHMETAFILE ||
+           (f >= CF_GDIOBJFIRST && f <= CF_GDIOBJLAST) || (f >= CF_PRIVATEFIRST && f <= CF_PRIVATELAST);
+}
+
+// One JSON line per format, in format order: its number, its name when registered, and
+// for memory blocks the size and the bytes (hex up to 256 bytes, else an FNV-1a hash);
+// the Unicode text also as text.
+std::string clipboardDump() {
+    if (!openClipboard()) fail("cannot open the clipboard");
+    std::vector<UINT> formats;
+    for (UINT f = EnumClipboardFormats(0); f; f = EnumClipboardFormats(f)) formats.push_back(f);
+    std::sort(formats.begin(), formats.end());
+    std::string lines;
+    for (UINT f : formats) {
+        wchar_t name[256] = {};
+        GetClipboardFormatNameW(f, name, 256);
+        std::string line = "{\"format\":" + num(long(f)) + ",\"name\":" + json(name);
+        if (handleFormat(f)) {
+            line += ",\"handle\":true";
+        } else if (HANDLE h = GetClipboardData(f)) {
+            SIZE_T size = GlobalSize(h);
+            auto* bytes = static_cast<const unsigned char*>(GlobalLock(h));
+            line += ",\"size\":" + num((long long)size);
+            if (bytes) {
+                if (size <= 256) {
+                    std::string hex;
+                    char b[4];
+                    for (SIZE_T i = 0; i < size; ++i) {
+                        snprintf(b, sizeof b, "%02x", bytes[i]);
+                        hex += b;
+                    }
+                    line += ",\"hex\":\"" + hex + "\"";
+                } else {
+                    unsigned long long hash = 1469598103934665603ULL;
+                    for (SIZE_T i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ULL;
+                    char b[24];
+                    snprintf(b, sizeof b, "%016llx", hash);
+                    line += ",\"fnv1a\":\"" + std::string(b) + "\"";
+                }
+                if (f == CF_UNICODETEXT)
+                    line += ",\"text\":" + json(std::wstring(reinterpret_cast<const wchar_t*>(bytes),
+                                                              wcsnlen(reinterpret_cast<const wchar_t*>(bytes), size / 2)));
+                GlobalUnlock(h);
+            }
+        } else {
+            line += ",\"data\":null";
+        }
+        lines += (lines.empty() ? "" : "\n") + line + "}";
+    }
+    CloseClipboard();
+    return lines;
 }
 
 // ---- commands -------------------------------------------------------------------------
@@ -459,7 +681,16 @@ int usage() {
          "  text CAPTION CONTROL            the control's text, as a JSON string\n"
          "  focus CAPTION                   name of the control that holds the focus\n"
          "  move CAPTION X Y W H            move and size the window, as dragging its frame would\n"
-         "  min-track                       the smallest outer size a framed window takes: W H");
+         "  min-track                       the smallest outer size a framed window takes: W H\n"
+         "  rows CAPTION CONTROL            one JSON line per list row: item value, cells, selected\n"
+         "  click-row CAPTION CONTROL ROW [right]  a real click in the middle of a list row\n"
+         "  click-in CAPTION                a real left click in the middle of a window's client area\n"
+         "  set-text CAPTION CONTROL TEXT   WM_SETTEXT; \\r and \\n in TEXT stand for CR and LF\n"
+         "  combo-drop CAPTION CONTROL      a real click on the drop button; prints the entries\n"
+         "  combo-pick CAPTION CONTROL N    a real click on entry N of the dropped list\n"
+         "  menu-choose N                   item N of the open pop-up menu: N+1 times Down, Enter\n"
+         "  clipboard-set TEXT              the clipboard: TEXT as Unicode text and a 2x2 DIB\n"
+         "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash");
 }
 
 }  // namespace
@@ -569,6 +800,69 @@ int main() {
         int x = _wtoi(arg(3).c_str()), y = _wtoi(arg(4).c_str());
         int w = _wtoi(arg(5).c_str()), h = _wtoi(arg(6).c_str());
         if (!SetWindowPos(top, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE)) fail("SetWindowPos failed");
+    } else if (cmd == L"rows") {
+        HWND top = needTopLevel(arg(2));
+        std::string lines = listRows(needControl(top, arg(3)));
+        if (!lines.empty()) out(lines);
+    } else if (cmd == L"click-row") {
+        HWND top = needTopLevel(arg(2));
+        HWND list = needControl(top, arg(3));
+        bool right = argc > 5 && std::wstring(argv[5]) == L"right";
+        activate(top);
+        clickAt(list, rowPoint(list, _wtoi(arg(4).c_str())), right);
+    } else if (cmd == L"click-in") {
+        HWND top = needTopLevel(arg(2));
+        RECT r{};
+        GetClientRect(top, &r);
+        clickAt(top, POINT{r.right / 2, r.bottom / 2}, false);
+    } else if (cmd == L"set-text") {
+        HWND top = needTopLevel(arg(2));
+        HWND c = needControl(top, arg(3));
+        std::wstring text;
+        std::wstring given = arg(4);
+        for (size_t i = 0; i < given.size(); ++i) {
+            if (given[i] == L'\\' && i + 1 < given.size() && (given[i + 1] == L'r' || given[i + 1] == L'n')) {
+                text += given[++i] == L'r' ? L'\r' : L'\n';
+            } else {
+                text += given[i];
+            }
+        }
+        send(c, WM_SETTEXT, 0, LPARAM(text.c_str()));
+    } else if (cmd == L"combo-drop") {
+        HWND top = needTopLevel(arg(2));
+        HWND combo = needControl(top, arg(3));
+        activate(top);
+        RECT r{};
+        GetClientRect(combo, &r);
+        // The drop button lies at the right end of the field.
+        clickAt(combo, POINT{r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1, r.bottom / 2}, false);
+        if (!waitFor(10, [&] { return send(combo, CB_GETDROPPEDSTATE) != 0 && droppedList(combo); }))
+            fail("the drop-down list did not open");
+        out(comboEntries(combo));
+    } else if (cmd == L"combo-pick") {
+        HWND top = needTopLevel(arg(2));
+        HWND combo = needControl(top, arg(3));
+        HWND list = droppedList(combo);
+        if (!list || !send(combo, CB_GETDROPPEDSTATE)) fail("the drop-down list is not open");
+        int index = _wtoi(arg(4).c_str());
+        // A list box message below WM_USER: the system carries the rectangle across.
+        RECT r{};
+        if (send(list, LB_GETITEMRECT, WPARAM(index), LPARAM(&r)) == LB_ERR) fail("no entry " + num(index));
+        clickAt(list, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, false);
+        if (!waitFor(10, [&] { return send(combo, CB_GETDROPPEDSTATE) == 0; }))
+            fail("the drop-down list did not close");
+    } else if (cmd == L"menu-choose") {
+        HWND menu = waitMenu(10);
+        if (!menu) fail("no pop-up menu within 10 s");
+        int index = _wtoi(arg(2).c_str());
+        for (int i = 0; i <= index; ++i) sendKey(VK_DOWN);
+        sendKey(VK_RETURN);
+        if (!waitFor(10, [&] { return !IsWindowVisible(menu); })) fail("the pop-up menu did not close");
+    } else if (cmd == L"clipboard-set") {
+        clipboardSet(arg(2));
+    } else if (cmd == L"clipboard-dump") {
+        std::string lines = clipboardDump();
+        if (!lines.empty()) out(lines);
     } else if (cmd == L"min-track") {
         out(num(GetSystemMetrics(SM_CXMINTRACK)) + " " + num(GetSystemMetrics(SM_CYMINTRACK)));
     } else {
