@@ -13,7 +13,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
        long_nickname none_empties_labels client_started_later replies_listed category_filter
        click_pastes_body send_item_sends editor_add_edit_delete note_saved_on_focus_loss
-       note_saved_on_close note_saved_before_change tick_cost)
+       note_saved_on_close note_saved_before_change tick_cost list_fill)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -658,6 +658,16 @@ case_tick_cost() {
   if [ "$code" != 0 ]; then echo "tick_cost exited with $code"; return 1; fi
   # Wine's C library ends lines with \r\n.
   tr -d '\r' <"$work/tick_cost.log" | grep ' us$' | while read -r line; do report "$line"; done
+}
+
+# Filling the real list with 2000 replies, beside the table scan alone (a measurement;
+# the case checks only that the list matched the table).
+case_list_fill() {
+  local code=0
+  (cd "$work" && "$wine" "$list_fill_exe") >"$work/list_fill.log" 2>&1 || code=$?
+  cat "$work/list_fill.log"
+  if [ "$code" != 0 ]; then echo "list_fill exited with $code"; return 1; fi
+  tr -d '\r' <"$work/list_fill.log" | grep ' ms$' | while read -r line; do report "$line"; done
 }
 
 # The real main window as the operator sees it, cut from the X screen.
