@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "bench/SampleReplies.h"
+
 namespace veskaro::bench::ui {
 
 // CP936 field names.
@@ -21,8 +23,8 @@ const NoteTable& noteTable(int32_t count);
 
 // A reply table (编号 double 1..count, 分类 memo of 5 categories, 正文 memo of about 60 bytes).
 const std::string& replyTable(int32_t count);
-std::string replyCategory(int32_t i);
-std::string replyBody(int32_t i);
+using bench::replyBody;
+using bench::replyCategory;
 
 // The thread's failure reason as "code message" in UTF-8.
 std::string failureText();
