@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include "tools/edbtool/Json.h"
 
 std::wstring fromUtf8(std::string_view s) {
     if (s.empty()) return {};
@@ -20,34 +20,4 @@ std::string toUtf8(std::wstring_view w) {
     return s;
 }
 
-std::string jsonString(std::wstring_view w) {
-    std::string out = "\"";
-    for (unsigned char c : toUtf8(w)) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7F) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += char(c);
-                }
-        }
-    }
-    return out + "\"";
-}
+std::string jsonString(std::wstring_view w) { return veskaro::edbtool::jsonString(toUtf8(w)); }
