@@ -10,6 +10,13 @@
 
 namespace veskaro::app {
 
+namespace {
+
+constexpr const char* kMainWindowFailed = "\xb4\xb4\xbd\xa8\xd6\xf7\xb4\xb0\xbf\xda\xca\xa7\xb0\xdc" /* 创建主窗口失败 */;
+constexpr const char* kTitle = "\xcc\xe1\xca\xbe" /* 提示 */;
+
+}  // namespace
+
 void runCreationHandler(WindowLayer& layer, tables::TableRegistry& tables,
                         const std::string& runDir, const CreationSeams& seams) {
     if (seams.resolveProbe) seams.resolveProbe();
@@ -43,7 +50,10 @@ int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std:
     if (seams.tick) layer.bind(names::kMainWindow, names::kTimer, Event::Periodic, seams.tick);
     layer.bind(names::kMainWindow, names::kAddButton, Event::Clicked,
                [&layer] { replies::ReplyEditor::openForAdd(layer); });
-    if (!layer.load(mainWindowForm())) return -1;
+    if (!layer.load(mainWindowForm())) {
+        layer.messageBox(kMainWindowFailed, kTitle);
+        return -1;
+    }
     return layer.run();
 }
 

@@ -16,4 +16,8 @@ TableTurn takeTablesOnUiThread(WindowLayer& layer, tables::TableRegistry& tables
 
 TableTurn takeTablesOnWorker(tables::TableRegistry& tables) { return TableTurn(tables.sequences()); }
 
+TableTurn tryTakeTables(tables::TableRegistry& tables) {
+    return TableTurn(tables.sequences(), std::try_to_lock);
+}
+
 }  // namespace veskaro::app

@@ -14,5 +14,8 @@ using TableTurn = std::unique_lock<std::mutex>;
 
 TableTurn takeTablesOnUiThread(WindowLayer& layer, tables::TableRegistry& tables);
 TableTurn takeTablesOnWorker(tables::TableRegistry& tables);
+// The turn when no other thread holds it; an unlocked turn otherwise. For the tick,
+// which must never wait for a table sequence.
+TableTurn tryTakeTables(tables::TableRegistry& tables);
 
 }  // namespace veskaro::app

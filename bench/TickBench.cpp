@@ -70,7 +70,7 @@ struct Rig {
     client::RemoteReader reader{desktop};
     client::DockController dock{layer, desktop};
     int loads = 0;
-    client::ConversationTracker tracker{layer, reader, dock, client::NoteHooks{{}, [this] { ++loads; }}};
+    client::ConversationTracker tracker{layer, reader, dock, client::NoteHooks{{}, [this] { ++loads; }, {}}};
 };
 
 void BM_SteadyTick(benchmark::State& state) {

@@ -34,7 +34,12 @@ void ConversationTracker::tick() {
 
     const std::string id = readOpenConversationId();
     app::Value shown = layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption);
-    if (std::holds_alternative<std::string>(shown) && std::get<std::string>(shown) == id) return;
+    if (std::holds_alternative<std::string>(shown) && std::get<std::string>(shown) == id) {
+        if (notes_.sameContact) notes_.sameContact();
+        return;
+    }
+    // A note typed for the contact shown and not yet saved keeps that contact.
+    if (notes_.beforeChange && !notes_.beforeChange()) return;
     showContact(id);
 }
 
@@ -50,7 +55,6 @@ std::string ConversationTracker::readOpenConversationId() {
 }
 
 void ConversationTracker::showContact(const std::string& id) {
-    if (notes_.beforeChange) notes_.beforeChange();
     layer_.set(names::kMainWindow, names::kWxidLabel, Property::Caption, id);
     const std::string nickname = RemoteReader::utf16LeToCp936(
         reader_.readBytes(probe_.processId, probe_.nicknameAddress, layout::kNicknameBytes));

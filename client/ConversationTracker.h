@@ -17,10 +17,13 @@
 namespace veskaro::client {
 
 // What the notes do around a change of the shown contact: save a note typed for the
-// contact still shown, and start the load for the new one (neither waited for nor kept).
+// contact still shown (false when it is still unsaved: the change waits for a later
+// tick), and start the load for the new one (neither waited for nor kept); and, on a
+// tick that keeps the contact, try again a load that failed.
 struct NoteHooks {
-    std::function<void()> beforeChange;
+    std::function<bool()> beforeChange;
     std::function<void()> startLoad;
+    std::function<void()> sameContact;
 };
 
 class ConversationTracker {

@@ -1,5 +1,6 @@
 #include "notes/NoteKeeper.h"
 
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -21,6 +22,7 @@ constexpr const char* kSaveFailedTitle = "\xcc\xe1\xd0\xd1" /* 提醒 */;
 constexpr const char* kUnsaved = "\xce\xb4\xb1\xa3\xb4\xe6" /* 未保存 */;
 constexpr const char* kSaved = "\xb1\xa3\xb4\xe6\xb3\xc9\xb9\xa6" /* 保存成功 */;
 constexpr const char* kSaveFailed = "\xb1\xa3\xb4\xe6\xca\xa7\xb0\xdc" /* 保存失败 */;
+constexpr const char* kReadFailed = "\xb6\xc1\xc8\xa1\xca\xa7\xb0\xdc" /* 读取失败 */;
 constexpr const char* kWxidField = "\xd3\xc3\xbb\xa7WXID" /* 用户WXID */;
 constexpr const char* kNoteField = "\xb1\xe3\xc7\xa9" /* 便签 */;
 
@@ -37,7 +39,14 @@ NoteKeeper::NoteKeeper(app::WindowLayer& layer, tables::TableRegistry& tables, P
 
 bool NoteKeeper::openTable(app::WindowLayer& layer, tables::TableRegistry& tables,
                            const std::string& runDir) {
-    if (tables.open(runDir + platform::kDirectorySeparator + kTableFile, "mark") == 1) return true;
+    int opened;
+    {
+        // A load started by a tick under an earlier start-up message box may be using
+        // the registry that this open grows.
+        app::TableTurn turn = app::takeTablesOnUiThread(layer, tables);
+        opened = tables.open(runDir + platform::kDirectorySeparator + kTableFile, "mark");
+    }
+    if (opened == 1) return true;
     layer.messageBox(kOpenFailed, kTitle);
     return false;
 }
@@ -61,82 +70,125 @@ void NoteKeeper::bindEvents() {
     layer_.bind(names::kMainWindow, names::kNoteBox, app::Event::LostFocus, [this] { saveNote(); });
 }
 
-bool NoteKeeper::findShownContact(bool& found) {
-    found = false;
+tables::Found NoteKeeper::findShownContact() {
     // Without "mark" the current table would stay another one: look at nothing then.
-    if (!tables_.select("mark")) return true;
+    if (!tables_.select("mark")) return tables::Found::No;
     tables_.goToFirst();
-    bool wrongKind = false;
-    found = tables_.find([&] {
+    return tables::findChecked(tables_, [&] {
         const std::string shown = textOf(layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption));
-        tables::FieldValue id = tables_.readField(kWxidField);
-        if (!id.isText()) return wrongKind = true;
-        return id.asBytes() == shown;
+        std::optional<tables::FieldValue> id = tables::readFieldChecked(tables_, kWxidField);
+        if (!id) return tables::Found::Failed;
+        if (!id->isText()) return tables::Found::WrongKind;
+        return id->asBytes() == shown ? tables::Found::Yes : tables::Found::No;
     });
-    return !wrongKind;
 }
 
 void NoteKeeper::loadNote(uint64_t generation) {
     std::string note;
-    bool fatal = false;
+    tables::Found found;
     {
         app::TableTurn turn = app::takeTablesOnWorker(tables_);
-        bool found = false;
-        fatal = !findShownContact(found);
-        if (found && !fatal) {
-            tables::FieldValue value = tables_.readField(kNoteField);
-            fatal = !value.isText();
-            note = value.asBytes();
+        found = findShownContact();
+        if (found == tables::Found::Yes) {
+            std::optional<tables::FieldValue> value = tables::readFieldChecked(tables_, kNoteField);
+            if (!value) {
+                found = tables::Found::Failed;
+            } else if (!value->isText()) {
+                found = tables::Found::WrongKind;
+            } else {
+                note = value->asBytes();
+            }
         }
     }
     layer_.runOnUiThread([&] {
-        if (fatal) {
+        if (found == tables::Found::WrongKind) {
             endWithWrongKind();
             return;
         }
         if (generation != loads_.load()) return;  // a later load fills the box
+        if (found == tables::Found::Failed) {
+            // The box stays disabled: an empty box that can be edited would be saved
+            // over the stored note. The next tick tries again.
+            failedLoad_ = generation;
+            layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kReadFailed));
+            return;
+        }
         layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, note);
         layer_.set(names::kMainWindow, names::kNoteBox, Property::Disabled, false);
         layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
     });
 }
 
+void NoteKeeper::retryFailedLoad() {
+    if (failedLoad_ == 0 || failedLoad_ != loads_.load()) return;
+    failedLoad_ = 0;
+    startLoad();
+}
+
 void NoteKeeper::saveNote() {
-    // The box is disabled only while a load is under way. Disabling it takes the focus
-    // away when it has it, after the label already names the new contact while the box
-    // may still hold the old contact's text: nothing here is the new contact's note.
+    // Saving shows a message box on failure, whose loop runs ticks: one save at a time.
+    if (saving_) return;
+    app::TableTurn turn(tables_.sequences(), std::defer_lock);
+    saveWithTurn(turn);
+}
+
+void NoteKeeper::saveWithTurn(app::TableTurn& turn) {
+    // The box is disabled only while a load is under way or has failed. Disabling it
+    // takes the focus away when it has it, after the label already names the new
+    // contact while the box may still hold the old contact's text: nothing here is the
+    // new contact's note.
     if (std::get<bool>(layer_.get(names::kMainWindow, names::kNoteBox, Property::Disabled))) return;
     const std::string text = textOf(layer_.get(names::kMainWindow, names::kNoteBox, Property::Text));
+    saving_ = true;
     bool saved = false;
+    tables::Found found;
     {
-        app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
-        bool found = false;
-        if (!findShownContact(found)) {
-            turn.unlock();
-            endWithWrongKind();
-            return;
-        }
-        if (found) {
+        if (!turn.owns_lock()) turn = app::takeTablesOnUiThread(layer_, tables_);
+        found = findShownContact();
+        if (found == tables::Found::Yes) {
             saved = tables_.modifyRecord({std::nullopt, tables::FieldValue::text(text)});
-        } else if (tables_.select("mark")) {
+        } else if (found == tables::Found::No && tables_.select("mark")) {
             const std::string id = textOf(layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption));
             saved = tables_.addRecord({tables::FieldValue::text(id), tables::FieldValue::text(text)});
         }
+        turn.unlock();
+    }
+    if (found == tables::Found::WrongKind) {
+        saving_ = false;
+        endWithWrongKind();
+        return;
     }
     if (saved) {
         layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kSaved));
-        return;
+    } else {
+        // A search that failed proves nothing about the stored note: the text is still
+        // unsaved, and the next focus loss or change of contact tries again.
+        const char* status = found == tables::Found::Failed ? kUnsaved : kSaveFailed;
+        layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(status));
+        layer_.messageBox(kSaveFailed, kSaveFailedTitle);
     }
-    layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kSaveFailed));
-    layer_.messageBox(kSaveFailed, kSaveFailedTitle);
+    saving_ = false;
 }
 
 void NoteKeeper::markUnsaved() {
     layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kUnsaved));
 }
 
+bool NoteKeeper::isUnsaved() {
+    return textOf(layer_.get(names::kMainWindow, names::kNoteStatus, Property::Caption)) == kUnsaved;
+}
+
 void NoteKeeper::saveIfUnsaved() {
-    if (textOf(layer_.get(names::kMainWindow, names::kNoteStatus, Property::Caption)) == kUnsaved) saveNote();
+    if (isUnsaved()) saveNote();
+}
+
+bool NoteKeeper::saveBeforeChange() {
+    if (saving_) return false;
+    if (!isUnsaved()) return true;
+    app::TableTurn turn = app::tryTakeTables(tables_);
+    if (!turn.owns_lock()) return false;
+    saveWithTurn(turn);
+    return !isUnsaved();
 }
 
 void NoteKeeper::endWithWrongKind() { app::endWithWrongKind(layer_, endProcess_); }

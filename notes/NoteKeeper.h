@@ -6,6 +6,10 @@
 // conversation; everything else runs on the UI thread. Table sequences take the
 // registry's turn (app/TableTurn.h). A load that a later one has superseded leaves the
 // note box alone, so the box ends with the note of the contact the label shows.
+//
+// A lock or read that failed is never taken for "no note": a load that fails keeps the
+// box disabled and says 读取失败 until a retry succeeds, and a save whose search fails
+// writes nothing and stays 未保存.
 #pragma once
 
 #include <atomic>
@@ -13,7 +17,9 @@
 #include <functional>
 #include <string>
 
+#include "app/TableTurn.h"
 #include "app/WindowLayer.h"
+#include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::notes {
@@ -45,18 +51,27 @@ public:
     // reports the outcome. Nothing is saved while the box is loading.
     void saveNote();
     void markUnsaved();
-    // Saves a note typed and not yet saved: before the shown contact changes, and
-    // before the main window closes.
+    // Saves a note typed and not yet saved before the main window closes.
     void saveIfUnsaved();
+    // By the tick, before it shows another contact: saves a note typed and not yet
+    // saved, if the tables are free at once. False while such a note is still unsaved
+    // (the tables were busy, a save is showing its message, or its search failed): the
+    // tick then keeps the contact and asks again on its next run.
+    bool saveBeforeChange();
+    // By the tick, while the same contact stays shown: starts the load again when the
+    // latest one failed.
+    void retryFailedLoad();
 
     static bool detachedThread(std::function<void()> job);
 
 private:
     void loadNote(uint64_t generation);
     // Moves to the first record of "mark" whose id is the label's caption, read anew for
-    // each record. Nothing is found when "mark" is not open. False after a fatal data
-    // error, which ended the process.
-    bool findShownContact(bool& found);
+    // each record. Nothing is found when "mark" is not open.
+    tables::Found findShownContact();
+    // The save, with the tables' turn held.
+    void saveWithTurn(app::TableTurn& turn);
+    bool isUnsaved();
     void endWithWrongKind();
 
     app::WindowLayer& layer_;
@@ -64,6 +79,8 @@ private:
     ProcessEnder endProcess_;
     WorkerStarter startWorker_;
     std::atomic<uint64_t> loads_{0};  // loads started; only the latest fills the box
+    uint64_t failedLoad_ = 0;         // UI thread: the load that failed, when it is the latest
+    bool saving_ = false;             // UI thread: a save is under way (its message box may be open)
 };
 
 }  // namespace veskaro::notes

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/TableTurn.h"
 #include "app/forms/Forms.h"
 #include "app/forms/Names.h"
 #include "replies/ReplyTable.h"
+#include "tables/CheckedReads.h"
 
 namespace veskaro::replies {
 
@@ -60,53 +62,60 @@ void ReplyEditor::save() {
 }
 
 void ReplyEditor::change(int32_t number, const std::string& category, const std::string& body) {
-    bool found = false, wrongKind = false, changed = false;
+    using tables::Found;
+    Found found = Found::No;
+    bool changed = false;
     {
         app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
         if (tables_.select(kReplyAlias)) {
             tables_.goToFirst();
-            found = tables_.find([&] {
-                std::optional<bool> match = numberMatches(tables_.readField(kNumberField), number);
-                if (!match) return wrongKind = true;
-                return *match;
-            });
-            if (found && !wrongKind) {
+            found = tables::findChecked(tables_, [&] { return matchesNumber(tables_, number); });
+            if (found == Found::Yes) {
                 changed = tables_.modifyRecord({std::nullopt, FieldValue::text(category), FieldValue::text(body)});
             }
         }
     }
-    if (wrongKind) return app::endWithWrongKind(layer_, endProcess_);
-    if (!found) return layer_.messageBox(kNotFound, kTitle);
+    if (found == Found::WrongKind) return app::endWithWrongKind(layer_, endProcess_);
+    // A search that a lock or read ended found nothing out: the record may well be there.
+    if (found == Found::No) return layer_.messageBox(kNotFound, kTitle);
     layer_.messageBox(changed ? kChanged : kChangeFailed, kTitle);
 }
 
-std::optional<double> ReplyEditor::nextNumber() {
-    double largest = std::max(0, tables_.recordCount());
-    for (tables_.goToFirst(); !tables_.isAfterLast();) {
-        FieldValue number = tables_.readField(kNumberField);
-        if (!number.isNumeric()) return std::nullopt;
-        const double value = number.kind() == tables::ValueKind::Int64 ? static_cast<double>(number.asInt())
-                                                                        : number.asNumber();
-        if (std::isfinite(value)) largest = std::max(largest, std::floor(value));
-        if (!tables_.skip(1)) break;
+tables::Found ReplyEditor::nextNumber(std::optional<double>& number) {
+    using tables::Found;
+    std::vector<FieldValue> stored;
+    for (tables_.goToFirst();;) {
+        std::optional<bool> after = tables::isAfterLastChecked(tables_);
+        if (!after) return Found::Failed;
+        if (*after) break;
+        std::optional<FieldValue> value = tables::readFieldChecked(tables_, kNumberField);
+        if (!value) return Found::Failed;
+        if (!value->isNumeric()) return Found::WrongKind;
+        stored.push_back(*value);
+        std::optional<bool> moved = tables::skipChecked(tables_);
+        if (!moved) return Found::Failed;
+        if (!*moved) break;
     }
-    return largest + 1;
+    std::optional<int64_t> next = nextReplyNumber(stored);
+    if (next) number = static_cast<double>(*next);
+    return Found::Yes;
 }
 
 void ReplyEditor::add(const std::string& category, const std::string& body) {
-    bool added = false, wrongKind = false;
+    bool added = false;
+    tables::Found scanned = tables::Found::Yes;
     {
         app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
         if (tables_.select(kReplyAlias)) {
-            tables_.goToFirst();
-            std::optional<double> number = nextNumber();
-            wrongKind = !number;
-            if (number) {
+            std::optional<double> number;
+            scanned = nextNumber(number);
+            // Never numbered from a walk that failed: it may have missed the largest.
+            if (scanned == tables::Found::Yes && number) {
                 added = tables_.addRecord({FieldValue::real(*number), FieldValue::text(category), FieldValue::text(body)});
             }
         }
     }
-    if (wrongKind) return app::endWithWrongKind(layer_, endProcess_);
+    if (scanned == tables::Found::WrongKind) return app::endWithWrongKind(layer_, endProcess_);
     if (!added) return layer_.messageBox(kAddFailed, kTitle);
     layer_.messageBox(kAdded, kTitle);
     // Ready for the next reply of the same category.

@@ -7,6 +7,7 @@
 
 #include "app/DataError.h"
 #include "app/WindowLayer.h"
+#include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::replies {
@@ -29,10 +30,10 @@ public:
 private:
     void change(int32_t number, const std::string& category, const std::string& body);
     void add(const std::string& category, const std::string& body);
-    // One more than the larger of the record count and the largest stored number, so a
-    // new reply never takes a number another one has; nullopt after a value of the
-    // wrong kind.
-    std::optional<double> nextNumber();
+    // Walks every record for the new reply's number (nextReplyNumber); number stays
+    // empty when no number fits. Failed when a lock or read ended the walk, WrongKind
+    // after a value of the wrong kind.
+    tables::Found nextNumber(std::optional<double>& number);
     std::string boxText(const char* box);
 
     app::WindowLayer& layer_;

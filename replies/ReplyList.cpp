@@ -4,6 +4,7 @@
 #include "app/forms/Names.h"
 #include "platform/Cp936.h"
 #include "replies/ReplyTable.h"
+#include "tables/CheckedReads.h"
 
 namespace veskaro::replies {
 
@@ -11,6 +12,7 @@ namespace {
 
 namespace names = app::names;
 constexpr const char* kTableFile = "\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4.edb" /* 常用回复.edb */;
+constexpr const char* kListFailed = "\xb6\xc1\xc8\xa1\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xa7\xb0\xdc" /* 读取常用回复失败 */;
 constexpr const char* kOpenFailed = "\xb4\xf2\xbf\xaa\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开常用回复数据库失败 */;
 
 std::string comboText(app::WindowLayer& layer) {
@@ -23,7 +25,14 @@ std::string comboText(app::WindowLayer& layer) {
 
 bool ReplyList::openTable(app::WindowLayer& layer, tables::TableRegistry& tables,
                           const std::string& runDir, const std::function<void()>& fill) {
-    if (tables.open(runDir + platform::kDirectorySeparator + kTableFile, kReplyAlias) != 1) {
+    int opened;
+    {
+        // A note load started by a tick under a start-up message box may be using the
+        // registry that this open grows.
+        app::TableTurn turn = app::takeTablesOnUiThread(layer, tables);
+        opened = tables.open(runDir + platform::kDirectorySeparator + kTableFile, kReplyAlias);
+    }
+    if (opened != 1) {
         layer.messageBox(kOpenFailed, kTitle);
         return false;
     }
@@ -32,88 +41,114 @@ bool ReplyList::openTable(app::WindowLayer& layer, tables::TableRegistry& tables
 }
 
 void ReplyList::fill() {
+    std::vector<ReplyRow> rows;
+    tables::Found outcome;
+    {
+        app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
+        outcome = collectRows(rows);
+    }
+    if (outcome == tables::Found::WrongKind) return app::endWithWrongKind(layer_, endProcess_);
+    if (outcome == tables::Found::Failed) {
+        // The rows of the last fill stay: a list cut short by a lock would look whole.
+        layer_.messageBox(kListFailed, kTitle);
+        return;
+    }
     // Drawing waits until every row is in: a long list fills without flicker.
     layer_.holdRedraw(names::kMainWindow, names::kReplyList, true);
     layer_.clearRows(names::kMainWindow, names::kReplyList);
-    bool sound;
-    {
-        app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
-        sound = fillRows();
+    for (const ReplyRow& r : rows) {
+        const int32_t row = layer_.appendRow(names::kMainWindow, names::kReplyList, r.number);
+        if (row < 0) continue;
+        layer_.setCell(names::kMainWindow, names::kReplyList, row, 0, std::to_string(row + 1));
+        layer_.setCell(names::kMainWindow, names::kReplyList, row, 1, r.category);
+        layer_.setCell(names::kMainWindow, names::kReplyList, row, 2, r.body);
     }
     layer_.holdRedraw(names::kMainWindow, names::kReplyList, false);
-    if (!sound) app::endWithWrongKind(layer_, endProcess_);
 }
 
-bool ReplyList::fillRows() {
+tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows) {
+    using tables::Found;
     // Without "reply" the current table would stay another one: list nothing then.
-    if (!tables_.select(kReplyAlias)) return true;
+    if (!tables_.select(kReplyAlias)) return Found::Yes;
     tables_.goToFirst();
     if (comboText(layer_).empty()) {
-        while (!tables_.isAfterLast()) {
-            if (!addRowForCurrent()) return false;
-            if (!tables_.skip(1)) break;
+        for (;;) {
+            std::optional<bool> after = tables::isAfterLastChecked(tables_);
+            if (!after) return Found::Failed;
+            if (*after) return Found::Yes;
+            if (Found f = readCurrentRow(rows); f != Found::Yes) return f;
+            std::optional<bool> moved = tables::skipChecked(tables_);
+            if (!moved) return Found::Failed;
+            if (!*moved) return Found::Yes;
         }
-        return true;
     }
     for (;;) {
-        bool wrongKind = false;
-        bool found = tables_.find([&] {
-            tables::FieldValue category = tables_.readField(kCategoryField);
-            if (!category.isText()) return wrongKind = true;
-            return category.asBytes() == comboText(layer_);
+        // The filter text is read anew for each record looked at.
+        Found found = tables::findChecked(tables_, [&] {
+            std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
+            if (!category) return Found::Failed;
+            if (!category->isText()) return Found::WrongKind;
+            return category->asBytes() == comboText(layer_) ? Found::Yes : Found::No;
         });
-        if (wrongKind) return false;
-        if (!found) return true;
-        if (!addRowForCurrent()) return false;
-        if (!tables_.skip(1)) return true;
+        if (found == Found::No) return Found::Yes;
+        if (found != Found::Yes) return found;
+        if (Found f = readCurrentRow(rows); f != Found::Yes) return f;
+        std::optional<bool> moved = tables::skipChecked(tables_);
+        if (!moved) return Found::Failed;
+        if (!*moved) return Found::Yes;
     }
 }
 
-bool ReplyList::addRowForCurrent() {
-    std::optional<int32_t> value = itemValueOf(tables_.readField(kNumberField));
-    tables::FieldValue category = tables_.readField(kCategoryField);
-    tables::FieldValue body = tables_.readField(kBodyField);
-    if (!value || !category.isText() || !body.isText()) return false;
-    const int32_t row = layer_.appendRow(names::kMainWindow, names::kReplyList, *value);
-    if (row < 0) return true;
-    layer_.setCell(names::kMainWindow, names::kReplyList, row, 0, std::to_string(row + 1));
-    layer_.setCell(names::kMainWindow, names::kReplyList, row, 1, category.asBytes());
-    layer_.setCell(names::kMainWindow, names::kReplyList, row, 2, body.asBytes());
-    return true;
+tables::Found ReplyList::readCurrentRow(std::vector<ReplyRow>& rows) {
+    using tables::Found;
+    std::optional<tables::FieldValue> number = tables::readFieldChecked(tables_, kNumberField);
+    std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
+    std::optional<tables::FieldValue> body = tables::readFieldChecked(tables_, kBodyField);
+    if (!number || !category || !body) return Found::Failed;
+    std::optional<int32_t> value = itemValueOf(*number);
+    if (!value || !category->isText() || !body->isText()) return Found::WrongKind;
+    rows.push_back({*value, category->asBytes(), body->asBytes()});
+    return Found::Yes;
 }
 
 void ReplyList::buildCategories() {
-    bool sound;
+    std::vector<std::string> categories;
+    tables::Found outcome;
     {
         app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
-        sound = collectCategories();
+        outcome = collectCategories(categories);
     }
-    if (!sound) app::endWithWrongKind(layer_, endProcess_);
-}
-
-bool ReplyList::collectCategories() {
-    const bool open = tables_.select(kReplyAlias);
-    if (open) tables_.goToFirst();
+    if (outcome == tables::Found::WrongKind) return app::endWithWrongKind(layer_, endProcess_);
+    // A walk that failed leaves the entries as they were rather than a short list.
+    if (outcome == tables::Found::Failed) return;
     const std::string typed = comboText(layer_);
     layer_.clearEntries(names::kMainWindow, names::kCategoryCombo);
     layer_.addEntry(names::kMainWindow, names::kCategoryCombo, "");
-    std::string seen;
-    bool sound = true;
-    while (open && !tables_.isAfterLast()) {
-        tables::FieldValue category = tables_.readField(kCategoryField);
-        if (!category.isText()) {
-            sound = false;
-            break;
-        }
-        if (!occursInSeenCategories(seen, category.asBytes())) {
-            layer_.addEntry(names::kMainWindow, names::kCategoryCombo, category.asBytes());
-            seen += ",";
-            seen += category.asBytes();
-        }
-        if (!tables_.skip(1)) break;
-    }
+    for (const std::string& c : categories) layer_.addEntry(names::kMainWindow, names::kCategoryCombo, c);
     layer_.set(names::kMainWindow, names::kCategoryCombo, app::Property::Text, typed);
-    return sound;
+}
+
+tables::Found ReplyList::collectCategories(std::vector<std::string>& categories) {
+    using tables::Found;
+    if (!tables_.select(kReplyAlias)) return Found::Yes;
+    tables_.goToFirst();
+    std::string seen;
+    for (;;) {
+        std::optional<bool> after = tables::isAfterLastChecked(tables_);
+        if (!after) return Found::Failed;
+        if (*after) return Found::Yes;
+        std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
+        if (!category) return Found::Failed;
+        if (!category->isText()) return Found::WrongKind;
+        if (!occursInSeenCategories(seen, category->asBytes())) {
+            categories.push_back(category->asBytes());
+            seen += ",";
+            seen += category->asBytes();
+        }
+        std::optional<bool> moved = tables::skipChecked(tables_);
+        if (!moved) return Found::Failed;
+        if (!*moved) return Found::Yes;
+    }
 }
 
 bool occursInSeenCategories(std::string_view seen, std::string_view category) {

@@ -6,11 +6,14 @@
 // Threads: UI thread. Table sequences take the registry's turn.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/DataError.h"
 #include "app/WindowLayer.h"
+#include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::replies {
@@ -27,7 +30,8 @@ public:
                           const std::string& runDir, const std::function<void()>& fill);
 
     // Rebuilds every row from the table, in record order, keeping only the records whose
-    // category is the combo box's text when that is not empty.
+    // category is the combo box's text when that is not empty. When a lock or read
+    // fails the rows stay as they were and the operator is told.
     void fill();
     // Rebuilds the combo box's entries: the empty one, then each category in the order
     // it first occurs, unless its text already occurs in those before it. The edit
@@ -35,10 +39,16 @@ public:
     void buildCategories();
 
 private:
-    // False after a value of the wrong kind (the caller ends the process).
-    bool fillRows();
-    bool addRowForCurrent();
-    bool collectCategories();
+    struct ReplyRow {
+        int32_t number;
+        std::string category;
+        std::string body;
+    };
+    // Yes when the walk reached the end; Failed when a lock or read ended it, WrongKind
+    // after a value of the wrong kind (the caller ends the process).
+    tables::Found collectRows(std::vector<ReplyRow>& rows);
+    tables::Found readCurrentRow(std::vector<ReplyRow>& rows);
+    tables::Found collectCategories(std::vector<std::string>& categories);
 
     app::WindowLayer& layer_;
     tables::TableRegistry& tables_;

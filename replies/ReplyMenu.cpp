@@ -3,6 +3,7 @@
 #include "app/TableTurn.h"
 #include "app/forms/Names.h"
 #include "replies/ReplyTable.h"
+#include "tables/CheckedReads.h"
 
 namespace veskaro::replies {
 
@@ -25,25 +26,26 @@ void ReplyMenu::show() {
 }
 
 void ReplyMenu::deleteReply() {
-    bool found = false, wrongKind = false, deleted = false;
+    using tables::Found;
+    Found found = Found::No;
+    bool deleted = false;
     {
         app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
         if (tables_.select(kReplyAlias)) {
             tables_.goToFirst();
-            found = tables_.find([&] {
-                const int32_t wanted = layer_.rowValue(names::kMainWindow, names::kReplyList, selectedRow());
-                std::optional<bool> match = numberMatches(tables_.readField(kNumberField), wanted);
-                if (!match) return wrongKind = true;
-                return *match;
+            // The selected row and its number are read anew for each record looked at.
+            found = tables::findChecked(tables_, [&] {
+                return matchesNumber(tables_, layer_.rowValue(names::kMainWindow, names::kReplyList, selectedRow()));
             });
-            if (found && !wrongKind) {
+            if (found == Found::Yes) {
                 deleted = tables_.deleteRecord();
                 if (deleted) tables_.purgeDeleted();
             }
         }
     }
-    if (wrongKind) return app::endWithWrongKind(layer_, endProcess_);
-    if (!found) return layer_.messageBox(kNotFound, kTitle);
+    if (found == Found::WrongKind) return app::endWithWrongKind(layer_, endProcess_);
+    // A search that a lock or read ended found nothing out: the record may well be there.
+    if (found == Found::No) return layer_.messageBox(kNotFound, kTitle);
     layer_.messageBox(deleted ? kDeleted : kDeleteFailed, kTitle);
 }
 

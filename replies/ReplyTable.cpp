@@ -42,6 +42,58 @@ std::optional<bool> numberMatches(const tables::FieldValue& stored, double wante
     return std::fabs(value - wanted) <= 1e-7;
 }
 
+tables::Found matchesNumber(tables::TableRegistry& tables, double wanted) {
+    std::optional<tables::FieldValue> stored = tables::readFieldChecked(tables, kNumberField);
+    if (!stored) return tables::Found::Failed;
+    std::optional<bool> match = numberMatches(*stored, wanted);
+    if (!match) return tables::Found::WrongKind;
+    return *match ? tables::Found::Yes : tables::Found::No;
+}
+
+namespace {
+
+// The largest new number that a field of this kind stores exactly and that a row's
+// 32-bit item value holds.
+int64_t largestNumberFor(tables::ValueKind kind) {
+    switch (kind) {
+        case tables::ValueKind::UInt8: return 255;
+        case tables::ValueKind::Int16: return 32767;
+        case tables::ValueKind::Float: return int64_t{1} << 24;  // every integer up to here is exact
+        default: return std::numeric_limits<int32_t>::max();
+    }
+}
+
+double asReal(const tables::FieldValue& v) {
+    // A 64-bit integer goes over with all its bits, not through a 32-bit value.
+    return v.kind() == tables::ValueKind::Int64 ? static_cast<double>(v.asInt()) : v.asNumber();
+}
+
+}  // namespace
+
+std::optional<int64_t> nextReplyNumber(const std::vector<tables::FieldValue>& stored) {
+    if (stored.empty()) return 1;
+    const int64_t limit = largestNumberFor(stored.front().kind());
+    // The record count as the floor keeps numbers from the count on free for new replies.
+    double largest = static_cast<double>(stored.size());
+    for (const auto& v : stored) {
+        const double d = asReal(v);
+        if (std::isfinite(d)) largest = std::max(largest, std::floor(d));
+    }
+    if (largest + 1 <= static_cast<double>(limit)) return static_cast<int64_t>(largest) + 1;
+    // The largest leaves no room: the smallest number no record has. Among count + 1
+    // candidates one is free, so only those are looked at.
+    std::vector<bool> taken(std::min<size_t>(stored.size() + 1, size_t(limit)) + 1, false);
+    for (const auto& v : stored) {
+        const double d = asReal(v);
+        const double n = std::round(d);
+        if (std::fabs(d - n) <= 1e-7 && n >= 1 && n < static_cast<double>(taken.size())) taken[size_t(n)] = true;
+    }
+    for (size_t n = 1; n < taken.size(); ++n) {
+        if (!taken[n]) return static_cast<int64_t>(n);
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // The character at text[i] in ASCII form: a full-width digit, sign or blank of CP936

@@ -6,8 +6,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "tables/CheckedReads.h"
 #include "tables/FieldValue.h"
+#include "tables/TableRegistry.h"
 
 namespace veskaro::replies {
 
@@ -27,6 +30,16 @@ std::optional<int32_t> itemValueOf(const tables::FieldValue& number);
 // Whether a stored 编号 is the number wanted, as reals within 1e-7; nullopt when the
 // stored value is no number.
 std::optional<bool> numberMatches(const tables::FieldValue& stored, double wanted);
+
+// A find predicate's answer on the current record: whether its 编号 is the number
+// wanted; Failed when it could not be read, WrongKind when it is no number.
+tables::Found matchesNumber(tables::TableRegistry& tables, double wanted);
+
+// The number of a new reply, given every stored 编号 (all of the field's kind): one more
+// than the larger of the record count and the largest stored number when that fits the
+// field's kind and a row's 32-bit item value, otherwise the smallest positive number
+// that fits and that no record has. nullopt when every number that fits is taken.
+std::optional<int64_t> nextReplyNumber(const std::vector<tables::FieldValue>& stored);
 
 // The editor's number text as an integer: leading blanks skipped, an optional sign,
 // then decimal digits up to the first other character; full-width digits, signs and

@@ -45,7 +45,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     client::RemoteReader reader(desktop);
     client::DockController dock(layer, desktop);
     client::ConversationTracker tracker(layer, reader, dock,
-                                        {[&notes] { notes.saveIfUnsaved(); }, [&notes] { notes.startLoad(); }});
+                                        {[&notes] { return notes.saveBeforeChange(); },
+                                         [&notes] { notes.startLoad(); }, [&notes] { notes.retryFailedLoad(); }});
 
     app::CreationSeams seams;
     seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };

@@ -100,16 +100,19 @@ TEST_F(Startup, AddButton_OpensTheEditorOnceAndOnlyActivatesItAfterwards) {
 class UnbuildableLayer final : public HeadlessWindowLayer {
 public:
     bool load(const WindowForm&) override { return false; }
-    void messageBox(std::string_view, std::string_view) override { ++boxes; }
+    void messageBox(std::string_view text, std::string_view title) override {
+        boxes.emplace_back(text, title);
+    }
     int run() override { return 7; }
-    int boxes = 0;
+    std::vector<std::pair<std::string, std::string>> boxes;
 };
 
-TEST_F(Startup, MainWindowCannotBeBuilt_ExitCodeMinusOneAndNoStepRuns) {
+TEST_F(Startup, MainWindowCannotBeBuilt_SaysSoAndExitCodeMinusOneAndNoStepRuns) {
     UnbuildableLayer broken;
     EXPECT_EQ(runApplication(broken, registry, "/run", recordingSeams()), -1);
     EXPECT_TRUE(steps.empty());
-    EXPECT_EQ(broken.boxes, 0);
+    EXPECT_EQ(broken.boxes, (std::vector<std::pair<std::string, std::string>>{
+                                {cp936("创建主窗口失败"), cp936("提示")}}));
 }
 
 }  // namespace

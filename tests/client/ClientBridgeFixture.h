@@ -61,13 +61,19 @@ protected:
     DockController dock{layer, desktop};
     std::vector<NoteLoadStart> loads;
     std::vector<std::string> savesBeforeChange;  // the contact shown when each ran
+    bool noteStillUnsaved = false;               // what the save before a change answers
+    int sameContactTicks = 0;
     ConversationTracker tracker{
         layer, reader, dock,
-        NoteHooks{[this] { savesBeforeChange.push_back(caption(app::names::kWxidLabel)); },
+        NoteHooks{[this] {
+                      savesBeforeChange.push_back(caption(app::names::kWxidLabel));
+                      return !noteStillUnsaved;
+                  },
                   [this] {
                       loads.push_back({caption(app::names::kWxidLabel), noteText(),
                                        caption(app::names::kNoteStatus), noteBoxDisabled()});
-                  }}};
+                  },
+                  [this] { ++sameContactTicks; }}};
     std::unique_ptr<SimClient> client;
 };
 

@@ -120,6 +120,38 @@ TEST_F(Tracker, Tick_TwoChanges_StartTwoLoads_EachAfterTheNotesSavedForTheOldCon
     EXPECT_EQ(savesBeforeChange, (std::vector<std::string>{"", "wxid_a"}));
 }
 
+// The tick never waits for the tables: a note it could not save yet keeps its contact
+// shown, and a later tick changes once the save went through.
+TEST_F(Tracker, Tick_NoteStillUnsaved_KeepsTheContactUntilALaterTick) {
+    startClient();
+    tracker.resolveProbe();
+    client->open(u"wxid_a", u"A");
+    tracker.tick();
+    client->open(u"wxid_b", u"B");
+    noteStillUnsaved = true;
+    tracker.tick();
+    tracker.tick();
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
+    EXPECT_EQ(caption(names::kNicknameLabel), "A");
+    EXPECT_EQ(loads.size(), 1u);
+    noteStillUnsaved = false;
+    tracker.tick();
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_b");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(savesBeforeChange, (std::vector<std::string>{"", "wxid_a", "wxid_a", "wxid_a"}));
+}
+
+TEST_F(Tracker, Tick_SameContact_OffersTheNotesARetry_AChangeDoesNot) {
+    startClient();
+    tracker.resolveProbe();
+    client->open(u"wxid_a", u"A");
+    tracker.tick();
+    EXPECT_EQ(sameContactTicks, 0);
+    tracker.tick();
+    tracker.tick();
+    EXPECT_EQ(sameContactTicks, 2);
+}
+
 TEST_F(Tracker, Tick_NicknameOfMoreThan32Units_ShowsTheFirst32) {
     startClient();
     tracker.resolveProbe();

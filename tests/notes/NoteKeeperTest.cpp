@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
+#include <mutex>
 #include <thread>
 
 #include "app/Startup.h"
@@ -13,6 +15,7 @@
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
 #include "tables/TableFiles.h"
+#include "tables/TableFormat.h"
 
 namespace veskaro::notes {
 namespace {
@@ -76,9 +79,23 @@ protected:
     std::string status() { return std::get<std::string>(layer.get(names::kMainWindow, names::kNoteStatus, Property::Caption)); }
     bool noteBoxDisabled() { return std::get<bool>(layer.get(names::kMainWindow, names::kNoteBox, Property::Disabled)); }
     void loseFocus() { layer.raise(names::kMainWindow, names::kNoteBox, app::Event::LostFocus); }
+    // Another process (a second Veskaro, the table tool, a backup) locks one byte of the
+    // note table until the returned file is closed. Locks are Windows-like from then on:
+    // a byte another process holds cannot be read either.
+    std::unique_ptr<platform::File> holdNoteTableByte(uint64_t offset) {
+        disk.setMandatoryLocks(true);
+        platform::FileError error{};
+        auto file = otherProcess.openExisting("/run/" + cp936("用户备注.edb"), error);
+        EXPECT_TRUE(file);
+        if (file) EXPECT_EQ(file->lock(offset, 1), platform::LockOutcome::Granted);
+        return file;
+    }
+    static constexpr uint64_t kHeaderLockByte = 16;
+    static uint64_t firstRecordByte() { return tables::format::dataStart(2); }
 
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};
+    platform::SimFileSystem otherProcess{disk};
     platform::SimClock clock;
     tables::TableRegistry registry{files, clock};
     app::HeadlessWindowLayer layer;
@@ -119,6 +136,126 @@ TEST_F(Notes, Load_WithoutTheNoteTable_EmptyNoteAndTheReplyTableUntouched) {
     EXPECT_EQ(noteText(), "");
     EXPECT_FALSE(noteBoxDisabled());
     EXPECT_EQ(registry.recordCount(), 0);  // still the reply table, and empty
+}
+
+// A load that cannot lock what it reads must not show an empty box that can be
+// edited: that empty text would be saved over the stored note.
+TEST_F(Notes, Load_ThatALockFails_KeepsTheBoxDisabledUntilARetrySucceeds) {
+    openTables();
+    keeper.bindEvents();
+    storeNote("wxid_a", cp936("VIP，欠款300"));
+    for (uint64_t held : {kHeaderLockByte, firstRecordByte()}) {
+        SCOPED_TRACE(held);
+        showContact("wxid_a");
+        auto other = holdNoteTableByte(held);
+        runJobs();
+        EXPECT_TRUE(noteBoxDisabled());
+        EXPECT_EQ(noteText(), cp936("加载中..."));
+        EXPECT_EQ(status(), cp936("读取失败"));
+        loseFocus();  // the operator clicks into the client
+        keeper.saveIfUnsaved();
+        keeper.retryFailedLoad();  // a tick while the byte is still held
+        runJobs();
+        EXPECT_EQ(status(), cp936("读取失败"));
+        other.reset();
+        keeper.retryFailedLoad();
+        runJobs();
+        EXPECT_FALSE(noteBoxDisabled());
+        EXPECT_EQ(noteText(), cp936("VIP，欠款300"));
+        EXPECT_EQ(status(), "");
+        EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", cp936("VIP，欠款300")}}));
+        keeper.retryFailedLoad();  // nothing failed: nothing to start
+        EXPECT_TRUE(jobs.empty());
+    }
+}
+
+TEST_F(Notes, RetryFailedLoad_OnlyForTheLatestLoad) {
+    openTables();
+    storeNote("wxid_a", "note a");
+    showContact("wxid_a");
+    {
+        auto other = holdNoteTableByte(kHeaderLockByte);
+        runJobs();
+    }
+    showContact("wxid_b");  // a change started a newer load meanwhile
+    keeper.retryFailedLoad();
+    EXPECT_EQ(jobs.size(), 1u);
+    runJobs();
+    EXPECT_EQ(noteText(), "");
+    EXPECT_FALSE(noteBoxDisabled());
+}
+
+// A search that fails is no "not there": adding would leave a second record for the
+// contact, and every later load would show the older one.
+TEST_F(Notes, Save_WhoseSearchFails_WritesNothing_StaysUnsaved_AndSavesAfterTheRelease) {
+    openTables();
+    keeper.bindEvents();
+    storeNote("wxid_a", "old");
+    showContact("wxid_a");
+    runJobs();
+    layer.type(names::kMainWindow, names::kNoteBox, " typed");
+    for (uint64_t held : {kHeaderLockByte, firstRecordByte()}) {
+        SCOPED_TRACE(held);
+        auto other = holdNoteTableByte(held);
+        loseFocus();
+        EXPECT_EQ(status(), cp936("未保存"));
+        ASSERT_FALSE(layer.messageBoxes().empty());
+        EXPECT_EQ(layer.messageBoxes().back().text, cp936("保存失败"));
+        EXPECT_EQ(layer.messageBoxes().back().title, cp936("提醒"));
+        EXPECT_EQ(noteText(), "old typed");
+        other.reset();
+        EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "old"}}));
+    }
+    EXPECT_TRUE(keeper.saveBeforeChange());
+    EXPECT_EQ(status(), cp936("保存成功"));
+    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "old typed"}}));
+}
+
+TEST_F(Notes, SaveBeforeChange_NeverWaitsForTheTables_AndHoldsTheChangeWhileUnsaved) {
+    openTables();
+    keeper.bindEvents();
+    showContact("wxid_a");
+    runJobs();
+    EXPECT_TRUE(keeper.saveBeforeChange());  // nothing typed: nothing to save
+    layer.type(names::kMainWindow, names::kNoteBox, "typed");
+    {
+        // A note load on another thread has the tables.
+        std::atomic<bool> held{false}, done{false};
+        std::thread worker([&] {
+            std::lock_guard<std::mutex> turn(registry.sequences());
+            held = true;
+            while (!done) std::this_thread::yield();
+        });
+        while (!held) std::this_thread::yield();
+        EXPECT_FALSE(keeper.saveBeforeChange());
+        done = true;
+        worker.join();
+    }
+    EXPECT_TRUE(storedNotes().empty());
+    EXPECT_EQ(status(), cp936("未保存"));
+    {
+        auto other = holdNoteTableByte(kHeaderLockByte);
+        EXPECT_FALSE(keeper.saveBeforeChange());
+    }
+    EXPECT_TRUE(storedNotes().empty());
+    EXPECT_TRUE(keeper.saveBeforeChange());
+    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "typed"}}));
+}
+
+// The failed save's message box runs ticks in its loop: the save before a change must
+// neither start a second save nor let the contact change under the open box.
+TEST_F(Notes, SaveBeforeChange_WhileASaveShowsItsMessage_HoldsTheChange) {
+    openTables();
+    keeper.bindEvents();
+    showContact("wxid_a");
+    runJobs();
+    layer.type(names::kMainWindow, names::kNoteBox, "typed");
+    auto other = holdNoteTableByte(kHeaderLockByte);
+    std::vector<bool> answers;
+    layer.whileMessageBoxOpen([&](const app::ShownMessageBox&) { answers.push_back(keeper.saveBeforeChange()); });
+    loseFocus();
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(layer.messageBoxes().size(), 1u);
 }
 
 TEST_F(Notes, Loads_OnlyTheLatestFillsTheBox_WhateverOrderTheyEndIn) {

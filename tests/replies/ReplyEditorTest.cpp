@@ -1,6 +1,8 @@
 #include "ReplyFixture.h"
 #include "replies/ReplyTable.h"
 
+#include <optional>
+
 namespace veskaro::replies::testing {
 namespace {
 
@@ -126,6 +128,88 @@ TEST_F(ReplyEditorWindow, Add_RefusedByTheTable_SaysAddFailedAndKeepsTheBoxes) {
     save();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("添加失败")});
     EXPECT_EQ(editorText(names::kEditorBody), "kept");
+}
+
+// A search or walk that another process's lock ended proves nothing: no "not found",
+// and no number taken from a walk that may have missed the largest.
+TEST_F(ReplyEditorWindow, Save_WhenAnotherProcessHoldsARecord_FailsAndNeverTakesItForAbsent) {
+    openReplyTable();
+    addReply(1, "A", "one");
+    addReply(2, "B", "two");
+    replies.list.fill();
+    openEditorForRow(1);
+    typeInEditor(names::kEditorBody, "changed");
+    {
+        auto other = holdReplyTableByte(replyRecordByte(0));
+        save();
+    }
+    layer.close(names::kReplyEditor);
+    click(names::kMainWindow, names::kAddButton);
+    typeInEditor(names::kEditorBody, "new");
+    {
+        auto other = holdReplyTableByte(replyRecordByte(1));
+        save();
+    }
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{cp936("修改失败"), cp936("添加失败")}));
+    EXPECT_EQ(stored(), (Stored{{1, "A", "one"}, {2, "B", "two"}}));
+    EXPECT_EQ(editorText(names::kEditorBody), "new");
+    save();
+    EXPECT_EQ(stored().back(), (std::tuple<double, std::string, std::string>{3, "", "new"}));
+}
+
+class NumberKindTable : public ReplyFixture {
+public:
+    explicit NumberKindTable(tables::FieldKind kind) : ReplyFixture(kind) {}
+    void TestBody() override {}
+    using ReplyFixture::addReply;
+    using ReplyFixture::layer;
+    using ReplyFixture::openReplyTable;
+    // Adds a reply through the editor; its number, or nothing when the add failed.
+    std::optional<double> addThroughTheEditor() {
+        click(names::kMainWindow, names::kAddButton);
+        layer.set(names::kReplyEditor, names::kEditorBody, app::Property::Text, std::string("new"));
+        const size_t before = stored().size();
+        click(names::kReplyEditor, names::kEditorSave);
+        if (stored().size() == before) return std::nullopt;
+        return std::get<0>(stored().back());
+    }
+};
+
+// A new number must fit the field and a row's 32-bit item value, or the row would
+// carry another number than the record and the reply could never be found again.
+TEST(ReplyEditorNumbers, ANewNumberFitsTheFieldAndTheRowValue) {
+    using tables::FieldKind;
+    const struct {
+        const char* what;
+        FieldKind kind;
+        std::vector<FieldValue> numbers;
+        std::optional<double> want;
+    } cases[] = {
+        {"empty table", FieldKind::Byte, {}, 1},
+        {"one past the largest", FieldKind::Double, {FieldValue::real(1), FieldValue::real(7)}, 8},
+        {"a byte holding 255", FieldKind::Byte, {FieldValue::byte(255)}, 1},
+        {"a byte holding 1 and 255", FieldKind::Byte, {FieldValue::byte(1), FieldValue::byte(255)}, 2},
+        {"a short holding 32767", FieldKind::Short, {FieldValue::shortInt(1), FieldValue::shortInt(32767)}, 2},
+        {"an int holding 2147483647", FieldKind::Int, {FieldValue::integer(2147483647)}, 1},
+        {"a double holding 3e9", FieldKind::Double, {FieldValue::real(1), FieldValue::real(3e9)}, 2},
+        {"a long holding 2^40", FieldKind::Long, {FieldValue::longInt(int64_t{1} << 40)}, 1},
+        {"a double holding 2147483646", FieldKind::Double, {FieldValue::real(2147483646)}, 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NumberKindTable t(c.kind);
+        t.openReplyTable();
+        for (const auto& n : c.numbers) t.addReply(n, "A", "a");
+        EXPECT_EQ(t.addThroughTheEditor(), c.want);
+    }
+}
+
+TEST(ReplyEditorNumbers, EveryNumberAByteHoldsTaken_AddFails) {
+    NumberKindTable t(tables::FieldKind::Byte);
+    t.openReplyTable();
+    for (int n = 1; n <= 255; ++n) t.addReply(FieldValue::byte(uint8_t(n)), "A", "a");
+    EXPECT_EQ(t.addThroughTheEditor(), std::nullopt);
+    EXPECT_EQ(t.layer.messageBoxes().back().text, cp936("添加失败"));
 }
 
 TEST(ReplyNumberText, ReadsLeadingBlanksSignAndDigits_FullWidthToo) {

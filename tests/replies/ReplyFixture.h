@@ -20,6 +20,7 @@
 #include "platform/sim/SimFileSystem.h"
 #include "replies/Replies.h"
 #include "tables/TableFiles.h"
+#include "tables/TableFormat.h"
 
 namespace veskaro::replies::testing {
 
@@ -95,6 +96,24 @@ protected:
     std::string editorText(const char* box) {
         return std::get<std::string>(layer.get(names::kReplyEditor, box, app::Property::Text));
     }
+    // Another process (a second Veskaro, the table tool, a backup) locks one byte of the
+    // reply table until the returned file is closed. Locks are Windows-like from then on:
+    // a byte another process holds cannot be read either.
+    std::unique_ptr<platform::File> holdReplyTableByte(uint64_t offset) {
+        disk.setMandatoryLocks(true);
+        platform::FileError error{};
+        auto file = otherProcess.openExisting("/run/" + cp936("常用回复.edb"), error);
+        EXPECT_TRUE(file);
+        if (file) EXPECT_EQ(file->lock(offset, 1), platform::LockOutcome::Granted);
+        return file;
+    }
+    // The lock byte of a stored reply: the first byte of its record.
+    uint64_t replyRecordByte(int32_t index) {
+        EXPECT_TRUE(registry.select("reply"));
+        std::optional<tables::TableInfo> info = registry.describe();
+        EXPECT_TRUE(info);
+        return tables::format::dataStart(3) + uint64_t(index) * uint64_t(info ? info->recordSize : 0);
+    }
     std::vector<std::string> boxTexts() {
         std::vector<std::string> texts;
         for (const auto& box : layer.messageBoxes()) {
@@ -106,6 +125,7 @@ protected:
 
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};
+    platform::SimFileSystem otherProcess{disk};
     platform::SimClock clock;
     tables::TableRegistry registry{files, clock};
     app::HeadlessWindowLayer layer;

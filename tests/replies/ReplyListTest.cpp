@@ -92,6 +92,35 @@ TEST_F(ReplyListFill, AddedRecordsShowOnlyAfterTheNextFill) {
     EXPECT_EQ(rows().size(), 2u);
 }
 
+// A walk that another process's lock cut short must not look like a short table.
+TEST_F(ReplyListFill, WhenAnotherProcessHoldsARecord_TheRowsStayAndTheOperatorIsTold) {
+    openReplyTable();
+    addReply(1, "A", "one");
+    addReply(2, "B", "two");
+    replies.list.fill();
+    const std::vector<Row> before = rows();
+    addReply(3, "A", "three");
+    for (const char* filter : {"", "A"}) {
+        SCOPED_TRACE(filter);
+        layer.set(names::kMainWindow, names::kCategoryCombo, app::Property::Text, std::string(filter));
+        auto other = holdReplyTableByte(replyRecordByte(2));
+        replies.list.fill();
+        EXPECT_EQ(rows(), before);
+    }
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{cp936("读取常用回复失败"), cp936("读取常用回复失败")}));
+    layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+    const auto entries = layer.entries(names::kMainWindow, names::kCategoryCombo);
+    {
+        auto other = holdReplyTableByte(replyRecordByte(0));
+        layer.set(names::kMainWindow, names::kCategoryCombo, app::Property::Text, std::string());
+        addReply(4, "C", "four");
+        layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+        EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo), entries);
+    }
+    replies.list.fill();
+    EXPECT_EQ(rows().size(), 4u);
+}
+
 class ReplyListTextNumbers : public ReplyFixture {
 protected:
     ReplyListTextNumbers() : ReplyFixture(tables::FieldKind::Text) {}

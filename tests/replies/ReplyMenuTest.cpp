@@ -68,6 +68,22 @@ TEST_F(ReplyMenuTest, Delete_RefusedByTheTable_SaysDeleteFailed) {
     EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("删除失败")});
 }
 
+TEST_F(ReplyMenuTest, Delete_WhenAnotherProcessHoldsARecord_SaysDeleteFailedAndKeepsIt) {
+    openReplyTable();
+    addReply(1, "A", "one");
+    addReply(2, "B", "two");
+    replies.list.fill();
+    selectRow(1);
+    {
+        auto other = holdReplyTableByte(replyRecordByte(0));
+        layer.choose(names::kMainWindow, names::kDeleteItem);
+    }
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("删除失败")});
+    EXPECT_EQ(stored(), (Stored{{1, "A", "one"}, {2, "B", "two"}}));
+    layer.choose(names::kMainWindow, names::kDeleteItem);
+    EXPECT_EQ(stored(), (Stored{{1, "A", "one"}}));
+}
+
 TEST_F(ReplyMenuTest, Edit_OpensTheEditorForTheSelectedRow) {
     openReplyTable();
     addReply(5, "A", "five");

@@ -1,0 +1,52 @@
+#include "tables/CheckedReads.h"
+
+#include "tables/Failure.h"
+
+namespace veskaro::tables {
+
+namespace {
+
+bool failed() { return lastFailure().code != Failure::None; }
+
+}  // namespace
+
+Found findChecked(TableRegistry& tables, const std::function<Found()>& predicate) {
+    Found stop = Found::No;
+    FailureReason stopReason;
+    const bool found = tables.find([&] {
+        const Found verdict = predicate();
+        if (verdict == Found::Yes) return true;
+        if (verdict == Found::No) return false;
+        // Ending the scan by "finding" this record; the caller hears why.
+        stop = verdict;
+        stopReason = lastFailure();
+        return true;
+    });
+    if (stop != Found::No) {
+        if (stopReason.code != Failure::None) setFailure(stopReason.code);
+        return stop;
+    }
+    if (found) return Found::Yes;
+    return failed() ? Found::Failed : Found::No;
+}
+
+std::optional<FieldValue> readFieldChecked(TableRegistry& tables, std::string_view name) {
+    FieldValue value = tables.readField(name);
+    if (failed()) return std::nullopt;
+    return value;
+}
+
+std::optional<bool> isAfterLastChecked(TableRegistry& tables) {
+    const bool after = tables.isAfterLast();
+    if (failed()) return std::nullopt;
+    return after;
+}
+
+std::optional<bool> skipChecked(TableRegistry& tables) {
+    if (tables.skip(1)) return true;
+    // Skipping from after the last record is the end of a walk, not a failure.
+    if (lastFailure().code == Failure::AfterLast) return false;
+    return std::nullopt;
+}
+
+}  // namespace veskaro::tables
