@@ -30,8 +30,10 @@ TableRegistry::TableRegistry(platform::FileSystem& files, platform::Clock& clock
 TableRegistry::~TableRegistry() = default;
 
 TableRegistry& TableRegistry::process() {
-    static TableRegistry registry(platform::nativeFileSystem(), platform::systemClock());
-    return registry;
+    // Never destroyed: the process may end while a thread holds or waits for the turn,
+    // and exit must not tear the registry down under it.
+    static TableRegistry* registry = new TableRegistry(platform::nativeFileSystem(), platform::systemClock());
+    return *registry;
 }
 
 RecordTable* TableRegistry::current() {

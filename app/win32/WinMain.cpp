@@ -3,10 +3,8 @@
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
 #include <commctrl.h>
 
-#include <cstdlib>
-
 #include "app/Startup.h"
-#include "app/TableTurn.h"
+#include "app/ProcessEnd.h"
 #include "app/win32/Win32RunDirectory.h"
 #include "app/win32/Win32UiText.h"
 #include "app/win32/Win32WindowLayer.h"
@@ -31,12 +29,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     app::Win32WindowLayer layer;
     tables::TableRegistry& tables = tables::TableRegistry::process();
     platform::Desktop& desktop = platform::systemDesktop();
-    // The process ends between table sequences, never in the middle of a note load's;
-    // the exit code goes through exit(), so the exit cleanup runs.
     app::ProcessEnder endProcess = [&layer, &tables](int code) {
-        app::TableTurn turn = app::takeTablesOnUiThread(layer, tables);
-        turn.release();  // kept to the end: a worker waiting for it never starts
-        std::exit(code);
+        app::endBetweenSequences(layer, tables, code);
     };
 
     notes::NoteKeeper notes(layer, tables, endProcess);

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "app/ProcessEnd.h"
+#include "app/TableTurn.h"
+#include "app/headless/HeadlessWindowLayer.h"
+#include "platform/File.h"
+#include "tables/TableFiles.h"
+
+namespace veskaro::app {
+namespace {
+
+int openDescriptors() {
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/fd")) {
+        while (readdir(dir)) ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
+int descriptorsAtEnd = 0;
+
+// Runs after everything made after it was registered has been torn down by exit.
+void checkTablesAtExit() {
+    const bool turnHeld = !tables::TableRegistry::process().sequences().try_lock();
+    const bool filesOpen = openDescriptors() == descriptorsAtEnd;
+    std::fprintf(stderr, "turn held: %d, table files open: %d\n", turnHeld, filesOpen);
+}
+
+// The process ends with the note worker waiting for the tables' turn: exit must not
+// destroy the registry (its files, its held turn) under the waiting thread.
+TEST(ProcessEndDeathTest, EndsWithTheTurnHeld_AndTheRegistryNotTornDown) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(checkTablesAtExit);  // before the registry exists: it runs after its teardown
+            char dir[] = "/tmp/veskaro-end.XXXXXX";
+            if (!mkdtemp(dir)) std::abort();
+            const std::string path = std::string(dir) + "/notes.edb";
+            if (!tables::createTable(platform::nativeFileSystem(), path,
+                                     {{"id", tables::FieldKind::Text, 20}, {"note", tables::FieldKind::Memo, 0}}))
+                std::abort();
+            tables::TableRegistry& registry = tables::TableRegistry::process();
+            if (registry.open(path, "mark") != 1) std::abort();
+            std::remove((path).c_str());
+            HeadlessWindowLayer layer;
+            // Note loads, one after another, each waiting for the turn.
+            std::thread([&registry] {
+                for (;;) {
+                    { TableTurn worker = takeTablesOnWorker(registry); }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }).detach();
+            descriptorsAtEnd = openDescriptors();
+            endBetweenSequences(layer, registry, 3);
+        },
+        ::testing::ExitedWithCode(3), "turn held: 1, table files open: 1");
+}
+
+}  // namespace
+}  // namespace veskaro::app
