@@ -13,7 +13,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
        long_nickname none_empties_labels client_started_later replies_listed category_filter
        click_pastes_body send_item_sends editor_add_edit_delete note_saved_on_focus_loss
-       note_saved_on_close note_saved_before_change tick_cost list_fill)
+       note_saved_on_close note_saved_before_change note_load_waits_for_lock
+       note_save_waits_for_lock tick_cost list_fill)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -645,6 +646,61 @@ case_note_saved_before_change() {
   wait_main "$next_tick_ms" 'contact_shown wxid_b 阿乙 && note_loaded 乙的便签'
   expect_eq "note table" "$(table_values "$dir/用户备注.edb")" \
     "$(printf '%s\n' '["wxid_b", "乙的便签"]' '["wxid_a", "换人前的便签"]')"
+}
+
+# Another process (a second Veskaro, the table tool, a backup) holds one byte of a file
+# locked until release_byte.
+hold_byte() {   # FILE OFFSET
+  local dir=$work/byte_lock
+  rm -rf "$dir"; mkdir -p "$dir"
+  mkfifo "$dir/in"
+  exec {lock_fd}<>"$dir/in"
+  (exec {lock_fd}>&- && exec "$wine" "$byte_lock_exe" "$1" "$2") <"$dir/in" >"$dir/out" 2>"$dir/err" &
+  lock_pid=$!
+  echo "$lock_pid" >>"$work/pids"
+  wait_until 10000 'grep -q locked "$dir/out"' 'cat "$dir/err"'
+}
+
+release_byte() {
+  echo release >&"$lock_fd"
+  wait_until 10000 'grep -q released "$work/byte_lock/out"' 'cat "$work/byte_lock/err"'
+  exec {lock_fd}>&-
+  wait "$lock_pid" 2>/dev/null || true
+}
+
+# The load cannot lock the header: the box stays disabled (an empty box that could be
+# edited would be saved over the note), and the note shows soon after the release.
+case_note_load_waits_for_lock() {
+  start_on_contact_a note_load_lock 'VIP，欠款300'
+  local dir=$case_dir
+  hold_byte "$dir/用户备注.edb" 16
+  client open wxid_b 阿乙
+  wait_main "$next_tick_ms" 'contact_shown wxid_b 阿乙 && [ "$note_status" = 读取失败 ]'
+  hold_main "$settle_ms" '[ "$note_enabled" = false ] && [ "$note_text" = 加载中... ] && [ "$note_status" = 读取失败 ]'
+  drv click-in 微信
+  release_byte
+  wait_main 2000 'note_loaded "VIP，欠款300" && [ "$note_status" = "" ]'
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" '["wxid_b", "VIP，欠款300"]'
+}
+
+# The save cannot lock the first record: it says so, appends nothing, and the note is
+# saved by the next focus loss after the release.
+case_note_save_waits_for_lock() {
+  start_on_contact_a note_save_lock 乙的便签
+  local dir=$case_dir
+  type_note "锁住时的便签"
+  # The first record's lock byte: after the 116-byte header and two 72-byte descriptors.
+  hold_byte "$dir/用户备注.edb" 260
+  drv click-in 微信
+  expect_message_box 提醒 保存失败
+  expect_eq "note status after the failed save" "$(drv text Veskaro 便签状态)" '"未保存"'
+  release_byte
+  expect_eq "note table after the failed save" "$(table_values "$dir/用户备注.edb")" '["wxid_b", "乙的便签"]'
+  drv click Veskaro 编辑框1
+  drv click-in 微信
+  wait_until 1500 '[ "$(drv text Veskaro 便签状态)" = "\"保存成功\"" ]' 'echo "  status: $(drv text Veskaro 便签状态)"'
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" \
+    "$(printf '%s\n' '["wxid_b", "乙的便签"]' '["wxid_a", "锁住时的便签"]')"
 }
 
 # A measurement, not a check: what a steady tick costs against the real client under
