@@ -10,15 +10,21 @@ namespace veskaro::app::win32 {
 
 namespace {
 
+// From the system directory only: a library of that name planted beside the program, or
+// in the current directory, is never loaded.
+HMODULE loadSystemLibrary(const wchar_t* name) {
+    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 // Loads a rich edit library once; the class it registers lives as long as the process.
 const wchar_t* richEditClass(bool& version2) {
     static const wchar_t* className = nullptr;
     static bool isVersion2 = false;
     if (className == nullptr) {
-        if (LoadLibraryW(L"riched20.dll") != nullptr) {
+        if (loadSystemLibrary(L"riched20.dll") != nullptr) {
             className = RICHEDIT_CLASSW;
             isVersion2 = true;
-        } else if (LoadLibraryW(L"riched32.dll") != nullptr) {
+        } else if (loadSystemLibrary(L"riched32.dll") != nullptr) {
             className = L"RichEdit";
         }
     }

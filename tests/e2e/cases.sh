@@ -14,7 +14,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        long_nickname none_empties_labels client_started_later replies_listed category_filter
        click_pastes_body send_item_sends editor_add_edit_delete note_saved_on_focus_loss
        note_saved_on_close note_saved_before_change note_load_waits_for_lock
-       note_save_waits_for_lock tick_cost list_fill)
+       note_save_waits_for_lock planted_riched20_not_loaded tick_cost list_fill)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -724,6 +724,20 @@ case_list_fill() {
   cat "$work/list_fill.log"
   if [ "$code" != 0 ]; then echo "list_fill exited with $code"; return 1; fi
   tr -d '\r' <"$work/list_fill.log" | grep ' ms$' | while read -r line; do report "$line"; done
+}
+
+# A riched20.dll beside the program is never loaded: the note box comes from the
+# system's library. Wine prefers its own riched20 to any other of that name; told to
+# prefer one found on the search path, it loads as Windows does.
+case_planted_riched20_not_loaded() {
+  local dir; dir=$(make_rundir planted_dll)
+  cp "$planted_dll" "$dir/riched20.dll"
+  export WINEDLLOVERRIDES=riched20=n,b
+  start_main_in "$dir"
+  unset WINEDLLOVERRIDES
+  drv type Veskaro 编辑框1 ab
+  wait_text Veskaro 编辑框1 30 '"ab"'
+  [ ! -e "$dir/planted-dll-was-loaded" ] || { echo "the planted riched20.dll was loaded"; return 1; }
 }
 
 # The real main window as the operator sees it, cut from the X screen.
