@@ -51,4 +51,13 @@ std::unique_ptr<File> SimFileSystem::createNew(std::string_view path, FileError&
 
 std::string SimFileSystem::fullPath(std::string_view path) { return simFullPath(path); }
 
+std::unique_ptr<File> holdByteAsAnotherProcess(SimDisk& disk, std::string_view path, uint64_t offset) {
+    disk.setMandatoryLocks(true);
+    SimFileSystem other(disk);
+    FileError error{};
+    std::unique_ptr<File> file = other.openExisting(path, error);
+    if (!file || file->lock(offset, 1) != LockOutcome::Granted) return nullptr;
+    return file;
+}
+
 }  // namespace veskaro::platform

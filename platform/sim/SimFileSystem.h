@@ -24,4 +24,9 @@ class SimFileSystem final : public FileSystem {
     SimDisk& disk_;
 };
 
+// Another process opens path on disk and locks the byte at offset, until the returned
+// file is closed. Locks become Windows-like (a byte another handle holds cannot be read
+// either). nullptr when the file cannot be opened or the byte is held already.
+std::unique_ptr<File> holdByteAsAnotherProcess(SimDisk& disk, std::string_view path, uint64_t offset);
+
 }  // namespace veskaro::platform

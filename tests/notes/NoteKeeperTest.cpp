@@ -79,15 +79,11 @@ protected:
     std::string status() { return std::get<std::string>(layer.get(names::kMainWindow, names::kNoteStatus, Property::Caption)); }
     bool noteBoxDisabled() { return std::get<bool>(layer.get(names::kMainWindow, names::kNoteBox, Property::Disabled)); }
     void loseFocus() { layer.raise(names::kMainWindow, names::kNoteBox, app::Event::LostFocus); }
-    // Another process (a second Veskaro, the table tool, a backup) locks one byte of the
-    // note table until the returned file is closed. Locks are Windows-like from then on:
-    // a byte another process holds cannot be read either.
+    // Another process (a second Veskaro, the table tool, a backup) holds one byte of the
+    // note table until the returned file is closed.
     std::unique_ptr<platform::File> holdNoteTableByte(uint64_t offset) {
-        disk.setMandatoryLocks(true);
-        platform::FileError error{};
-        auto file = otherProcess.openExisting("/run/" + cp936("用户备注.edb"), error);
+        auto file = platform::holdByteAsAnotherProcess(disk, "/run/" + cp936("用户备注.edb"), offset);
         EXPECT_TRUE(file);
-        if (file) EXPECT_EQ(file->lock(offset, 1), platform::LockOutcome::Granted);
         return file;
     }
     static constexpr uint64_t kHeaderLockByte = 16;
@@ -95,7 +91,6 @@ protected:
 
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};
-    platform::SimFileSystem otherProcess{disk};
     platform::SimClock clock;
     tables::TableRegistry registry{files, clock};
     app::HeadlessWindowLayer layer;

@@ -96,15 +96,11 @@ protected:
     std::string editorText(const char* box) {
         return std::get<std::string>(layer.get(names::kReplyEditor, box, app::Property::Text));
     }
-    // Another process (a second Veskaro, the table tool, a backup) locks one byte of the
-    // reply table until the returned file is closed. Locks are Windows-like from then on:
-    // a byte another process holds cannot be read either.
+    // Another process (a second Veskaro, the table tool, a backup) holds one byte of the
+    // reply table until the returned file is closed.
     std::unique_ptr<platform::File> holdReplyTableByte(uint64_t offset) {
-        disk.setMandatoryLocks(true);
-        platform::FileError error{};
-        auto file = otherProcess.openExisting("/run/" + cp936("常用回复.edb"), error);
+        auto file = platform::holdByteAsAnotherProcess(disk, "/run/" + cp936("常用回复.edb"), offset);
         EXPECT_TRUE(file);
-        if (file) EXPECT_EQ(file->lock(offset, 1), platform::LockOutcome::Granted);
         return file;
     }
     // The lock byte of a stored reply: the first byte of its record.
@@ -125,7 +121,6 @@ protected:
 
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};
-    platform::SimFileSystem otherProcess{disk};
     platform::SimClock clock;
     tables::TableRegistry registry{files, clock};
     app::HeadlessWindowLayer layer;
