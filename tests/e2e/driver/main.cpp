@@ -684,6 +684,7 @@ int usage() {
          "  min-track                       the smallest outer size a framed window takes: W H\n"
          "  rows CAPTION CONTROL            one JSON line per list row: item value, cells, selected\n"
          "  click-row CAPTION CONTROL ROW [right]  a real click in the middle of a list row\n"
+         "  click-rows CAPTION CONTROL MS ROW...  real left clicks on those rows, MS milliseconds apart\n"
          "  click-in CAPTION                a real left click in the middle of a window's client area\n"
          "  set-text CAPTION CONTROL TEXT   WM_SETTEXT; \\r and \\n in TEXT stand for CR and LF\n"
          "  combo-drop CAPTION CONTROL      a real click on the drop button; prints the entries\n"
@@ -810,6 +811,25 @@ int main() {
         bool right = argc > 5 && std::wstring(argv[5]) == L"right";
         activate(top);
         clickAt(list, rowPoint(list, _wtoi(arg(4).c_str())), right);
+    } else if (cmd == L"click-rows") {
+        // Every point is found before the first click, so the clicks are only the gap apart.
+        HWND top = needTopLevel(arg(2));
+        HWND list = needControl(top, arg(3));
+        DWORD gap = DWORD(_wtoi(arg(4).c_str()));
+        std::vector<POINT> points;
+        for (int i = 5; i < argc; ++i) {
+            POINT p = rowPoint(list, _wtoi(argv[i]));
+            ClientToScreen(list, &p);
+            HWND hit = WindowFromPoint(p);
+            if (hit != list && !IsChild(list, hit)) fail("row " + utf8(argv[i]) + " is covered by " + utf8(className(hit)));
+            points.push_back(p);
+        }
+        if (points.empty()) usage();
+        activate(top);
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (i) Sleep(gap);
+            mouseAt(points[i].x, points[i].y, false);
+        }
     } else if (cmd == L"click-in") {
         HWND top = needTopLevel(arg(2));
         RECT r{};
