@@ -1,5 +1,6 @@
 #include "replies/ReplySender.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -66,7 +67,8 @@ SendResult ReplySender::sendOne(const std::string& text, bool pressEnter) {
         if (bringClientToFront()) {
             waitDispatching(50);
             // A click in our own window during the wait takes the front back.
-            if (bringClientToFront()) result = pasteKeys() ? SendResult::Pasted : SendResult::KeysRefused;
+            if (bringClientToFront())
+                result = pasteKeys() ? SendResult::Pasted : SendResult::KeysRefused;
         }
     }
     // Nothing was saved when the clipboard could not be opened: leave it as it is.
@@ -97,12 +99,14 @@ bool ReplySender::bringClientToFront() {
 // gets its time to land before the clipboard is put back.
 bool ReplySender::pasteKeys() {
     const size_t inserted = desktop_.injectKeys(kCtrlV);
+    // Each up that did not go in, of a key whose down did.
     std::vector<platform::KeyEvent> release;
     for (size_t i = inserted; i < kCtrlV.size(); ++i) {
-        for (size_t j = 0; j < inserted; ++j) {
-            if (!kCtrlV[i].down && kCtrlV[j].down && kCtrlV[j].virtualKey == kCtrlV[i].virtualKey)
-                release.push_back(kCtrlV[i]);
-        }
+        const bool pressed = std::any_of(kCtrlV.begin(), kCtrlV.begin() + inserted,
+                                         [&](const platform::KeyEvent& e) {
+                                             return e.down && e.virtualKey == kCtrlV[i].virtualKey;
+                                         });
+        if (!kCtrlV[i].down && pressed) release.push_back(kCtrlV[i]);
     }
     if (!release.empty()) desktop_.injectKeys(release);
     if (inserted > 0) waitDispatching(kSettleMs);
