@@ -68,8 +68,8 @@ public:
     // SendInput does when the system blocks the rest.
     void refuseKeys(size_t inserted, int batches = 1);
     // What reached the desktop, in order: "foreground W", "force W", "key 11 down" (each
-    // key event inserted),
-    // "post W keydown 13" (numbers in hex), and what a clipboard sharing the log adds.
+    // key event inserted), "post W keydown 13" (numbers in hex), and what a clipboard
+    // sharing the log adds.
     std::vector<std::string> log() const;
     void addToLog(std::string entry);
 
