@@ -491,14 +491,19 @@ void mouseAt(int x, int y, bool right) {
     if (SendInput(3, in, sizeof(INPUT)) != 3) fail("SendInput failed");
 }
 
-// A click at a point of the target's client area; refused when something else lies on
+// A point of the target's client area on the screen; refused when something else lies on
 // top there.
-void clickAt(HWND target, POINT p, bool right) {
+POINT uncoveredPoint(HWND target, POINT p) {
     ClientToScreen(target, &p);
     HWND hit = WindowFromPoint(p);
     if (hit != target && !IsChild(target, hit))
         fail("the point " + num(p.x) + "," + num(p.y) + " is covered by " + utf8(className(hit)) + " " +
              utf8(windowText(GetAncestor(hit, GA_ROOT))));
+    return p;
+}
+
+void clickAt(HWND target, POINT p, bool right) {
+    p = uncoveredPoint(target, p);
     mouseAt(p.x, p.y, right);
 }
 
@@ -817,13 +822,7 @@ int main() {
         HWND list = needControl(top, arg(3));
         DWORD gap = DWORD(_wtoi(arg(4).c_str()));
         std::vector<POINT> points;
-        for (int i = 5; i < argc; ++i) {
-            POINT p = rowPoint(list, _wtoi(argv[i]));
-            ClientToScreen(list, &p);
-            HWND hit = WindowFromPoint(p);
-            if (hit != list && !IsChild(list, hit)) fail("row " + utf8(argv[i]) + " is covered by " + utf8(className(hit)));
-            points.push_back(p);
-        }
+        for (int i = 5; i < argc; ++i) points.push_back(uncoveredPoint(list, rowPoint(list, _wtoi(argv[i]))));
         if (points.empty()) usage();
         activate(top);
         for (size_t i = 0; i < points.size(); ++i) {
