@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,12 @@ struct ProcessEntry {
 struct ModuleEntry {
     std::string name;  // CP936, as the snapshot names it
     uint64_t base = 0;
+};
+
+// One system keyboard event: a virtual key down or up, scan code 0, no extra data.
+struct KeyEvent {
+    uint8_t virtualKey = 0;
+    bool down = false;
 };
 
 // Return false from a visitor to stop the walk.
@@ -66,8 +73,10 @@ public:
     // while it asks (the system grants the switch to a thread that shares the input of
     // the foreground one); detached again before it returns.
     virtual void forceForegroundWindow(WindowHandle window) = 0;
-    // One system keyboard event: a virtual key down or up, scan code 0, no extra data.
-    virtual void injectKey(uint8_t virtualKey, bool down) = 0;
+    // Puts the events into the system's input stream as one batch, as SendInput does;
+    // the number it inserted, fewer than given when the system refused the rest (another
+    // program's input was in the way, or a higher-integrity window is in front).
+    virtual size_t injectKeys(std::span<const KeyEvent> events) = 0;
     // Posts a key-down message, and nothing else, to a window.
     virtual void postKeyDown(WindowHandle window, uint32_t virtualKey) = 0;
 };

@@ -1,5 +1,10 @@
 #include "replies/ReplySender.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
 #include "app/forms/Names.h"
 #include "client/ClientLayout.h"
 
@@ -11,64 +16,101 @@ namespace names = app::names;
 constexpr uint8_t kControlKey = 0x11;
 constexpr uint8_t kVKey = 0x56;
 constexpr uint32_t kReturnKey = 13;
+// Ctrl is released before V.
+constexpr std::array<platform::KeyEvent, 4> kCtrlV{{
+    {kControlKey, true},
+    {kVKey, true},
+    {kControlKey, false},
+    {kVKey, false},
+}};
 
 }  // namespace
 
-void ReplySender::sendSelected(bool pressEnter) {
+SendResult ReplySender::sendSelected(bool pressEnter) {
     app::Value v = layer_.get(names::kMainWindow, names::kReplyList, app::Property::SelectedRow);
     const int32_t row = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : -1;
-    send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter);
+    return send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter);
+}
+
+// A send's waits let the next click in: were it to run there, its paste and the one
+// waiting would share the clipboard, and one reply would go out twice and the other never.
+// So a send asked for meanwhile is kept, with its text, and runs once this one is over.
+SendResult ReplySender::send(const std::string& text, bool pressEnter) {
+    if (sending_) {
+        pending_.push_back({text, pressEnter});
+        return SendResult::Queued;
+    }
+    sending_ = true;
+    const SendResult result = sendOne(text, pressEnter);
+    while (!pending_.empty()) {
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        sendOne(next.text, next.pressEnter);
+    }
+    sending_ = false;
+    return result;
 }
 
 // Faults of the plain clipboard-and-keys way are mended here: a reply that did not reach
-// the clipboard, or a client window that did not come to the front, sends no keys (the
-// paste would put the operator's own clipboard, or the reply, somewhere else); and the
-// operator's clipboard comes back only after the paste had time to land, and only when
-// nothing else was copied meanwhile.
-void ReplySender::send(const std::string& text, bool pressEnter) {
-    if (depth_ == 0) saved_ = clipboard_.save();
-    ++depth_;
+// the clipboard, or a client window that is not in front, gets no keys (the paste would
+// put the operator's own clipboard, or the reply, somewhere else); and the operator's
+// clipboard comes back only after the paste had time to land, and only when nothing else
+// was copied meanwhile.
+SendResult ReplySender::sendOne(const std::string& text, bool pressEnter) {
+    const std::optional<platform::ClipboardContents> saved = clipboard_.save();
     const bool onClipboard = clipboard_.putText(text);
     // A put that failed may have emptied the clipboard already: it is ours to put back.
-    ourSequence_ = clipboard_.sequenceNumber();
-    const bool inFront = onClipboard && bringClientToFront();
-    if (inFront) {
-        waitDispatching(50);
-        pasteKeys();
-        waitDispatching(kSettleMs);
+    const uint32_t ours = clipboard_.sequenceNumber();
+    SendResult result = SendResult::ClipboardBusy;
+    if (onClipboard) {
+        result = SendResult::ClientNotInFront;
+        if (bringClientToFront()) {
+            waitDispatching(50);
+            // A click in our own window during the wait takes the front back.
+            if (bringClientToFront())
+                result = pasteKeys() ? SendResult::Pasted : SendResult::KeysRefused;
+        }
     }
-    --depth_;
-    if (depth_ == 0) putBackIfStillOurs();
-    if (!inFront || !pressEnter) return;
+    // Nothing was saved when the clipboard could not be opened: leave it as it is.
+    if (saved && clipboard_.sequenceNumber() == ours) clipboard_.restore(*saved);
+    if (result != SendResult::Pasted || !pressEnter) return result;
     waitDispatching(50);
-    desktop_.postKeyDown(reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption),
-                         kReturnKey);
+    const platform::WindowHandle client =
+        reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
+    if (client != 0) desktop_.postKeyDown(client, kReturnKey);
     waitDispatching(20);
     layer_.focus(names::kMainWindow, names::kReplyList);
+    return result;
 }
 
 bool ReplySender::bringClientToFront() {
     const platform::WindowHandle client =
         reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
     if (client == 0) return false;
+    if (desktop_.foregroundWindow() == client) return true;
     desktop_.setForegroundWindow(client);
     if (desktop_.foregroundWindow() == client) return true;
     desktop_.forceForegroundWindow(client);
     return desktop_.foregroundWindow() == client;
 }
 
-// Ctrl down, V down, Ctrl up, V up.
-void ReplySender::pasteKeys() {
-    desktop_.injectKey(kControlKey, true);
-    desktop_.injectKey(kVKey, true);
-    desktop_.injectKey(kControlKey, false);
-    desktop_.injectKey(kVKey, false);
-}
-
-void ReplySender::putBackIfStillOurs() {
-    // Nothing was saved when the clipboard could not be opened: leave it as it is.
-    if (saved_ && clipboard_.sequenceNumber() == ourSequence_) clipboard_.restore(*saved_);
-    saved_.reset();
+// When the system took only part of Ctrl+V, the keys it pressed are let go again, so
+// that no Ctrl stays down under the operator's fingers. Once any key went in, the paste
+// gets its time to land before the clipboard is put back.
+bool ReplySender::pasteKeys() {
+    const size_t inserted = desktop_.injectKeys(kCtrlV);
+    // Each up that did not go in, of a key whose down did.
+    std::vector<platform::KeyEvent> release;
+    for (size_t i = inserted; i < kCtrlV.size(); ++i) {
+        const bool pressed = std::any_of(kCtrlV.begin(), kCtrlV.begin() + inserted,
+                                         [&](const platform::KeyEvent& e) {
+                                             return e.down && e.virtualKey == kCtrlV[i].virtualKey;
+                                         });
+        if (!kCtrlV[i].down && pressed) release.push_back(kCtrlV[i]);
+    }
+    if (!release.empty()) desktop_.injectKeys(release);
+    if (inserted > 0) waitDispatching(kSettleMs);
+    return inserted == kCtrlV.size();
 }
 
 void ReplySender::waitDispatching(uint32_t ms) {

@@ -206,9 +206,17 @@ void SimDesktop::forceForegroundWindow(WindowHandle window) {
     if (findWindow(window)) foreground_ = window;
 }
 
-void SimDesktop::injectKey(uint8_t virtualKey, bool down) {
+size_t SimDesktop::injectKeys(std::span<const KeyEvent> events) {
     std::lock_guard lock(mutex_);
-    log_.push_back("key " + hex(virtualKey) + (down ? " down" : " up"));
+    size_t inserted = events.size();
+    if (keyRefusals_ > 0) {
+        --keyRefusals_;
+        inserted = std::min(inserted, keysInserted_);
+    }
+    for (size_t i = 0; i < inserted; ++i) {
+        log_.push_back("key " + hex(events[i].virtualKey) + (events[i].down ? " down" : " up"));
+    }
+    return inserted;
 }
 
 void SimDesktop::postKeyDown(WindowHandle window, uint32_t virtualKey) {
@@ -220,6 +228,12 @@ void SimDesktop::refuseForeground(int plain, int forced) {
     std::lock_guard lock(mutex_);
     plainRefusals_ = plain;
     forcedRefusals_ = forced;
+}
+
+void SimDesktop::refuseKeys(size_t inserted, int batches) {
+    std::lock_guard lock(mutex_);
+    keysInserted_ = inserted;
+    keyRefusals_ = batches;
 }
 
 std::vector<std::string> SimDesktop::log() const {

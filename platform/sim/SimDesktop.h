@@ -33,7 +33,7 @@ public:
     WindowHandle foregroundWindow() override;
     void setForegroundWindow(WindowHandle window) override;
     void forceForegroundWindow(WindowHandle window) override;
-    void injectKey(uint8_t virtualKey, bool down) override;
+    size_t injectKeys(std::span<const KeyEvent> events) override;
     void postKeyDown(WindowHandle window, uint32_t virtualKey) override;
 
     // Processes, listed in the order they were added.
@@ -64,8 +64,12 @@ public:
     // Foreground switches: the next `plain` plain requests and the next `forced` forced
     // ones are refused (as Windows refuses a switch to a process that is not in front).
     void refuseForeground(int plain, int forced = 0);
-    // What reached the desktop, in order: "foreground W", "force W", "key 11 down",
-    // "post W keydown 13" (numbers in hex), and what a clipboard sharing the log adds.
+    // The next `batches` key batches insert only their first `inserted` events, as
+    // SendInput does when the system blocks the rest.
+    void refuseKeys(size_t inserted, int batches = 1);
+    // What reached the desktop, in order: "foreground W", "force W", "key 11 down" (each
+    // key event inserted), "post W keydown 13" (numbers in hex), and what a clipboard
+    // sharing the log adds.
     std::vector<std::string> log() const;
     void addToLog(std::string entry);
 
@@ -97,6 +101,8 @@ private:
     SimDesktopCalls calls_;
     WindowHandle foreground_ = 0;
     int plainRefusals_ = 0, forcedRefusals_ = 0;
+    size_t keysInserted_ = 0;
+    int keyRefusals_ = 0;
     std::vector<std::string> log_;
 };
 

@@ -12,9 +12,10 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        editor_esc_and_reopen desktop_check dock_beside_client redock_on_move_and_resize
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
        long_nickname none_empties_labels client_started_later replies_listed category_filter
-       click_pastes_body send_item_sends editor_add_edit_delete note_saved_on_focus_loss
-       note_saved_on_close note_saved_before_change note_load_waits_for_lock
-       note_save_waits_for_lock planted_riched20_not_loaded tick_cost list_fill)
+       click_pastes_body quick_clicks_paste_each_once send_item_sends editor_add_edit_delete
+       note_saved_on_focus_loss note_saved_on_close note_saved_before_change
+       note_load_waits_for_lock note_save_waits_for_lock planted_riched20_not_loaded tick_cost
+       list_fill)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -518,21 +519,45 @@ start_with_replies() {   # NAME
   wait_rows 1500 1 1 问候 "$greeting" 2 2 售后 退换货请联系客服
 }
 
+# What an operator copied before a paste: text beyond the BMP and a picture. Prints the
+# clipboard's dump.
+copy_operators_clipboard() {
+  drv clipboard-set "早先复制的 😀 text"
+  local dump; dump=$(drv clipboard-dump)
+  grep -q '"format":13,.*"text":"早先复制的 😀 text"' <<<"$dump" ||
+    { echo "the clipboard does not hold the text set:"; echo "$dump"; return 1; }
+  grep -q '"format":8,' <<<"$dump" || { echo "the clipboard holds no DIB:"; echo "$dump"; return 1; }
+  echo "$dump"
+}
+
+# The operator's clipboard comes back whole once the pastes have landed.
+wait_clipboard_back() {   # DUMP
+  local want=$1
+  wait_until 1500 '[ "$(drv clipboard-dump)" = "$want" ]' \
+    'echo "  clipboard now:"; drv clipboard-dump | sed "s/^/    /"; echo "  before:"; echo "$want" | sed "s/^/    /"'
+}
+
 case_click_pastes_body() {
   start_with_replies click_pastes
-  # What the operator copied before: text beyond the BMP and a picture.
-  drv clipboard-set "早先复制的 😀 text"
-  local before; before=$(drv clipboard-dump)
-  grep -q '"format":13,.*"text":"早先复制的 😀 text"' <<<"$before" ||
-    { echo "the clipboard does not hold the text set:"; echo "$before"; return 1; }
-  grep -q '"format":8,' <<<"$before" || { echo "the clipboard holds no DIB:"; echo "$before"; return 1; }
+  local before; before=$(copy_operators_clipboard)
   drv click-row Veskaro 超级列表框1 0
   local want; want=$(json_of "$greeting")
   wait_until 2000 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
   expect_eq "sent by a left click" "$(client_field sent)" '[]'
-  # The operator's clipboard comes back whole once the paste has landed.
-  wait_until 1500 '[ "$(drv clipboard-dump)" = "$before" ]' \
-    'echo "  clipboard now:"; drv clipboard-dump | sed "s/^/    /"; echo "  before:"; echo "$before" | sed "s/^/    /"'
+  wait_clipboard_back "$before"
+}
+
+# Two rows clicked 30 ms apart, the second click landing during the first paste's waits:
+# the first reply, then the second, each once.
+case_quick_clicks_paste_each_once() {
+  start_with_replies quick_clicks
+  local before; before=$(copy_operators_clipboard)
+  drv click-rows Veskaro 超级列表框1 30 0 1
+  local want; want=$(json_of "${greeting}退换货请联系客服")
+  wait_until 3000 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
+  hold_until 1000 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
+  expect_eq "sent by left clicks" "$(client_field sent)" '[]'
+  wait_clipboard_back "$before"
 }
 
 # 发送 pastes the body, presses Enter in the client (which moves it to its sent log) and

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 
 #include "ReplyFixture.h"
@@ -135,19 +136,145 @@ TEST_F(Sender, ClipboardThatCannotBeSaved_IsNotOverwrittenAfterwards) {
     EXPECT_NE(std::find(desktop.log().begin(), desktop.log().end(), "key 56 up"), desktop.log().end());
 }
 
-TEST_F(Sender, NestedSendInsideAWait_TheOperatorsClipboardStillComesBack) {
-    bool nested = false;
+// An operator clicking down the list faster than a paste lands: every click pastes the
+// row it selected, once, in click order, each with its own Enter or none.
+TEST_F(Sender, SendsAskedForDuringASend_RunAfterIt_InClickOrder_EachOnce) {
+    addReply(2, "B", "second");
+    addReply(3, "C", "third");
+    replies.list.fill();
+    bool clicked = false;
     layer.onDispatch([&] {
-        if (nested) return;
-        nested = true;
-        replies.sender.send("inner", false);
+        if (clicked) return;
+        clicked = true;
+        selectRow(1);
+        layer.choose(names::kMainWindow, names::kSendItem);
+        selectRow(2);
+        layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
+        selectRow(0);  // the selection moves on; the clicks keep the rows they chose
     });
-    replies.sender.send("outer", false);
+    selectRow(0);
+    layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
+
+    Log want = pasteLog(cp936("你好\r\n第二行"));
+    for (const auto& entry : pasteLog("second")) {
+        if (entry.rfind("foreground", 0) != 0) want.push_back(entry);  // still in front
+    }
+    want.push_back("post " + hex(client) + " keydown d");
+    for (const auto& entry : pasteLog("third")) {
+        if (entry.rfind("foreground", 0) != 0) want.push_back(entry);
+    }
+    EXPECT_EQ(desktop.log(), want);
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
-    const Log log = desktop.log();
-    EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard save"), 1);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard restore"), 1);
 }
+
+TEST_F(Sender, ASendAskedForDuringASend_IsQueued_AndTheFirstReportsItsOwnPaste) {
+    SendResult inner = SendResult::Pasted;
+    bool asked = false;
+    layer.onDispatch([&] {
+        if (asked) return;
+        asked = true;
+        inner = replies.sender.send("inner", false);
+    });
+    EXPECT_EQ(replies.sender.send("outer", false), SendResult::Pasted);
+    EXPECT_EQ(inner, SendResult::Queued);
+    const Log log = desktop.log();
+    const auto at = [&](const char* entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+    EXPECT_LT(at("clipboard put outer"), at("clipboard put inner"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard restore"), 2);
+    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    // The queue is empty again: the next send runs at once.
+    EXPECT_EQ(replies.sender.send("later", false), SendResult::Pasted);
+}
+
+TEST_F(Sender, ForegroundTakenDuringTheWait_IsTakenBackBeforeTheKeys) {
+    const platform::WindowHandle ours = desktop.addWindow("VeskaroMain", "Veskaro", {800, 0, 342, 600});
+    bool taken = false;
+    layer.onDispatch([&] {
+        if (taken) return;
+        taken = true;
+        desktop.setForegroundWindow(ours);  // the operator clicked in our window
+    });
+    EXPECT_EQ(replies.sender.send("reply", false), SendResult::Pasted);
+    const Log log = desktop.log();
+    const auto keys = std::find(log.begin(), log.end(), "key 11 down");
+    ASSERT_NE(keys, log.end());
+    EXPECT_EQ(*(keys - 1), "foreground " + hex(client));
+    EXPECT_EQ(*(keys - 2), "foreground " + hex(ours));
+}
+
+TEST_F(Sender, ForegroundTakenDuringTheWait_AndRefused_NoKeys) {
+    const platform::WindowHandle ours = desktop.addWindow("VeskaroMain", "Veskaro", {800, 0, 342, 600});
+    bool taken = false;
+    layer.onDispatch([&] {
+        if (taken) return;
+        taken = true;
+        desktop.setForegroundWindow(ours);
+        desktop.refuseForeground(1, 1);
+    });
+    EXPECT_EQ(replies.sender.send("reply", true), SendResult::ClientNotInFront);
+    for (const auto& entry : desktop.log()) {
+        EXPECT_EQ(entry.rfind("key", 0), std::string::npos) << entry;
+        EXPECT_EQ(entry.rfind("post", 0), std::string::npos) << entry;
+    }
+    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+}
+
+struct Outcome {
+    const char* what;
+    std::function<void(platform::SimDesktop&, platform::SimClipboard&, platform::WindowHandle client)> setUp;
+    SendResult result;
+    Log keys;  // the key events that reached the desktop
+    friend void PrintTo(const Outcome& o, std::ostream* os) { *os << o.what; }
+};
+
+const Log kWholeCtrlV{"key 11 down", "key 56 down", "key 11 up", "key 56 up"};
+
+class SenderOutcome : public Sender, public ::testing::WithParamInterface<Outcome> {};
+
+// Enter follows a paste only; the operator's clipboard comes back whatever happened, as
+// long as it could be read before.
+TEST_P(SenderOutcome, Send_SaysWhatHappened_EnterOnlyAfterAPaste) {
+    GetParam().setUp(desktop, clipboard, client);
+    EXPECT_EQ(replies.sender.send("reply", true), GetParam().result);
+    Log keys, posts;
+    for (const auto& entry : desktop.log()) {
+        if (entry.rfind("key", 0) == 0) keys.push_back(entry);
+        if (entry.rfind("post", 0) == 0) posts.push_back(entry);
+    }
+    EXPECT_EQ(keys, GetParam().keys);
+    EXPECT_EQ(posts, GetParam().result == SendResult::Pasted ? Log{"post " + hex(client) + " keydown d"} : Log{});
+    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sender, SenderOutcome,
+    ::testing::Values(
+        Outcome{"all goes well", [](auto&, auto&, auto) {}, SendResult::Pasted, kWholeCtrlV},
+        Outcome{"no client window", [](auto& d, auto&, auto w) { d.closeWindow(w); }, SendResult::ClientNotInFront,
+                {}},
+        Outcome{"the client refuses the front", [](auto& d, auto&, auto) { d.refuseForeground(1, 1); },
+                SendResult::ClientNotInFront, {}},
+        Outcome{"the clipboard cannot be opened",
+                [](auto&, auto& c, auto) {
+                    c.copy(kOperatorsClipboard);
+                    c.failOpens(2);  // the save and the put
+                },
+                SendResult::ClipboardBusy, {}},
+        Outcome{"the clipboard refuses the text", [](auto&, auto& c, auto) { c.failPuts(1); },
+                SendResult::ClipboardBusy, {}},
+        Outcome{"no key inserted", [](auto& d, auto&, auto) { d.refuseKeys(0); }, SendResult::KeysRefused, {}},
+        // What was pressed is let go again.
+        Outcome{"only Ctrl down inserted", [](auto& d, auto&, auto) { d.refuseKeys(1); }, SendResult::KeysRefused,
+                {"key 11 down", "key 11 up"}},
+        Outcome{"Ctrl and V down inserted", [](auto& d, auto&, auto) { d.refuseKeys(2); }, SendResult::KeysRefused,
+                kWholeCtrlV},
+        Outcome{"all but V up inserted", [](auto& d, auto&, auto) { d.refuseKeys(3); }, SendResult::KeysRefused,
+                kWholeCtrlV}),
+    [](const ::testing::TestParamInfo<Outcome>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace veskaro::replies::testing

@@ -473,17 +473,18 @@ void checkForeground(Desktop& desktop) {
     desktop.forceForegroundWindow(firstHandle);
     SetFocus(first);
     pump();
-    desktop.injectKey(VK_F8, true);
-    desktop.injectKey(VK_F8, false);
+    const KeyEvent f8[] = {{VK_F8, true}, {VK_F8, false}};
+    const size_t inserted = desktop.injectKeys(f8);
+    check(inserted == 2, "injectKeys inserts the whole batch", std::to_string(inserted) + " of 2");
     MSG down{}, up{};
     bool gotDown = nextKeyMessage(down);
     bool gotUp = gotDown && nextKeyMessage(up);
     check(gotDown && gotUp && down.message == WM_KEYDOWN && down.wParam == VK_F8 &&
               up.message == WM_KEYUP && up.wParam == VK_F8 && down.hwnd == first,
-          "injectKey down and up reach the focused window",
+          "injectKeys down and up reach the focused window",
           "down " + std::to_string(gotDown) + " " + hex(down.message) + " " + hex(down.wParam) +
               ", up " + std::to_string(gotUp) + " " + hex(up.message) + " " + hex(up.wParam));
-    check(GetAsyncKeyState(VK_F8) >= 0, "injectKey up releases the key", "still down");
+    check(GetAsyncKeyState(VK_F8) >= 0, "injectKeys up releases the key", "still down");
 
     DestroyWindow(first);
     DestroyWindow(second);

@@ -491,14 +491,19 @@ void mouseAt(int x, int y, bool right) {
     if (SendInput(3, in, sizeof(INPUT)) != 3) fail("SendInput failed");
 }
 
-// A click at a point of the target's client area; refused when something else lies on
+// A point of the target's client area on the screen; refused when something else lies on
 // top there.
-void clickAt(HWND target, POINT p, bool right) {
+POINT uncoveredPoint(HWND target, POINT p) {
     ClientToScreen(target, &p);
     HWND hit = WindowFromPoint(p);
     if (hit != target && !IsChild(target, hit))
         fail("the point " + num(p.x) + "," + num(p.y) + " is covered by " + utf8(className(hit)) + " " +
              utf8(windowText(GetAncestor(hit, GA_ROOT))));
+    return p;
+}
+
+void clickAt(HWND target, POINT p, bool right) {
+    p = uncoveredPoint(target, p);
     mouseAt(p.x, p.y, right);
 }
 
@@ -684,6 +689,7 @@ int usage() {
          "  min-track                       the smallest outer size a framed window takes: W H\n"
          "  rows CAPTION CONTROL            one JSON line per list row: item value, cells, selected\n"
          "  click-row CAPTION CONTROL ROW [right]  a real click in the middle of a list row\n"
+         "  click-rows CAPTION CONTROL MS ROW...  real left clicks on those rows, MS milliseconds apart\n"
          "  click-in CAPTION                a real left click in the middle of a window's client area\n"
          "  set-text CAPTION CONTROL TEXT   WM_SETTEXT; \\r and \\n in TEXT stand for CR and LF\n"
          "  combo-drop CAPTION CONTROL      a real click on the drop button; prints the entries\n"
@@ -810,6 +816,19 @@ int main() {
         bool right = argc > 5 && std::wstring(argv[5]) == L"right";
         activate(top);
         clickAt(list, rowPoint(list, _wtoi(arg(4).c_str())), right);
+    } else if (cmd == L"click-rows") {
+        // Every point is found before the first click, so the clicks are only the gap apart.
+        HWND top = needTopLevel(arg(2));
+        HWND list = needControl(top, arg(3));
+        DWORD gap = DWORD(_wtoi(arg(4).c_str()));
+        std::vector<POINT> points;
+        for (int i = 5; i < argc; ++i) points.push_back(uncoveredPoint(list, rowPoint(list, _wtoi(argv[i]))));
+        if (points.empty()) usage();
+        activate(top);
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (i) Sleep(gap);
+            mouseAt(points[i].x, points[i].y, false);
+        }
     } else if (cmd == L"click-in") {
         HWND top = needTopLevel(arg(2));
         RECT r{};
