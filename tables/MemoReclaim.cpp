@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tables/MemoChainWalk.h"
+
 namespace veskaro::tables {
 
 using namespace format;
@@ -22,17 +24,19 @@ bool readBlockHeader(platform::File& memo, int32_t block, BlockHeader& header) {
     return true;
 }
 
-// Marks the blocks of one chain; false when the chain is not sound.
-bool claimChain(platform::File& memo, int32_t first, std::vector<uint8_t>& owner) {
-    for (int32_t b = first; b != 0;) {
-        if (b < 1 || size_t(b) >= owner.size() || owner[size_t(b)] != kUnclaimed) return false;
-        BlockHeader h;
-        if (!readBlockHeader(memo, b, h) || h.dataLength < 1 || h.dataLength > int32_t(kBlockData)) {
-            return false;
-        }
-        owner[size_t(b)] = kInChain;
-        b = h.next;
-    }
+// Marks the blocks of one chain; false when the chain is not sound or shares a block
+// with a chain marked before.
+bool claimChain(platform::File& memo, int32_t first, int32_t limit, std::vector<uint8_t>& owner) {
+    std::vector<int32_t> blocks;
+    const ChainVerdict verdict = walkMemoChain(
+        first, limit,
+        [&](int32_t b, BlockHeader& h) {
+            if (owner[size_t(b)] != kUnclaimed) return Failure::MemoAccessFailed;
+            return readBlockHeader(memo, b, h) ? Failure::None : Failure::MemoAccessFailed;
+        },
+        &blocks);
+    if (!verdict.sound()) return false;
+    for (int32_t b : blocks) owner[size_t(b)] = kInChain;
     return true;
 }
 
@@ -61,6 +65,7 @@ Failure reclaimLostBlocks(RecordTable& table) {
     bool signatureOk = false;
     MemoHeader header = decodeMemoHeader(raw, signatureOk);
     std::vector<uint8_t> owner(size_t(header.blockCount), kUnclaimed);
+    const int32_t limit = chainBlockLimit(header.blockCount, memo.length());
 
     int32_t count = 0, nextSerial = 0;
     if (table.readCounts(count, nextSerial) != Failure::None) return Failure::CountReadFailed;
@@ -74,7 +79,9 @@ Failure reclaimLostBlocks(RecordTable& table) {
             const uint8_t* record = &run[size_t(i) * rs];
             for (const Field& field : table.fields) {
                 if (!usesMemo(field.kind)) continue;
-                if (!claimChain(memo, loadI32(record + field.offset), owner)) return Failure::None;
+                if (!claimChain(memo, loadI32(record + field.offset), limit, owner)) {
+                    return Failure::None;
+                }
             }
         }
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "tables/MemoChainWalk.h"
 #include "tables/TableFormat.h"
 
 namespace veskaro::tables {
@@ -11,8 +12,6 @@ namespace veskaro::tables {
 using namespace format;
 
 namespace {
-// Keeps every block offset inside the range the whole-file lock covers.
-constexpr int32_t kMaxBlocks = int32_t(kWholeFileLockLength / kBlockSize);
 
 // The blocks a chain walk has met: a short list for the usual short chains, a hash set
 // once a chain grows long, so a looping chain is caught in linear time.
@@ -46,38 +45,35 @@ int64_t MemoStore::blocksInFile() {
     return length < 0 ? -1 : length / kBlockSize;
 }
 
+// A chain that is not sound (MemoChainWalk.h) gives the empty value and
+// MemoAccessFailed, or the reason a block could not be locked or read.
 Failure MemoStore::readChain(int32_t first, std::string& value) {
     value.clear();
+    if (first == 0) return Failure::None;
+    int32_t limit = 0;
+    Failure failure = chainLimit(limit);
+    if (failure != Failure::None) return failure;
     uint8_t block[kBlockSize];
-    SeenBlocks seen;
-    int32_t b = first;
     int32_t held = 0;
-    Failure failure = Failure::None;
-    while (b != 0) {
-        // A block past the end of the file reads short; one seen before is a loop.
-        if (b < 0 || b >= kMaxBlocks || !seen.insert(b)) {
-            failure = Failure::MemoAccessFailed;
-            break;
-        }
-        failure = locks_.acquire(blockOffset(b));
-        if (failure != Failure::None) break;
+    const ChainVerdict verdict = walkMemoChain(first, limit, [&](int32_t b, BlockHeader& h) {
+        Failure f = locks_.acquire(blockOffset(b));
+        if (f != Failure::None) return f;
         if (held) locks_.release(blockOffset(held));
         held = b;
         if (file_->readAt(blockOffset(b), block, kBlockSize) != int64_t(kBlockSize)) {
-            failure = Failure::MemoAccessFailed;
-            break;
+            return Failure::MemoAccessFailed;
         }
-        BlockHeader h = decodeBlockHeader(block);
-        if (h.dataLength < 0 || h.dataLength > int32_t(kBlockData)) {
-            failure = Failure::MemoAccessFailed;
-            break;
+        h = decodeBlockHeader(block);
+        // Taken before the walk judges the block; a chain found damaged gives nothing.
+        if (h.dataLength > 0 && h.dataLength <= int32_t(kBlockData)) {
+            value.append(reinterpret_cast<const char*>(block + kBlockHeaderSize), h.dataLength);
         }
-        value.append(reinterpret_cast<const char*>(block + kBlockHeaderSize), h.dataLength);
-        b = h.next;
-    }
+        return Failure::None;
+    });
     if (held) locks_.release(blockOffset(held));
-    if (failure != Failure::None) value.clear();
-    return failure;
+    if (verdict.sound()) return Failure::None;
+    value.clear();
+    return faultFailure(verdict);
 }
 
 Failure MemoStore::readBlockHeader(int32_t block, uint8_t (&bytes)[12]) {
@@ -91,25 +87,37 @@ Failure MemoStore::readBlockHeader(int32_t block, uint8_t (&bytes)[12]) {
 Failure MemoStore::walkChain(int32_t first, std::vector<int32_t>& blocks) {
     blocks.clear();
     if (first == 0) return Failure::None;
-    const int64_t bound = blocksInFile();
-    if (bound < 0) return failureOf(file_->error());
-    for (int32_t b = first; b != 0;) {
-        if (b < 0 || b >= bound || int64_t(blocks.size()) >= bound) {
-            return Failure::MemoAccessFailed;
-        }
-        uint8_t bytes[kBlockHeaderSize];
-        Failure f = readBlockHeader(b, bytes);
-        if (f != Failure::None) return f;
-        BlockHeader h = decodeBlockHeader(bytes);
-        // A block of a chain holds 1 to 500 bytes; one with none is on the free list, so
-        // a chain freed twice is refused instead of linking the free list into itself.
-        if (h.dataLength < 1 || h.dataLength > int32_t(kBlockData)) {
-            return Failure::MemoAccessFailed;
-        }
-        blocks.push_back(b);
-        b = h.next;
-    }
+    int32_t limit = 0;
+    Failure f = chainLimit(limit);
+    if (f != Failure::None) return f;
+    const ChainVerdict verdict = walkMemoChain(
+        first, limit,
+        [&](int32_t b, BlockHeader& h) {
+            uint8_t bytes[kBlockHeaderSize];
+            Failure rf = readBlockHeader(b, bytes);
+            if (rf == Failure::None) h = decodeBlockHeader(bytes);
+            return rf;
+        },
+        &blocks);
+    return verdict.sound() ? Failure::None : faultFailure(verdict);
+}
+
+// The blockCount field alone, read without the memo header lock (which covers byte 0
+// only), so a reader never waits for a writer's header.
+Failure MemoStore::chainLimit(int32_t& limit) {
+    uint8_t bytes[4];
+    const int64_t got = file_->readAt(kBlockCountOffset, bytes, 4);
+    if (got < 0) return failureOf(file_->error());
+    if (got != 4) return Failure::MemoAccessFailed;
+    const int64_t length = file_->length();
+    if (length < 0) return failureOf(file_->error());
+    limit = chainBlockLimit(loadI32(bytes), length);
     return Failure::None;
+}
+
+Failure MemoStore::faultFailure(const ChainVerdict& verdict) {
+    if (verdict.fault == ChainFault::ReadFailed) return verdict.readFailure;
+    return Failure::MemoAccessFailed;
 }
 
 Failure MemoStore::loadHeader(HeaderState& state) {
@@ -123,7 +131,7 @@ Failure MemoStore::loadHeader(HeaderState& state) {
     bool signatureOk = false;
     state.header = decodeMemoHeader(state.raw, signatureOk);
     const MemoHeader& h = state.header;
-    if (!signatureOk || h.blockCount < 1 || h.blockCount > kMaxBlocks || h.freeCount < 0 ||
+    if (!signatureOk || h.blockCount < 1 || h.blockCount > kMaxMemoBlocks || h.freeCount < 0 ||
         h.freeCount >= h.blockCount || h.freeHead < 0 || h.freeHead >= h.blockCount) {
         return Failure::MemoAccessFailed;
     }
@@ -156,7 +164,7 @@ Failure MemoStore::takeBlock(HeaderState& state, int32_t& block) {
             return Failure::None;
         }
     }
-    if (h.blockCount >= kMaxBlocks) return Failure::MemoAccessFailed;
+    if (h.blockCount >= kMaxMemoBlocks) return Failure::MemoAccessFailed;
     block = h.blockCount++;
     return Failure::None;
 }

@@ -1,9 +1,8 @@
 // The memo file of a table: chains of 512-byte blocks that hold memo and byte-array
 // values, the free list, and the locks that share them between processes.
 //
-// Damage is refused, never followed: a chain that loops, names a block outside the
-// file or claims more than 500 bytes in a block fails with MemoAccessFailed, and a write
-// over such a chain writes nothing. A free list that looks wrong is left alone and new
+// Damage is refused, never followed: a chain that is not sound (MemoChainWalk.h) fails
+// with MemoAccessFailed, a write over it writes nothing and a free leaves it alone. A free list that looks wrong is left alone and new
 // blocks are appended instead, so no live value is ever overwritten.
 #pragma once
 
@@ -18,6 +17,8 @@
 #include "tables/TableInfo.h"
 
 namespace veskaro::tables {
+
+struct ChainVerdict;
 
 class MemoStore {
 public:
@@ -38,7 +39,10 @@ public:
 
 private:
     struct HeaderState;
+    // The blocks of the sound chain from first, read under their block locks.
     Failure walkChain(int32_t first, std::vector<int32_t>& blocks);
+    Failure chainLimit(int32_t& limit);
+    static Failure faultFailure(const ChainVerdict& verdict);
     Failure loadHeader(HeaderState& state);
     Failure takeBlock(HeaderState& state, int32_t& block);
     Failure writeBlock(int32_t block, int32_t prev, int32_t next, std::string_view data);

@@ -57,9 +57,10 @@ Failure storeValues(RecordTable& t, const FieldArgs& values, uint8_t* record,
 }
 
 // Frees chains that no record names any more. A chain that cannot be freed (a damaged
-// one) is left where it is; the next open takes back what nothing holds.
+// one) is left where it is; the next open takes back what nothing holds. A table without
+// memo fields has no memo store and no chains.
 void freeChains(RecordTable& t, const std::vector<int32_t>& chains) {
-    t.memo->freeChains(chains);
+    if (t.memo && !chains.empty()) t.memo->freeChains(chains);
 }
 
 // The memo chains of a record that a purge removes.
@@ -101,7 +102,7 @@ bool TableRegistry::addRecord(const FieldArgs& values) {
     if (f == Failure::None) f = t->writeCounts(count + 1, nextSerial + 1);
     if (f == Failure::None) {
         t->cursor = count;
-    } else if (t->memo) {
+    } else {
         freeChains(*t, written);
     }
     t->unlockRecord(count);

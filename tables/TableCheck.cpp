@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tables/MemoChainWalk.h"
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
 #include "tables/TableNames.h"
@@ -114,25 +115,32 @@ public:
             return false;
         }
         owner_.assign(size_t(h.blockCount), kUnused);
+        limit_ = chainBlockLimit(h.blockCount, length);
         return true;
     }
 
+    // The chain rule of MemoChainWalk.h, and no block in two chains.
     void checkChain(int32_t first, const std::string& where) {
-        int32_t prev = 0;
-        for (int32_t b = first; b != 0;) {
-            if (!claim(b, kInChain, where)) return;
-            BlockHeader h;
-            if (!readHeader(b, h, where)) return;
-            if (h.dataLength < 1 || h.dataLength > int32_t(kBlockData)) {
-                problems_.push_back(where + ": block " + std::to_string(b) + " holds " +
-                                    std::to_string(h.dataLength) + " bytes");
-            }
-            if (h.prev != prev) {
-                problems_.push_back(where + ": block " + std::to_string(b) +
-                                    " names the wrong previous block");
-            }
-            prev = b;
-            b = h.next;
+        const ChainVerdict verdict = walkMemoChain(
+            first, limit_, [&](int32_t b, BlockHeader& h) {
+                if (!claim(b, kInChain, where) || !readHeader(b, h, where)) {
+                    return Failure::MemoAccessFailed;  // said by claim or readHeader
+                }
+                return Failure::None;
+            });
+        const std::string block = where + ": block " + std::to_string(verdict.block);
+        switch (verdict.fault) {
+            case ChainFault::None:
+            case ChainFault::ReadFailed: break;
+            case ChainFault::OutsideFile: problems_.push_back(block + " is outside the file"); break;
+            case ChainFault::BadLength:
+                problems_.push_back(block + " holds " + std::to_string(verdict.header.dataLength) +
+                                    " bytes");
+                break;
+            case ChainFault::WrongPrevious:
+                problems_.push_back(block + " names the wrong previous block");
+                break;
+            case ChainFault::TooLong: problems_.push_back(block + " ends no chain"); break;
         }
     }
 
@@ -190,6 +198,7 @@ private:
     Problems& problems_;
     MemoHeader header_;
     std::vector<uint8_t> owner_;
+    int32_t limit_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/win32/Win32RunDirectory.h"
 
+#include "platform/PathText.h"
 #include "platform/win32/Win32Api.h"
 
 namespace veskaro::app::win32 {
@@ -20,6 +21,11 @@ std::wstring runDirectory() {
     if (slash == std::wstring::npos) return {};
     path.resize(slash);
     return path;
+}
+
+std::string runDirectoryText(const std::wstring& runDir) {
+    return platform::pathTextFromUtf16(std::u16string(runDir.begin(), runDir.end()))
+        .value_or(std::string());
 }
 
 std::wstring currentDirectoryForm(const std::wstring& runDir) {

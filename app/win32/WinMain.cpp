@@ -46,5 +46,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };
     seams.tick = [&tracker] { tracker.tick(); };
     seams.endProcess = endProcess;
-    return app::runApplication(layer, tables, app::win32::cp936FromWide(runDir), seams, {&notes, &replies});
+    return app::runApplication(layer, tables, app::win32::runDirectoryText(runDir), seams, {&notes, &replies});
 }

@@ -1,5 +1,5 @@
-// The native file system of the POSIX build. Paths arrive as CP936 and reach the kernel
-// as UTF-8.
+// The native file system of the POSIX build. Paths arrive as path text (CP936, with
+// escapes for what CP936 lacks) and reach the kernel as UTF-8.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp936.h"
 #include "platform/File.h"
+#include "platform/PathText.h"
 #include "platform/SlashPath.h"
 #include "platform/posix/PosixErrors.h"
 #include "platform/posix/PosixFile.h"
@@ -22,10 +22,28 @@ namespace {
 
 constexpr size_t kMaxPathCharacters = 260;
 
-// The kernel's form of a CP936 path; nullopt when it has a NUL or is not CP936.
+// The kernel's form of a path; nullopt when it has a NUL or is not path text.
 std::optional<std::string> kernelPath(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) return std::nullopt;
-    return convertExactly("UTF-8", "CP936", path);
+    auto units = utf16FromPathText(path);
+    if (!units) return std::nullopt;
+    std::string bytes;
+    for (char16_t u : *units) {
+        bytes += char(u & 0xFF);
+        bytes += char(u >> 8);
+    }
+    return convertExactly("UTF-8", "UTF-16LE", bytes);
+}
+
+std::optional<std::u16string> utf16FromKernel(std::string_view path) {
+    auto bytes = convertExactly("UTF-16LE", "UTF-8", path);
+    if (!bytes) return std::nullopt;
+    std::u16string units(bytes->size() / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i) {
+        units[i] = char16_t(static_cast<unsigned char>((*bytes)[2 * i]) |
+                            static_cast<unsigned char>((*bytes)[2 * i + 1]) << 8);
+    }
+    return units;
 }
 
 std::optional<std::string> currentDirectory() {
@@ -89,9 +107,10 @@ class PosixFileSystem final : public FileSystem {
             if (!cwd) return "";
             *native = *cwd + "/" + *native;
         }
-        auto full = convertExactly("CP936", "UTF-8", normaliseSlashPath(*native));
-        if (!full || cp936CharacterCount(*full) > kMaxPathCharacters) return "";
-        return *full;
+        // Counted in UTF-16 units, as Windows counts a path's characters.
+        auto units = utf16FromKernel(normaliseSlashPath(*native));
+        if (!units || units->size() > kMaxPathCharacters) return "";
+        return pathTextFromUtf16(*units).value_or(std::string());
     }
 
     bool isSeparator(char c) const override { return c == '/'; }

@@ -1,10 +1,12 @@
-// The native file system of the Windows build. Paths arrive as CP936 and reach the W
-// APIs as UTF-16, whatever the system's ANSI code page is.
+// The native file system of the Windows build. Paths arrive as path text (CP936, with
+// escapes for what CP936 lacks) and reach the W APIs as UTF-16, whatever the system's
+// ANSI code page is.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/PathText.h"
 #include "platform/win32/Win32Errors.h"
 #include "platform/win32/Win32File.h"
 #include "platform/win32/Win32Text.h"
@@ -15,10 +17,12 @@ namespace {
 
 constexpr size_t kMaxPathCharacters = MAX_PATH;
 
-// The UTF-16 form of a CP936 path; nullopt when it has a NUL or is not CP936.
+// The UTF-16 form of a path; nullopt when it has a NUL or is not path text.
 std::optional<std::wstring> widePath(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) return std::nullopt;
-    return wideFromCodePage(kCp936, path);
+    auto units = utf16FromPathText(path);
+    if (!units) return std::nullopt;
+    return std::wstring(units->begin(), units->end());
 }
 
 std::unique_ptr<File> openFile(std::string_view path, DWORD disposition, FileError& error) {
@@ -63,7 +67,7 @@ class Win32FileSystem final : public FileSystem {
         std::vector<wchar_t> buffer(needed);
         DWORD written = GetFullPathNameW(wide->c_str(), needed, buffer.data(), nullptr);
         if (written == 0 || written >= needed || written > kMaxPathCharacters) return "";
-        return codePageFromWide(kCp936, std::wstring_view(buffer.data(), written))
+        return pathTextFromUtf16(std::u16string(buffer.data(), buffer.data() + written))
             .value_or(std::string());
     }
 

@@ -14,8 +14,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        long_nickname none_empties_labels client_started_later replies_listed category_filter
        click_pastes_body quick_clicks_paste_each_once send_item_sends editor_add_edit_delete
        note_saved_on_focus_loss note_saved_on_close note_saved_before_change
-       note_load_waits_for_lock note_save_waits_for_lock planted_riched20_not_loaded tick_cost
-       list_fill)
+       note_load_waits_for_lock note_save_waits_for_lock planted_riched20_not_loaded
+       run_directory_outside_cp936 edbtool_init_directory_ending_in_5c tick_cost list_fill)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -777,4 +777,35 @@ take_screenshot() {
   sleep 1   # only for the picture: let the window finish painting
   xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop "$rect" +repage "png:$1"
   stop_app
+}
+
+# A run directory whose name code page 936 cannot hold, as under a Korean user name: both
+# tables still open (no message box) and the reply table's record is listed. The native
+# table tool takes CP936 names only, so the directory is made under a plain name first.
+case_run_directory_outside_cp936() {
+  local plain dir
+  plain=$(make_rundir outside_cp936)
+  "$edbtool" add "$plain/常用回复.edb" 1 问候 您好 >/dev/null
+  dir=$work/runs/한국사용자
+  rm -rf "$dir"
+  mv "$plain" "$dir"
+  start_main_in "$dir"
+  wait_rows 1500 1 1 问候 您好
+  expect_running "with the run directory 한국사용자"
+}
+
+# 淺 is 9C 5C in CP936: its trail byte is a backslash's. The Windows table tool still puts
+# the tables inside the directory, not beside it under a longer name.
+case_edbtool_init_directory_ending_in_5c() {
+  local parent=$work/runs/init_5c
+  rm -rf "$parent"
+  mkdir -p "$parent/数据淺"
+  (cd "$parent" && "$wine" "$edbtool_exe" init 数据淺) >"$work/edbtool.log" 2>&1 ||
+    { cat "$work/edbtool.log"; return 1; }
+  local f
+  for f in 用户备注.edb 用户备注.EDT 常用回复.edb 常用回复.EDT; do
+    [ -f "$parent/数据淺/$f" ] || { echo "$f is not inside 数据淺"; ls -a "$parent" "$parent/数据淺"; return 1; }
+  done
+  expect_eq "files beside the directory" "$(ls "$parent")" 数据淺
+  "$edbtool" check "$parent/数据淺/常用回复.edb" >/dev/null
 }

@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/File.h"
+#include "platform/PathText.h"
 
 namespace veskaro::platform {
 namespace {
@@ -76,6 +77,27 @@ TEST_F(PosixFullPathTest, FullPath_IsEmpty_WhenLongerThan260Characters) {
     EXPECT_EQ(files.fullPath(wide259 + "\xB1\xED"), wide259 + "\xB1\xED");
     EXPECT_EQ(files.fullPath(wide259 + "\xB1\xED\xB1\xED"), "");
     EXPECT_EQ(files.fullPath(ascii259 + "b/c/.."), ascii259 + "b");  // the result counts
+}
+
+// A directory named with characters CP936 lacks (a Korean user name) is reached through
+// path text, and fullPath gives the same path text back.
+TEST_F(PosixFullPathTest, PathText_OutsideCp936_OpensTheRealFile) {
+    const std::string hangulDir = base + "/\xED\x95\x9C\xEA\xB5\xAD";  // 한국, UTF-8
+    std::filesystem::create_directory(hangulDir);
+    FileError error = FileError::None;
+    ASSERT_TRUE(files.createNew(std::string(base) + "/probe", error));  // base is ASCII
+    std::filesystem::rename(base + "/probe", hangulDir + "/t.edb");
+
+    std::u16string wide(base.begin(), base.end());
+    wide += u"/\uD55C\uAD6D/t.edb";
+    const std::string text = *pathTextFromUtf16(wide);
+    auto file = files.openExisting(text, error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(error, FileError::None);
+    EXPECT_EQ(files.fullPath(text), text);
+    EXPECT_EQ(files.fullPath(*pathTextFromUtf16(u"\uD55C\uAD6D/./t.edb")), text);
+    EXPECT_EQ(files.openExisting(*pathTextFromUtf16(wide + u"x"), error), nullptr);
+    EXPECT_EQ(error, FileError::NotFound);
 }
 
 }  // namespace

@@ -211,6 +211,22 @@ TEST_F(RecordWrites, Purge_RemovesMarkedKeepsOrderSerialsAndNextSerial) {
     EXPECT_EQ(reg().readSerial(), 12);
 }
 
+// A table without memo fields has no memo file and no memo store; a purge must not reach
+// for one (the table layer is built with fatal undefined-behaviour checks in these tests).
+TEST_F(RecordWrites, Purge_TableWithoutMemoFile_RemovesMarkedRecords) {
+    world.disk.write(kTable, textTable().bytes());
+    ASSERT_FALSE(world.disk.exists(kMemo));
+    ASSERT_EQ(reg().open(kTable, "w"), 1);
+    for (const char* s : {"a", "b", "c"}) ASSERT_TRUE(reg().addRecord({FieldValue::text(s)}));
+    ASSERT_TRUE(reg().modifyRecord({FieldValue::text("")}));
+    reg().goToFirst();
+    ASSERT_TRUE(reg().deleteRecord());
+    ASSERT_TRUE(reg().purgeDeleted());
+    EXPECT_EQ(reg().recordCount(), 2);
+    EXPECT_EQ(reg().readField("t"), FieldValue::text("b"));
+    EXPECT_FALSE(world.disk.exists(kMemo));
+}
+
 TEST_F(RecordWrites, Purge_NothingMarked_LeavesFileAsItWasAndMovesCursorToZero) {
     open(textTable());
     for (const char* s : {"a", "b"}) reg().addRecord({FieldValue::text(s)});

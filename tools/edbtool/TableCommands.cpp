@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp936.h"
 #include "platform/File.h"
+#include "platform/PathJoin.h"
 #include "tables/TableFiles.h"
 #include "tables/TableNames.h"
 #include "tools/edbtool/Commands.h"
@@ -108,20 +109,20 @@ int runInit(const Invocation& run) {
     auto dir = run.cp936Arg(run.args[0], "directory");
     if (!dir) return kExitUsage;
     auto& files = platform::nativeFileSystem();
-    if (!files.isSeparator(dir->back())) *dir += '/';
 
     auto tablesToMake = defaultTables();
     // Check all four files first, so a refusal leaves the directory as it was.
     for (const auto& table : tablesToMake) {
         for (auto name : {table.fileName, table.memoName}) {
-            std::string path = *dir + std::string(name);
+            std::string path = platform::pathInDirectory(files, *dir, name);
             if (fileExists(files, path)) {
                 return run.failure(platform::utf8FromCp936(path) + " already exists");
             }
         }
     }
     for (const auto& table : tablesToMake) {
-        if (!tables::createTable(files, *dir + std::string(table.fileName), table.fields)) {
+        if (!tables::createTable(files, platform::pathInDirectory(files, *dir, table.fileName),
+                                 table.fields)) {
             return run.tableFailure();
         }
     }
