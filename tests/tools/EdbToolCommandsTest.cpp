@@ -1,6 +1,7 @@
 // edbtool's commands as outside scripts see them: exit codes, error lines and results.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,23 @@ TEST(EdbToolInit, Init_MakesNothing_WhenOneTableExists) {
     EXPECT_FALSE(exists(dir.file("用户备注.edb")));
     EXPECT_FALSE(exists(dir.file("用户备注.EDT")));
     EXPECT_EQ(readBytes(dir.file("常用回复.edb")), "keep me");
+}
+
+// Paths with characters that code page 936 lacks (a Korean user name) work as any other,
+// and a message names them as given.
+TEST(EdbToolPaths, CharactersOutsideCp936_InitImportDumpAndTheExistsMessage) {
+    ScratchDir scratch;
+    const std::string dir = scratch.file("한국사용자");
+    std::filesystem::create_directory(dir);
+    ASSERT_EQ(runEdbtool({"init", dir}).exitCode, 0);
+    writeBytes(dir + "/답장.csv", "分类,正文\r\n问候,您好\r\n");
+    ToolResult imported = runEdbtool({"import-replies", dir + "/常用回复.edb", dir + "/답장.csv"});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    ToolResult dump = runEdbtool({"dump", dir + "/常用回复.edb"});
+    EXPECT_NE(dump.out.find("\"您好\""), std::string::npos) << dump.out;
+    ToolResult again = runEdbtool({"init", dir});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("한국사용자/用户备注.edb already exists"), std::string::npos) << again.err;
 }
 
 // Misuse of the command line exits 2 with a usage line, and never touches the table.

@@ -1,6 +1,8 @@
 #include "tools/edbtool/Invocation.h"
 
 #include "platform/Cp936.h"
+#include "platform/PathText.h"
+#include "tools/edbtool/Utf8.h"
 #include "tables/Failure.h"
 
 namespace veskaro::edbtool {
@@ -33,6 +35,18 @@ std::optional<std::string> Invocation::cp936Arg(std::string_view utf8,
                    "\" has characters that code page 936 cannot hold");
     }
     return cp936;
+}
+
+std::optional<std::string> Invocation::pathArg(std::string_view utf8, std::string_view what) const {
+    std::optional<std::u16string> units = utf16FromUtf8(utf8);
+    std::optional<std::string> path = units ? platform::pathTextFromUtf16(*units) : std::nullopt;
+    if (!path) usageError(std::string(what) + " \"" + std::string(utf8) + "\" is not UTF-8");
+    return path;
+}
+
+std::string utf8FromPath(std::string_view path) {
+    std::optional<std::u16string> units = platform::utf16FromPathText(path);
+    return units ? utf8FromUtf16(*units) : platform::utf8FromCp936(path);
 }
 
 }  // namespace veskaro::edbtool

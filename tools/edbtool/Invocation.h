@@ -29,6 +29,12 @@ struct Invocation {
 
     // The CP936 form of a UTF-8 argument; nullopt after a usage error naming what.
     std::optional<std::string> cp936Arg(std::string_view utf8, std::string_view what) const;
+    // A path argument as the file systems take it: characters CP936 lacks are kept
+    // (platform/PathText.h). Reports a usage error and gives nullopt for bad UTF-8.
+    std::optional<std::string> pathArg(std::string_view utf8, std::string_view what) const;
 };
+
+// A path in path text as UTF-8, for messages.
+std::string utf8FromPath(std::string_view path);
 
 }  // namespace veskaro::edbtool

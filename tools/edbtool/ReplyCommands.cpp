@@ -131,7 +131,7 @@ std::optional<double> largestNumber(TableRegistry& tables, size_t numberField) {
 
 int runImportReplies(const Invocation& run) {
     if (run.args.size() != 2) return run.usageError("");
-    auto csvPath = run.cp936Arg(run.args[1], "CSV file name");
+    auto csvPath = run.pathArg(run.args[1], "CSV file name");
     if (!csvPath) return kExitUsage;
     auto& files = platform::nativeFileSystem();
     platform::FileError error = platform::FileError::None;
@@ -175,7 +175,7 @@ int runExportReplies(const Invocation& run) {
     if (run.args.empty() || run.args.size() > 2) return run.usageError("");
     std::optional<std::string> csvPath;
     if (run.args.size() == 2) {
-        csvPath = run.cp936Arg(run.args[1], "CSV file name");
+        csvPath = run.pathArg(run.args[1], "CSV file name");
         if (!csvPath) return kExitUsage;
     }
     auto& files = platform::nativeFileSystem();

@@ -6,7 +6,7 @@
 namespace veskaro::edbtool {
 
 int openTable(tables::TableRegistry& tables, const Invocation& run, std::string_view utf8Path) {
-    auto path = run.cp936Arg(utf8Path, "file name");
+    auto path = run.pathArg(utf8Path, "file name");
     if (!path) return kExitUsage;
     if (tables.open(*path, "") != 1) return run.tableFailure();
     return kExitOk;

@@ -88,7 +88,7 @@ std::vector<DefaultTable> defaultTables() {
 
 int runCreate(const Invocation& run) {
     if (run.args.size() < 2) return run.usageError("");
-    auto path = run.cp936Arg(run.args[0], "file name");
+    auto path = run.pathArg(run.args[0], "file name");
     if (!path) return kExitUsage;
     std::vector<FieldSpec> fields;
     for (size_t i = 1; i < run.args.size(); ++i) {
@@ -106,7 +106,7 @@ int runCreate(const Invocation& run) {
 
 int runInit(const Invocation& run) {
     if (run.args.size() != 1 || run.args[0].empty()) return run.usageError("");
-    auto dir = run.cp936Arg(run.args[0], "directory");
+    auto dir = run.pathArg(run.args[0], "directory");
     if (!dir) return kExitUsage;
     auto& files = platform::nativeFileSystem();
 
@@ -116,7 +116,7 @@ int runInit(const Invocation& run) {
         for (auto name : {table.fileName, table.memoName}) {
             std::string path = platform::pathInDirectory(files, *dir, name);
             if (fileExists(files, path)) {
-                return run.failure(platform::utf8FromCp936(path) + " already exists");
+                return run.failure(utf8FromPath(path) + " already exists");
             }
         }
     }
@@ -140,7 +140,7 @@ int runInfo(const Invocation& run) {
 
 int runCheck(const Invocation& run) {
     if (run.args.size() != 1) return run.usageError("");
-    auto path = run.cp936Arg(run.args[0], "file name");
+    auto path = run.pathArg(run.args[0], "file name");
     if (!path) return kExitUsage;
     auto problems =
         tables::checkTable(platform::nativeFileSystem(), tables::withDefaultExtension(*path));

@@ -1,6 +1,8 @@
 // Telling UTF-8 input from CP936 input.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace veskaro::edbtool {
@@ -10,6 +12,11 @@ bool isValidUtf8(std::string_view text);
 
 // text without a leading UTF-8 byte order mark.
 std::string_view withoutUtf8Bom(std::string_view text);
+
+// The UTF-16 form of well-formed UTF-8; nullopt otherwise.
+std::optional<std::u16string> utf16FromUtf8(std::string_view text);
+// The UTF-8 form of UTF-16; a lone surrogate becomes U+FFFD.
+std::string utf8FromUtf16(std::u16string_view units);
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
