@@ -14,7 +14,7 @@
 #include "platform/SlashPath.h"
 #include "platform/posix/PosixErrors.h"
 #include "platform/posix/PosixFile.h"
-#include "platform/posix/PosixIconv.h"
+#include "platform/Utf8.h"
 
 namespace veskaro::platform {
 
@@ -27,23 +27,7 @@ std::optional<std::string> kernelPath(std::string_view path) {
     if (path.find('\0') != std::string_view::npos) return std::nullopt;
     auto units = utf16FromPathText(path);
     if (!units) return std::nullopt;
-    std::string bytes;
-    for (char16_t u : *units) {
-        bytes += char(u & 0xFF);
-        bytes += char(u >> 8);
-    }
-    return convertExactly("UTF-8", "UTF-16LE", bytes);
-}
-
-std::optional<std::u16string> utf16FromKernel(std::string_view path) {
-    auto bytes = convertExactly("UTF-16LE", "UTF-8", path);
-    if (!bytes) return std::nullopt;
-    std::u16string units(bytes->size() / 2, u'\0');
-    for (size_t i = 0; i < units.size(); ++i) {
-        units[i] = char16_t(static_cast<unsigned char>((*bytes)[2 * i]) |
-                            static_cast<unsigned char>((*bytes)[2 * i + 1]) << 8);
-    }
-    return units;
+    return utf8FromUtf16(*units);
 }
 
 std::optional<std::string> currentDirectory() {
@@ -108,7 +92,7 @@ class PosixFileSystem final : public FileSystem {
             *native = *cwd + "/" + *native;
         }
         // Counted in UTF-16 units, as Windows counts a path's characters.
-        auto units = utf16FromKernel(normaliseSlashPath(*native));
+        auto units = utf16FromUtf8(normaliseSlashPath(*native));
         if (!units || units->size() > kMaxPathCharacters) return "";
         return pathTextFromUtf16(*units).value_or(std::string());
     }

@@ -2,7 +2,7 @@
 
 #include "platform/Cp936.h"
 #include "platform/PathText.h"
-#include "tools/edbtool/Utf8.h"
+#include "platform/Utf8.h"
 #include "tables/Failure.h"
 
 namespace veskaro::edbtool {
@@ -38,7 +38,7 @@ std::optional<std::string> Invocation::cp936Arg(std::string_view utf8,
 }
 
 std::optional<std::string> Invocation::pathArg(std::string_view utf8, std::string_view what) const {
-    std::optional<std::u16string> units = utf16FromUtf8(utf8);
+    std::optional<std::u16string> units = platform::utf16FromUtf8(utf8);
     std::optional<std::string> path = units ? platform::pathTextFromUtf16(*units) : std::nullopt;
     if (!path) usageError(std::string(what) + " \"" + std::string(utf8) + "\" is not UTF-8");
     return path;
@@ -46,7 +46,8 @@ std::optional<std::string> Invocation::pathArg(std::string_view utf8, std::strin
 
 std::string utf8FromPath(std::string_view path) {
     std::optional<std::u16string> units = platform::utf16FromPathText(path);
-    return units ? utf8FromUtf16(*units) : platform::utf8FromCp936(path);
+    std::optional<std::string> utf8 = units ? platform::utf8FromUtf16(*units) : std::nullopt;
+    return utf8 ? *utf8 : platform::utf8FromCp936(path);
 }
 
 }  // namespace veskaro::edbtool

@@ -12,7 +12,7 @@
 #include "tools/edbtool/Commands.h"
 #include "tools/edbtool/Csv.h"
 #include "tools/edbtool/TableAccess.h"
-#include "tools/edbtool/Utf8.h"
+#include "platform/Utf8.h"
 #include "tools/edbtool/WholeFile.h"
 
 namespace veskaro::edbtool {
@@ -63,8 +63,8 @@ std::string lineError(size_t line, std::string_view what) {
 // The file is UTF-8, with or without a byte order mark, or else CP936.
 std::optional<std::vector<std::pair<std::string, std::string>>> readReplies(
     const Invocation& run, std::string_view bytes) {
-    std::string_view text = withoutUtf8Bom(bytes);
-    bool utf8 = isValidUtf8(text);
+    std::string_view text = platform::withoutUtf8Bom(bytes);
+    bool utf8 = platform::isValidUtf8(text);
     auto parsed = parseCsv(text);
     if (!parsed.ok()) {
         run.usageError(lineError(parsed.errorLine, parsed.error));
@@ -187,7 +187,7 @@ int runExportReplies(const Invocation& run) {
     if (!fields) return notAReplyTable(run);
 
     // A byte order mark, so spreadsheet programs take the file as UTF-8.
-    std::string csv(kUtf8Bom);
+    std::string csv(platform::kUtf8Bom);
     csv += kHeaderUtf8;
     tables.goToFirst();
     while (!tables.isAfterLast()) {

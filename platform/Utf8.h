@@ -1,11 +1,11 @@
-// Telling UTF-8 input from CP936 input.
+// UTF-8: telling it from CP936 input, and converting it to and from UTF-16.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace veskaro::edbtool {
+namespace veskaro::platform {
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
@@ -15,9 +15,9 @@ std::string_view withoutUtf8Bom(std::string_view text);
 
 // The UTF-16 form of well-formed UTF-8; nullopt otherwise.
 std::optional<std::u16string> utf16FromUtf8(std::string_view text);
-// The UTF-8 form of UTF-16; a lone surrogate becomes U+FFFD.
-std::string utf8FromUtf16(std::u16string_view units);
+// The UTF-8 form of UTF-16; nullopt when it has a lone surrogate.
+std::optional<std::string> utf8FromUtf16(std::u16string_view units);
 
 inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::platform

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/edbtool/Utf8.h"
+#include "platform/Utf8.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::platform {
 namespace {
 
 TEST(Utf8, IsValid_RejectsGbkAndMalformedSequences_AcceptsUtf8) {
@@ -32,5 +32,19 @@ TEST(Utf8, WithoutBom_DropsMark_OnlyAtStart) {
     EXPECT_EQ(withoutUtf8Bom("\xEF\xBB"), "\xEF\xBB");
 }
 
+TEST(Utf8, ToAndFromUtf16_RoundTripsEveryPlane_RefusesWhatIsNotUtf) {
+    const std::vector<std::pair<std::string, std::u16string>> cases = {
+        {"", u""}, {"a/b", u"a/b"}, {"é", u"\u00e9"}, {"한국사용자", u"\ud55c\uad6d\uc0ac\uc6a9\uc790"},
+        {"淺", u"\u6dfa"}, {"😀", u"\U0001F600"},
+    };
+    for (const auto& [utf8, utf16] : cases) {
+        EXPECT_EQ(utf16FromUtf8(utf8), utf16) << utf8;
+        EXPECT_EQ(utf8FromUtf16(utf16), utf8) << utf8;
+    }
+    EXPECT_EQ(utf16FromUtf8("\xb7\xd6"), std::nullopt);  // GBK
+    EXPECT_EQ(utf8FromUtf16(u"a\xd800" u"b"), std::nullopt);  // a lone high surrogate
+    EXPECT_EQ(utf8FromUtf16(std::u16string(1, u'\xdc00')), std::nullopt);
+}
+
 }  // namespace
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::platform

@@ -1,6 +1,6 @@
-#include "tools/edbtool/Utf8.h"
+#include "platform/Utf8.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::platform {
 
 bool isValidUtf8(std::string_view text) {
     size_t i = 0;
@@ -61,14 +61,14 @@ std::optional<std::u16string> utf16FromUtf8(std::string_view text) {
     return units;
 }
 
-std::string utf8FromUtf16(std::u16string_view units) {
+std::optional<std::string> utf8FromUtf16(std::u16string_view units) {
     std::string text;
     for (size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
+            return std::nullopt;
         }
         if (c < 0x80) {
             text += static_cast<char>(c);
@@ -89,4 +89,4 @@ std::string utf8FromUtf16(std::u16string_view units) {
     return text;
 }
 
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::platform
