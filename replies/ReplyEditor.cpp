@@ -84,18 +84,15 @@ void ReplyEditor::change(int32_t number, const std::string& category, const std:
 tables::Found ReplyEditor::nextNumber(std::optional<double>& number) {
     using tables::Found;
     std::vector<FieldValue> stored;
-    for (tables_.goToFirst();;) {
-        std::optional<bool> after = tables::isAfterLastChecked(tables_);
-        if (!after) return Found::Failed;
-        if (*after) break;
+    tables_.goToFirst();
+    const Found walked = tables::walkChecked(tables_, [&] {
         std::optional<FieldValue> value = tables::readFieldChecked(tables_, kNumberField);
         if (!value) return Found::Failed;
         if (!value->isNumeric()) return Found::WrongKind;
         stored.push_back(*value);
-        std::optional<bool> moved = tables::skipChecked(tables_);
-        if (!moved) return Found::Failed;
-        if (!*moved) break;
-    }
+        return Found::Yes;
+    });
+    if (walked != Found::Yes) return walked;
     std::optional<int64_t> next = nextReplyNumber(stored);
     if (next) number = static_cast<double>(*next);
     return Found::Yes;

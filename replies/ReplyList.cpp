@@ -71,17 +71,7 @@ tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows) {
     // Without "reply" the current table would stay another one: list nothing then.
     if (!tables_.select(kReplyAlias)) return Found::Yes;
     tables_.goToFirst();
-    if (comboText(layer_).empty()) {
-        for (;;) {
-            std::optional<bool> after = tables::isAfterLastChecked(tables_);
-            if (!after) return Found::Failed;
-            if (*after) return Found::Yes;
-            if (Found f = readCurrentRow(rows); f != Found::Yes) return f;
-            std::optional<bool> moved = tables::skipChecked(tables_);
-            if (!moved) return Found::Failed;
-            if (!*moved) return Found::Yes;
-        }
-    }
+    if (comboText(layer_).empty()) return tables::walkChecked(tables_, [&] { return readCurrentRow(rows); });
     for (;;) {
         // The filter text is read anew for each record looked at.
         Found found = tables::findChecked(tables_, [&] {
@@ -133,10 +123,7 @@ tables::Found ReplyList::collectCategories(std::vector<std::string>& categories)
     if (!tables_.select(kReplyAlias)) return Found::Yes;
     tables_.goToFirst();
     std::string seen;
-    for (;;) {
-        std::optional<bool> after = tables::isAfterLastChecked(tables_);
-        if (!after) return Found::Failed;
-        if (*after) return Found::Yes;
+    return tables::walkChecked(tables_, [&] {
         std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
         if (!category) return Found::Failed;
         if (!category->isText()) return Found::WrongKind;
@@ -145,10 +132,8 @@ tables::Found ReplyList::collectCategories(std::vector<std::string>& categories)
             seen += ",";
             seen += category->asBytes();
         }
-        std::optional<bool> moved = tables::skipChecked(tables_);
-        if (!moved) return Found::Failed;
-        if (!*moved) return Found::Yes;
-    }
+        return Found::Yes;
+    });
 }
 
 bool occursInSeenCategories(std::string_view seen, std::string_view category) {

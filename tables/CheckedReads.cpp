@@ -49,4 +49,16 @@ std::optional<bool> skipChecked(TableRegistry& tables) {
     return std::nullopt;
 }
 
+Found walkChecked(TableRegistry& tables, const std::function<Found()>& visit) {
+    for (;;) {
+        std::optional<bool> after = isAfterLastChecked(tables);
+        if (!after) return Found::Failed;
+        if (*after) return Found::Yes;
+        if (Found f = visit(); f != Found::Yes) return f;
+        std::optional<bool> moved = skipChecked(tables);
+        if (!moved) return Found::Failed;
+        if (!*moved) return Found::Yes;
+    }
+}
+
 }  // namespace veskaro::tables

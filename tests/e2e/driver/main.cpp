@@ -410,26 +410,6 @@ void sendText(const std::wstring& text) {
     }
 }
 
-void mouseClick(HWND control) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-    // A click lands on whatever lies on top there; refuse to click something else.
-    HWND hit = WindowFromPoint(POINT{x, y});
-    if (hit != control && !IsChild(control, hit))
-        fail("the middle of " + utf8(veskaroName(control)) + " is covered by " + utf8(className(hit)) + " " +
-             utf8(windowText(GetAncestor(hit, GA_ROOT))));
-    int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT in[3] = {};
-    for (auto& i : in) i.type = INPUT_MOUSE;
-    in[0].mi.dx = LONG((x * 65535LL) / cx);
-    in[0].mi.dy = LONG((y * 65535LL) / cy);
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    if (SendInput(3, in, sizeof(INPUT)) != 3) fail("SendInput failed");
-}
-
 WORD keyCode(const std::string& key) {
     if (key == "Esc" || key == "Escape") return VK_ESCAPE;
     if (key == "Enter" || key == "Return") return VK_RETURN;
@@ -489,6 +469,18 @@ void mouseAt(int x, int y, bool right) {
     in[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
     in[2].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
     if (SendInput(3, in, sizeof(INPUT)) != 3) fail("SendInput failed");
+}
+
+void mouseClick(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    // A click lands on whatever lies on top there; refuse to click something else.
+    HWND hit = WindowFromPoint(POINT{x, y});
+    if (hit != control && !IsChild(control, hit))
+        fail("the middle of " + utf8(veskaroName(control)) + " is covered by " + utf8(className(hit)) + " " +
+             utf8(windowText(GetAncestor(hit, GA_ROOT))));
+    mouseAt(x, y, false);
 }
 
 // A point of the target's client area on the screen; refused when something else lies on
