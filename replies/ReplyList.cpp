@@ -71,22 +71,15 @@ tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows) {
     // Without "reply" the current table would stay another one: list nothing then.
     if (!tables_.select(kReplyAlias)) return Found::Yes;
     tables_.goToFirst();
-    if (comboText(layer_).empty()) return tables::walkChecked(tables_, [&] { return readCurrentRow(rows); });
-    for (;;) {
-        // The filter text is read anew for each record looked at.
-        Found found = tables::findChecked(tables_, [&] {
-            std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
-            if (!category) return Found::Failed;
-            if (!category->isText()) return Found::WrongKind;
-            return category->asBytes() == comboText(layer_) ? Found::Yes : Found::No;
-        });
-        if (found == Found::No) return Found::Yes;
-        if (found != Found::Yes) return found;
-        if (Found f = readCurrentRow(rows); f != Found::Yes) return f;
-        std::optional<bool> moved = tables::skipChecked(tables_);
-        if (!moved) return Found::Failed;
-        if (!*moved) return Found::Yes;
-    }
+    // Under a filter, its text is read anew for each record looked at.
+    const bool filtered = !comboText(layer_).empty();
+    return tables::walkChecked(tables_, [&] {
+        if (!filtered) return readCurrentRow(rows);
+        std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
+        if (!category) return Found::Failed;
+        if (!category->isText()) return Found::WrongKind;
+        return category->asBytes() == comboText(layer_) ? readCurrentRow(rows) : Found::Yes;
+    });
 }
 
 tables::Found ReplyList::readCurrentRow(std::vector<ReplyRow>& rows) {

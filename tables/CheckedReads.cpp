@@ -50,15 +50,20 @@ std::optional<bool> skipChecked(TableRegistry& tables) {
 }
 
 Found walkChecked(TableRegistry& tables, const std::function<Found()>& visit) {
-    for (;;) {
-        std::optional<bool> after = isAfterLastChecked(tables);
-        if (!after) return Found::Failed;
-        if (*after) return Found::Yes;
-        if (Found f = visit(); f != Found::Yes) return f;
-        std::optional<bool> moved = skipChecked(tables);
-        if (!moved) return Found::Failed;
-        if (!*moved) return Found::Yes;
+    Found stop = Found::Yes;
+    FailureReason stopReason;
+    const bool walked = tables.walk([&] {
+        const Found verdict = visit();
+        if (verdict == Found::Yes) return true;
+        stop = verdict;
+        stopReason = lastFailure();
+        return false;
+    });
+    if (stop != Found::Yes) {
+        if (stopReason.code != Failure::None) setFailure(stopReason.code);
+        return stop;
     }
+    return walked ? Found::Yes : Found::Failed;
 }
 
 }  // namespace veskaro::tables

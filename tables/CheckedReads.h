@@ -28,9 +28,9 @@ std::optional<bool> isAfterLastChecked(TableRegistry& tables);
 // read.
 std::optional<bool> skipChecked(TableRegistry& tables);
 
-// Visits each record from the cursor to the last. Yes once every record was visited;
-// Failed when the count could not be read; otherwise whatever visit returned other than
-// Yes, which ends the walk there.
+// Visits each record from the cursor to the last (TableRegistry::walk). Yes once every
+// record was visited; Failed when a count, lock or read failed; otherwise whatever visit
+// returned other than Yes, which ends the walk there.
 Found walkChecked(TableRegistry& tables, const std::function<Found()>& visit);
 
 }  // namespace veskaro::tables

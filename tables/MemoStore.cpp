@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "tables/MemoBlockBatch.h"
 #include "tables/MemoChainWalk.h"
 #include "tables/TableFormat.h"
 
@@ -48,6 +49,12 @@ int64_t MemoStore::blocksInFile() {
 // A chain that is not sound (MemoChainWalk.h) gives the empty value and
 // MemoAccessFailed, or the reason a block could not be locked or read.
 Failure MemoStore::readChain(int32_t first, std::string& value) {
+    ChainValue read = std::move(readChains({first}).front());
+    value = std::move(read.value);
+    return read.failure;
+}
+
+Failure MemoStore::readChainBlockByBlock(int32_t first, std::string& value) {
     value.clear();
     if (first == 0) return Failure::None;
     int32_t limit = 0;
@@ -74,6 +81,70 @@ Failure MemoStore::readChain(int32_t first, std::string& value) {
     if (verdict.sound()) return Failure::None;
     value.clear();
     return faultFailure(verdict);
+}
+
+void MemoStore::gatherChains(MemoBlockBatch& batch, const std::vector<int32_t>& firsts,
+                             int32_t limit) {
+    // Each chain is followed through the blocks read so far; the blocks where chains
+    // leave them are read in the next round, until every chain ends or meets a block
+    // that could not be read.
+    std::vector<int32_t> next(firsts);
+    std::vector<int32_t> steps(firsts.size(), 0);
+    for (;;) {
+        std::vector<int32_t> wanted;
+        for (size_t i = 0; i < next.size(); ++i) {
+            int32_t& b = next[i];
+            while (b > 0 && b < limit && steps[i] < limit) {
+                const uint8_t* bytes = batch.block(b);
+                if (!bytes) break;
+                const BlockHeader h = decodeBlockHeader(bytes);
+                ++steps[i];
+                b = h.dataLength > 0 && h.dataLength <= int32_t(kBlockData) ? h.next : 0;
+            }
+            if (b > 0 && b < limit && steps[i] < limit && !batch.asked(b)) wanted.push_back(b);
+        }
+        if (wanted.empty()) return;
+        batch.load(std::move(wanted), limit);
+    }
+}
+
+std::vector<ChainValue> MemoStore::readChains(const std::vector<int32_t>& firsts) {
+    std::vector<ChainValue> values(firsts.size());
+    if (std::all_of(firsts.begin(), firsts.end(), [](int32_t b) { return b == 0; })) return values;
+    int32_t limit = 0;
+    if (Failure f = chainLimit(limit); f != Failure::None) {
+        for (size_t i = 0; i < firsts.size(); ++i) {
+            if (firsts[i] != 0) values[i].failure = f;
+        }
+        return values;
+    }
+    MemoBlockBatch batch(*file_, locks_);
+    gatherChains(batch, firsts, limit);
+    for (size_t i = 0; i < firsts.size(); ++i) {
+        std::string& value = values[i].value;
+        bool unread = false;
+        const ChainVerdict verdict =
+            walkMemoChain(firsts[i], limit, [&](int32_t b, BlockHeader& h) {
+                const uint8_t* bytes = batch.block(b);
+                if (!bytes) {
+                    unread = true;
+                    return Failure::LockConflict;
+                }
+                h = decodeBlockHeader(bytes);
+                if (h.dataLength > 0 && h.dataLength <= int32_t(kBlockData)) {
+                    value.append(reinterpret_cast<const char*>(bytes + kBlockHeaderSize),
+                                 size_t(h.dataLength));
+                }
+                return Failure::None;
+            });
+        if (unread) {
+            values[i].failure = readChainBlockByBlock(firsts[i], value);
+        } else if (!verdict.sound()) {
+            value.clear();
+            values[i].failure = faultFailure(verdict);
+        }
+    }
+    return values;
 }
 
 Failure MemoStore::readBlockHeader(int32_t block, uint8_t (&bytes)[12]) {

@@ -19,6 +19,13 @@
 namespace veskaro::tables {
 
 struct ChainVerdict;
+class MemoBlockBatch;
+
+// One chain's value as a batch read gives it: the value, or why it could not be read.
+struct ChainValue {
+    Failure failure = Failure::None;
+    std::string value;
+};
 
 class MemoStore {
 public:
@@ -27,8 +34,13 @@ public:
     platform::File& file() { return *file_; }
     ByteLocks& locks() { return locks_; }
 
-    // The value of the chain that starts at first (0: empty).
+    // The value of the chain that starts at first (0: empty), its neighbouring blocks
+    // read together.
     Failure readChain(int32_t first, std::string& value);
+    // The values of many chains, their blocks read together (MemoBlockBatch.h): one
+    // entry per first block. A chain whose blocks could not be read together is read on
+    // its own, as readChain does.
+    std::vector<ChainValue> readChains(const std::vector<int32_t>& firsts);
     // Writes value over the chain that starts at oldFirst, reusing its blocks, then free
     // blocks, then new ones; frees what is left of the old chain and trims a free tail.
     Failure writeChain(std::string_view value, int32_t oldFirst, int32_t& newFirst);
@@ -39,8 +51,13 @@ public:
 
 private:
     struct HeaderState;
+    // A chain read one block at a time, each under its own lock: for blocks another
+    // process holds some of the neighbours of.
+    Failure readChainBlockByBlock(int32_t first, std::string& value);
     // The blocks of the sound chain from first, read under their block locks.
     Failure walkChain(int32_t first, std::vector<int32_t>& blocks);
+    // Reads into batch every block the chains from firsts lead to, as far as it can.
+    void gatherChains(MemoBlockBatch& batch, const std::vector<int32_t>& firsts, int32_t limit);
     Failure chainLimit(int32_t& limit);
     static Failure faultFailure(const ChainVerdict& verdict);
     Failure loadHeader(HeaderState& state);

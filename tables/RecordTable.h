@@ -13,6 +13,7 @@
 #include "platform/File.h"
 #include "tables/ByteLocks.h"
 #include "tables/MemoStore.h"
+#include "tables/RecordRun.h"
 #include "tables/TableFormat.h"
 #include "tables/TableInfo.h"
 
@@ -32,8 +33,9 @@ public:
     std::unique_ptr<MemoStore> memo;  // null when no field needs one
 
     int32_t cursor = 0;
-    // While a find runs: the bytes of the record being tested.
+    // While a find or a walk offers a record: its bytes, and the run they were read in.
     const uint8_t* candidate = nullptr;
+    RecordRun* run = nullptr;
 
     platform::File& file() { return *file_; }
     ByteLocks& locks() { return locks_; }

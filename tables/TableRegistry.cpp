@@ -14,12 +14,66 @@ namespace veskaro::tables {
 namespace {
 
 constexpr uint32_t kHeaderRetryMs = 2000;
-// A find reads and locks its candidates in runs of about this many bytes.
-constexpr uint64_t kFindRunBytes = 64 * 1024;
+// Finds and walks read and lock records in runs of about this many bytes.
+constexpr uint64_t kRunBytes = 64 * 1024;
 
 bool fail(Failure f) {
     setFailure(f);
     return false;
+}
+
+int32_t runLength(const RecordTable& t) {
+    return int32_t(std::max<uint64_t>(1, kRunBytes / uint64_t(t.recordSize)));
+}
+
+// What a run holds locked while its records are read (and, in a find, tested).
+enum class RunHold { Nothing, Cover, FirstRecord };
+
+// Reads records [first, first + n) into run under locks that stay held until unlockRun:
+// one lock over all of their record bytes, or, when another process holds one of them,
+// the first record's lock alone, and then only that record is read. Records that came
+// back whole stay in run even when the read then fails.
+Failure lockAndReadRun(RecordTable& t, RecordRun& run, int32_t first, int32_t n, RunHold& hold) {
+    hold = n > 1 && t.locks().acquireCover(t.recordOffset(first),
+                                           t.recordOffset(first + n - 1) + 1) == Failure::None
+               ? RunHold::Cover
+               : RunHold::Nothing;
+    const int32_t batch = hold == RunHold::Cover ? n : 1;
+    uint8_t* into = run.start(first, batch, t.recordSize);
+    if (hold == RunHold::Nothing) {
+        if (Failure f = t.lockRecord(first); f != Failure::None) {
+            run.keep(0);
+            return f;
+        }
+        hold = RunHold::FirstRecord;
+    }
+    const size_t size = size_t(batch) * size_t(t.recordSize);
+    const int64_t got = t.file().readAt(t.recordOffset(first), into, size);
+    const int32_t whole = got < 0 ? 0 : int32_t(uint64_t(got) / uint64_t(t.recordSize));
+    run.keep(whole);
+    if (whole == batch) return Failure::None;
+    return got < 0 ? failureOf(t.file().error()) : Failure::RecordReadFailed;
+}
+
+// The value of a memo field's chain from the field's bytes; inside a run, from the field
+// as it stands in the file now.
+Failure readChainOfRecord(RecordTable& t, const Field& field, const uint8_t* bytes, std::string& chain) {
+    int32_t first = format::loadI32(bytes);
+    if (t.run) {
+        uint8_t now[4];
+        Failure f = t.lockRecord(t.cursor);
+        if (f != Failure::None) return f;
+        const int64_t got = t.file().readAt(t.recordOffset(t.cursor) + uint64_t(field.offset), now, 4);
+        t.unlockRecord(t.cursor);
+        if (got != 4) return got < 0 ? failureOf(t.file().error()) : Failure::FieldReadFailed;
+        first = format::loadI32(now);
+    }
+    return t.memo->readChain(first, chain);
+}
+
+void unlockRun(RecordTable& t, const RecordRun& run, RunHold hold) {
+    if (hold == RunHold::Cover) t.locks().releaseCover();
+    if (hold == RunHold::FirstRecord) t.unlockRecord(run.first());
 }
 
 }  // namespace
@@ -159,46 +213,26 @@ bool TableRegistry::find(const std::function<bool()>& predicate) {
     f = t->readCounts(count, nextSerial);
 
     const int32_t saved = t->cursor;
-    const int32_t start = std::max(saved, 0);
     std::optional<int32_t> found;
-    std::vector<uint8_t> run;
-    // Candidates are read in runs under one lock that covers each of their record
-    // bytes; a run in which another process holds a record goes record by record.
-    const int32_t perRun =
-        int32_t(std::max<uint64_t>(1, kFindRunBytes / uint64_t(t->recordSize)));
-    for (int32_t first = start; f == Failure::None && !found && first < count;) {
-        const int32_t n = std::min(perRun, count - first);
-        const uint64_t begin = t->recordOffset(first);
-        const bool covered =
-            n > 1 && t->locks().acquireCover(begin, t->recordOffset(first + n - 1) + 1) ==
-                         Failure::None;
-        const int32_t batch = covered ? n : 1;
-        run.resize(size_t(batch) * size_t(t->recordSize));
-        if (!covered) f = t->lockRecord(first);
-        if (f != Failure::None) break;
-        // Records that came back whole are offered before a short read ends the scan.
-        const int64_t got = t->file().readAt(begin, run.data(), run.size());
-        const int32_t whole = got < 0 ? 0 : int32_t(uint64_t(got) / uint64_t(t->recordSize));
-        if (whole < batch) {
-            f = got < 0 ? failureOf(t->file().error()) : Failure::RecordReadFailed;
-        }
-        for (int32_t i = 0; i < whole; ++i) {
-            t->candidate = &run[size_t(i) * size_t(t->recordSize)];
-            t->cursor = first + i;
+    RecordRun run;
+    // The predicate runs while its record is locked: the run's locks stay held.
+    for (int32_t first = std::max(saved, 0); f == Failure::None && !found && first < count;) {
+        RunHold hold = RunHold::Nothing;
+        f = lockAndReadRun(*t, run, first, std::min(runLength(*t), count - first), hold);
+        t->run = &run;
+        for (int32_t i = run.first(); i < run.first() + run.count(); ++i) {
+            t->candidate = run.record(i);
+            t->cursor = i;
             if (predicate()) {
-                found = first + i;
+                found = i;
                 break;
             }
         }
         t->candidate = nullptr;
-        if (covered) {
-            t->locks().releaseCover();
-        } else {
-            t->unlockRecord(first);
-        }
-        first += batch;
+        t->run = nullptr;
+        unlockRun(*t, run, hold);
+        first = run.first() + run.count();
     }
-    t->candidate = nullptr;
     t->unlockHeader();
     if (found) {
         t->cursor = *found;
@@ -209,6 +243,53 @@ bool TableRegistry::find(const std::function<bool()>& predicate) {
     if (f != Failure::None) return fail(f);
     clearFailure();
     return false;
+}
+
+bool TableRegistry::walk(const std::function<bool()>& visit) {
+    RecordTable* t = current();
+    if (!t) return fail(Failure::NoCurrentTable);
+    RecordRun run;
+    for (int32_t first = std::max(t->cursor, 0);;) {
+        // The header lock and the run's record locks are held together: every lock the
+        // record-by-record steps would take in turn.
+        Failure f = t->lockHeader(kHeaderRetryMs);
+        if (f != Failure::None) {
+            t->cursor = first;
+            return fail(f);
+        }
+        int32_t count = 0, nextSerial = 0;
+        f = t->readCounts(count, nextSerial);
+        if (f != Failure::None || first >= count) {
+            t->unlockHeader();
+            t->cursor = f != Failure::None ? first : std::max(count, 0);
+            if (f != Failure::None) return fail(f);
+            clearFailure();
+            return true;
+        }
+        RunHold hold = RunHold::Nothing;
+        f = lockAndReadRun(*t, run, first, std::min(runLength(*t), count - first), hold);
+        unlockRun(*t, run, hold);
+        t->unlockHeader();
+        // Records are offered with no lock held: each is a copy read under its lock.
+        bool stopped = false;
+        t->run = &run;
+        for (int32_t i = run.first(); i < run.first() + run.count() && !stopped; ++i) {
+            t->candidate = run.record(i);
+            t->cursor = i;
+            stopped = !visit();
+        }
+        t->candidate = nullptr;
+        t->run = nullptr;
+        if (stopped) {
+            clearFailure();
+            return true;
+        }
+        first = run.first() + run.count();
+        if (f != Failure::None) {
+            t->cursor = first;
+            return fail(f);
+        }
+    }
 }
 
 FieldValue TableRegistry::readField(std::string_view name) {
@@ -282,7 +363,17 @@ FieldValue TableRegistry::readFieldOf(RecordTable& t, size_t fieldIndex) {
         return empty;
     }
     std::string chain;
-    Failure f = t.memo->readChain(format::loadI32(bytes), chain);
+    Failure f = Failure::None;
+    if (t.run) {
+        const ChainValue& read = t.run->chain(*t.memo, t.fields, fieldIndex, t.cursor);
+        f = read.failure;
+        chain = read.value;
+    }
+    if (!t.run || f != Failure::None) {
+        // A run's copy may be older than a chain another process rewrote since; the
+        // record is read again before a failure is believed.
+        f = readChainOfRecord(t, field, bytes, chain);
+    }
     if (f != Failure::None) {
         setFailure(f == Failure::MemoAccessFailed ? f : Failure::MemoAccessFailed);
         return empty;
@@ -298,6 +389,10 @@ std::optional<int32_t> TableRegistry::readSerial() {
     if (!t) {
         setFailure(Failure::NoCurrentTable);
         return std::nullopt;
+    }
+    if (t->candidate) {
+        clearFailure();
+        return format::loadI32(t->candidate);
     }
     if (t->cursor < 0) {
         setFailure(Failure::NoCurrentRecord);

@@ -43,6 +43,16 @@ public:
     bool skip(int32_t step = 1);
     bool isAfterLast();
     bool find(const std::function<bool()>& predicate);
+    // Offers each record from the cursor (or the first, when it is before the first) to
+    // the last, in storage order, with the cursor on it; readField and readSerial inside
+    // visit read a copy of it, and visit calls no other operation. Records are read in
+    // runs, each under the header lock (retried as the count's is) and one lock over all
+    // of its record bytes, both released before its records are offered; a run in which
+    // another process holds a record goes record by record. visit returns false to stop
+    // on its record. True when visit stopped it or every record was offered, leaving the
+    // cursor after the last; false when a count, lock or read failed, with the cursor on
+    // the record it failed at.
+    bool walk(const std::function<bool()>& visit);
     FieldValue readField(std::string_view name);
     int32_t recordCount();
 

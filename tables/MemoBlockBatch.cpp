@@ -1,0 +1,64 @@
+#include "tables/MemoBlockBatch.h"
+
+#include <algorithm>
+
+#include "tables/TableFormat.h"
+
+namespace veskaro::tables {
+
+using namespace format;
+
+namespace {
+
+// Blocks between two wanted ones that are read along rather than split into two reads.
+constexpr int32_t kGapBlocks = 16;
+// At most 128 KB in one read and under one lock.
+constexpr int32_t kClusterBlocks = 256;
+// Read after a cluster: chains written in one go take neighbouring blocks.
+constexpr int32_t kReadAheadBlocks = 7;
+
+}  // namespace
+
+const uint8_t* MemoBlockBatch::block(int32_t b) const {
+    auto it = at_.find(b);
+    return it == at_.end() ? nullptr : &bytes_[it->second];
+}
+
+void MemoBlockBatch::load(std::vector<int32_t> wanted, int32_t limit) {
+    wanted.erase(std::remove_if(wanted.begin(), wanted.end(),
+                                [&](int32_t b) { return b < 1 || b >= limit || asked(b); }),
+                 wanted.end());
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    for (size_t i = 0; i < wanted.size();) {
+        const int32_t from = wanted[i];
+        int32_t to = from;
+        while (++i < wanted.size() && wanted[i] - to <= kGapBlocks &&
+               wanted[i] - from < kClusterBlocks) {
+            to = wanted[i];
+        }
+        const int32_t ahead = std::min(kReadAheadBlocks, kClusterBlocks - 1 - (to - from));
+        readCluster(from, std::min(limit - 1, to + std::max(ahead, 0)));
+    }
+}
+
+void MemoBlockBatch::readCluster(int32_t from, int32_t to) {
+    const size_t blocks = size_t(to - from + 1);
+    auto refuse = [&] {
+        for (int32_t b = from; b <= to; ++b) {
+            if (!block(b)) refused_.insert(b);
+        }
+    };
+    if (locks_.acquireCover(blockOffset(from), blockOffset(to) + 1) != Failure::None) return refuse();
+    const size_t start = bytes_.size();
+    bytes_.resize(start + blocks * kBlockSize);
+    const int64_t got = file_.readAt(blockOffset(from), &bytes_[start], blocks * kBlockSize);
+    locks_.releaseCover();
+    // Whole blocks that came back are kept; the rest is read one by one if needed.
+    const size_t whole = got < 0 ? 0 : size_t(got) / kBlockSize;
+    bytes_.resize(start + whole * kBlockSize);
+    for (size_t k = 0; k < whole; ++k) at_[from + int32_t(k)] = start + k * kBlockSize;
+    refuse();
+}
+
+}  // namespace veskaro::tables
