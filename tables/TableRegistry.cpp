@@ -280,10 +280,8 @@ bool TableRegistry::walk(const std::function<bool()>& visit) {
         }
         t->candidate = nullptr;
         t->run = nullptr;
-        if (stopped) {
-            clearFailure();
-            return true;
-        }
+        // The failure reason stays as visit left it.
+        if (stopped) return true;
         first = run.first() + run.count();
         if (f != Failure::None) {
             t->cursor = first;

@@ -49,9 +49,9 @@ public:
     // runs, each under the header lock (retried as the count's is) and one lock over all
     // of its record bytes, both released before its records are offered; a run in which
     // another process holds a record goes record by record. visit returns false to stop
-    // on its record. True when visit stopped it or every record was offered, leaving the
-    // cursor after the last; false when a count, lock or read failed, with the cursor on
-    // the record it failed at.
+    // on its record, with the failure reason as visit left it. True when visit stopped it
+    // or every record was offered, leaving the cursor after the last; false when a count,
+    // lock or read failed, with the cursor on the record it failed at.
     bool walk(const std::function<bool()>& visit);
     FieldValue readField(std::string_view name);
     int32_t recordCount();

@@ -60,24 +60,30 @@ int runDump(const Invocation& run) {
     if (opened.code != kExitOk) return opened.code;
 
     tables.goToFirst();
-    while (!tables.isAfterLast()) {
+    bool readFailed = false;
+    const bool walked = tables.walk([&] {
         auto serial = tables.readSerial();
-        if (!serial) return run.tableFailure();
+        if (!serial) {
+            readFailed = true;
+            return false;
+        }
         std::string line = "{\"index\":" + std::to_string(tables.cursor()) +
                            ",\"serial\":" + std::to_string(*serial) +
                            ",\"deleted\":" + (*serial < 0 ? "true" : "false") + ",\"values\":[";
         for (size_t i = 0; i < opened.info.fields.size(); ++i) {
             auto value = tables.readFieldAt(i);
-            if (layerFailed()) return run.tableFailure();
+            if (layerFailed()) {
+                readFailed = true;
+                return false;
+            }
             if (i > 0) line += ',';
             line += valueJson(value);
         }
         line += "]}\n";
         run.out << line;
-        if (!tables.skip()) return run.tableFailure();
-    }
-    // The after-last test also answers true when the count cannot be read.
-    if (layerFailed()) return run.tableFailure();
+        return true;
+    });
+    if (!walked || readFailed) return run.tableFailure();
     return kExitOk;
 }
 

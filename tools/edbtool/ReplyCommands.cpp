@@ -116,14 +116,18 @@ std::optional<std::vector<std::pair<std::string, std::string>>> readReplies(
 // there is none.
 std::optional<double> largestNumber(TableRegistry& tables, size_t numberField) {
     double largest = -std::numeric_limits<double>::infinity();
+    bool readFailed = false;
     tables.goToFirst();
-    while (!tables.isAfterLast()) {
+    const bool walked = tables.walk([&] {
         double number = tables.readFieldAt(numberField).asNumber();
-        if (layerFailed()) return std::nullopt;
+        if (layerFailed()) {
+            readFailed = true;
+            return false;
+        }
         if (!std::isnan(number)) largest = std::max(largest, number);
-        if (!tables.skip()) return std::nullopt;
-    }
-    if (layerFailed()) return std::nullopt;
+        return true;
+    });
+    if (!walked || readFailed) return std::nullopt;
     return largest;
 }
 
@@ -190,22 +194,31 @@ int runExportReplies(const Invocation& run) {
     std::string csv(platform::kUtf8Bom);
     csv += kHeaderUtf8;
     tables.goToFirst();
-    while (!tables.isAfterLast()) {
+    bool readFailed = false;
+    const bool walked = tables.walk([&] {
         auto serial = tables.readSerial();
-        if (!serial) return run.tableFailure();
-        if (*serial >= 0) {
-            auto category = tables.readFieldAt(fields->category);
-            if (layerFailed()) return run.tableFailure();
-            auto body = tables.readFieldAt(fields->body);
-            if (layerFailed()) return run.tableFailure();
-            appendCsvField(csv, platform::utf8FromCp936(category.asBytes()));
-            csv += ',';
-            appendCsvField(csv, platform::utf8FromCp936(body.asBytes()));
-            csv += "\r\n";
+        if (!serial) {
+            readFailed = true;
+            return false;
         }
-        if (!tables.skip()) return run.tableFailure();
-    }
-    if (layerFailed()) return run.tableFailure();
+        if (*serial < 0) return true;
+        auto category = tables.readFieldAt(fields->category);
+        if (layerFailed()) {
+            readFailed = true;
+            return false;
+        }
+        auto body = tables.readFieldAt(fields->body);
+        if (layerFailed()) {
+            readFailed = true;
+            return false;
+        }
+        appendCsvField(csv, platform::utf8FromCp936(category.asBytes()));
+        csv += ',';
+        appendCsvField(csv, platform::utf8FromCp936(body.asBytes()));
+        csv += "\r\n";
+        return true;
+    });
+    if (!walked || readFailed) return run.tableFailure();
 
     if (!csvPath) {
         run.out << csv;
