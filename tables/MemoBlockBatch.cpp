@@ -12,8 +12,9 @@ namespace {
 
 // Blocks between two wanted ones that are read along rather than split into two reads.
 constexpr int32_t kGapBlocks = 16;
-// At most 128 KB in one read and under one lock.
-constexpr int32_t kClusterBlocks = 256;
+// At most 64 KB in one read and under one lock (larger buffers would be mapped and
+// unmapped by the allocator on every cluster).
+constexpr int32_t kClusterBlocks = 128;
 // Read after a cluster: chains written in one go take neighbouring blocks.
 constexpr int32_t kReadAheadBlocks = 7;
 
@@ -21,7 +22,7 @@ constexpr int32_t kReadAheadBlocks = 7;
 
 const uint8_t* MemoBlockBatch::block(int32_t b) const {
     auto it = at_.find(b);
-    return it == at_.end() ? nullptr : &bytes_[it->second];
+    return it == at_.end() ? nullptr : it->second;
 }
 
 void MemoBlockBatch::load(std::vector<int32_t> wanted, int32_t limit) {
@@ -50,14 +51,13 @@ void MemoBlockBatch::readCluster(int32_t from, int32_t to) {
         }
     };
     if (locks_.acquireCover(blockOffset(from), blockOffset(to) + 1) != Failure::None) return refuse();
-    const size_t start = bytes_.size();
-    bytes_.resize(start + blocks * kBlockSize);
-    const int64_t got = file_.readAt(blockOffset(from), &bytes_[start], blocks * kBlockSize);
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[blocks * kBlockSize]);
+    const int64_t got = file_.readAt(blockOffset(from), bytes.get(), blocks * kBlockSize);
     locks_.releaseCover();
     // Whole blocks that came back are kept; the rest is read one by one if needed.
     const size_t whole = got < 0 ? 0 : size_t(got) / kBlockSize;
-    bytes_.resize(start + whole * kBlockSize);
-    for (size_t k = 0; k < whole; ++k) at_[from + int32_t(k)] = start + k * kBlockSize;
+    for (size_t k = 0; k < whole; ++k) at_[from + int32_t(k)] = bytes.get() + k * kBlockSize;
+    clusters_.push_back(std::move(bytes));
     refuse();
 }
 

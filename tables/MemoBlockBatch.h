@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -33,8 +34,8 @@ private:
 
     platform::File& file_;
     ByteLocks& locks_;
-    std::vector<uint8_t> bytes_;
-    std::unordered_map<int32_t, size_t> at_;  // block -> offset into bytes_
+    std::vector<std::unique_ptr<uint8_t[]>> clusters_;  // as read, never moved
+    std::unordered_map<int32_t, const uint8_t*> at_;
     std::unordered_set<int32_t> refused_;
 };
 

@@ -15,24 +15,44 @@ namespace {
 constexpr uint64_t kRecordRunBytes = 163840;
 enum : uint8_t { kUnclaimed = 0, kInChain = 1, kOnFreeList = 2 };
 
-bool readBlockHeader(platform::File& memo, int32_t block, BlockHeader& header) {
-    uint8_t bytes[kBlockHeaderSize];
-    if (memo.readAt(blockOffset(block), bytes, kBlockHeaderSize) != int64_t(kBlockHeaderSize)) {
-        return false;
+// Block headers read through a window of neighbouring blocks: the open meets every block
+// of every chain, mostly in file order, and reading them one by one costs a call each.
+class BlockWindow {
+public:
+    explicit BlockWindow(platform::File& memo) : memo_(memo) {}
+
+    bool header(int32_t block, BlockHeader& header) {
+        if (block < from_ || block >= from_ + count_) load(block);
+        if (block < from_ || block >= from_ + count_) return false;
+        header = decodeBlockHeader(&bytes_[size_t(block - from_) * kBlockSize]);
+        return true;
     }
-    header = decodeBlockHeader(bytes);
-    return true;
-}
+
+private:
+    static constexpr int32_t kWindowBlocks = 512;
+
+    void load(int32_t block) {
+        from_ = block - block % kWindowBlocks;
+        bytes_.resize(size_t(kWindowBlocks) * kBlockSize);
+        const int64_t got = memo_.readAt(blockOffset(from_), bytes_.data(), bytes_.size());
+        count_ = got < 0 ? 0 : int32_t(got / int64_t(kBlockSize));
+    }
+
+    platform::File& memo_;
+    std::vector<uint8_t> bytes_;
+    int32_t from_ = 0;
+    int32_t count_ = 0;
+};
 
 // Marks the blocks of one chain; false when the chain is not sound or shares a block
 // with a chain marked before.
-bool claimChain(platform::File& memo, int32_t first, int32_t limit, std::vector<uint8_t>& owner) {
+bool claimChain(BlockWindow& window, int32_t first, int32_t limit, std::vector<uint8_t>& owner) {
     std::vector<int32_t> blocks;
     const ChainVerdict verdict = walkMemoChain(
         first, limit,
         [&](int32_t b, BlockHeader& h) {
             if (owner[size_t(b)] != kUnclaimed) return Failure::MemoAccessFailed;
-            return readBlockHeader(memo, b, h) ? Failure::None : Failure::MemoAccessFailed;
+            return window.header(b, h) ? Failure::None : Failure::MemoAccessFailed;
         },
         &blocks);
     if (!verdict.sound()) return false;
@@ -41,17 +61,32 @@ bool claimChain(platform::File& memo, int32_t first, int32_t limit, std::vector<
 }
 
 // Whether the free list holds exactly the unclaimed blocks, each once, as free blocks.
-bool freeListExact(platform::File& memo, const MemoHeader& header, std::vector<uint8_t> owner) {
+bool freeListExact(BlockWindow& window, const MemoHeader& header, std::vector<uint8_t> owner) {
     int32_t count = 0;
     for (int32_t b = header.freeHead; b != 0; ++count) {
         if (b < 1 || size_t(b) >= owner.size() || owner[size_t(b)] != kUnclaimed) return false;
         BlockHeader h;
-        if (!readBlockHeader(memo, b, h) || h.dataLength != 0) return false;
+        if (!window.header(b, h) || h.dataLength != 0) return false;
         owner[size_t(b)] = kOnFreeList;
         b = h.next;
     }
     if (count != header.freeCount) return false;
     return owner.size() < 2 || std::find(owner.begin() + 1, owner.end(), kUnclaimed) == owner.end();
+}
+
+// The common case, told without reading a chain: the records name distinct blocks, and
+// they and an exact free list make up every block. No block can be lost then, as every
+// chain holds at least its first block. (A chain running on into a free block would go
+// unnoticed here; no interrupted write leaves one, and a write never takes a free-list
+// block that holds data.)
+bool firstBlocksAccountForAll(BlockWindow& window, const MemoHeader& header, int32_t limit,
+                              const std::vector<int32_t>& firsts, std::vector<uint8_t>& owner) {
+    for (int32_t b : firsts) {
+        if (b == 0) continue;
+        if (b < 1 || b >= limit || owner[size_t(b)] != kUnclaimed) return false;
+        owner[size_t(b)] = kInChain;
+    }
+    return freeListExact(window, header, owner);
 }
 
 }  // namespace
@@ -72,20 +107,25 @@ Failure reclaimLostBlocks(RecordTable& table) {
     const uint64_t rs = uint64_t(table.recordSize);
     const int32_t perRun = int32_t(std::max<uint64_t>(1, kRecordRunBytes / rs));
     std::vector<uint8_t> run(size_t(perRun) * rs);
+    std::vector<int32_t> firsts;
     for (int32_t first = 0; first < count; first += perRun) {
         const int32_t n = std::min(perRun, count - first);
         if (table.readRecords(first, n, run.data()) != Failure::None) return Failure::None;
         for (int32_t i = 0; i < n; ++i) {
             const uint8_t* record = &run[size_t(i) * rs];
             for (const Field& field : table.fields) {
-                if (!usesMemo(field.kind)) continue;
-                if (!claimChain(memo, loadI32(record + field.offset), limit, owner)) {
-                    return Failure::None;
-                }
+                if (usesMemo(field.kind)) firsts.push_back(loadI32(record + field.offset));
             }
         }
     }
-    if (freeListExact(memo, header, owner)) return Failure::None;
+    BlockWindow window(memo);
+    if (firstBlocksAccountForAll(window, header, limit, firsts, owner)) return Failure::None;
+
+    std::fill(owner.begin(), owner.end(), kUnclaimed);
+    for (int32_t first : firsts) {
+        if (!claimChain(window, first, limit, owner)) return Failure::None;
+    }
+    if (freeListExact(window, header, owner)) return Failure::None;
 
     // The free list becomes every unclaimed block, in block order.
     std::vector<int32_t> lost;

@@ -3,12 +3,14 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <memory>
+#include <vector>
 
 namespace veskaro::platform {
 
 namespace {
 
-// One descriptor per conversion: iconv state must not be shared between threads.
+// iconv state must not be shared between threads: each thread keeps its own descriptors.
 class Converter {
   public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
@@ -19,6 +21,9 @@ class Converter {
     Converter& operator=(const Converter&) = delete;
 
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    void reset() {
+        if (ok()) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    }
 
     // Converts as much of the input as it can into out. Returns 0, or the errno that
     // stopped it with in pointing at the offending byte.
@@ -44,10 +49,28 @@ class Converter {
     iconv_t cd_;
 };
 
+// This thread's converter between two encodings, opened on first use (opening one costs
+// more than converting a field), in its initial state.
+Converter& converterFor(const char* to, const char* from) {
+    struct Entry {
+        std::string to, from;
+        std::unique_ptr<Converter> converter;
+    };
+    thread_local std::vector<Entry> opened;
+    for (Entry& e : opened) {
+        if (e.to == to && e.from == from) {
+            e.converter->reset();
+            return *e.converter;
+        }
+    }
+    opened.push_back({to, from, std::make_unique<Converter>(to, from)});
+    return *opened.back().converter;
+}
+
 }  // namespace
 
 std::optional<std::string> convertExactly(const char* to, const char* from, std::string_view text) {
-    Converter converter(to, from);
+    Converter& converter = converterFor(to, from);
     if (!converter.ok()) return std::nullopt;
     std::string out;
     const char* in = text.data();
@@ -58,7 +81,7 @@ std::optional<std::string> convertExactly(const char* to, const char* from, std:
 
 std::string convertReplacing(const char* to, const char* from, std::string_view text,
                              std::string_view replacement) {
-    Converter converter(to, from);
+    Converter& converter = converterFor(to, from);
     std::string out;
     const char* in = text.data();
     size_t inLeft = text.size();

@@ -1,5 +1,7 @@
 #include "tools/edbtool/Csv.h"
 
+#include <algorithm>
+
 namespace veskaro::edbtool {
 
 namespace {
@@ -98,7 +100,11 @@ class CsvReader {
 CsvParse parseCsv(std::string_view text) { return CsvReader(text).readAll(); }
 
 void appendCsvField(std::string& out, std::string_view field) {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    // One pass over the field: find_first_of would search the set once per character.
+    const bool plain = std::none_of(field.begin(), field.end(), [](char c) {
+        return c == ',' || c == '"' || c == '\r' || c == '\n';
+    });
+    if (plain) {
         out += field;
         return;
     }
