@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <unordered_set>
 
 #include "tables/MemoBlockBatch.h"
@@ -31,6 +33,9 @@ private:
     std::unordered_set<int32_t> large_;
 };
 }  // namespace
+
+// Blocks written by one call when they neighbour each other.
+constexpr int32_t kMaxBlocksPerWrite = 128;
 
 struct MemoStore::HeaderState {
     bool loaded = false;
@@ -108,6 +113,29 @@ void MemoStore::gatherChains(MemoBlockBatch& batch, const std::vector<int32_t>& 
     }
 }
 
+// Walks the chain from first through the blocks batch holds, appending its data to value
+// and its blocks to blocks when given. unread tells of a block batch does not hold.
+ChainVerdict MemoStore::walkBatched(const MemoBlockBatch& batch, int32_t first, int32_t limit,
+                                    std::string* value, std::vector<int32_t>* blocks, bool& unread) {
+    unread = false;
+    return walkMemoChain(
+        first, limit,
+        [&](int32_t b, BlockHeader& h) {
+            const uint8_t* bytes = batch.block(b);
+            if (!bytes) {
+                unread = true;
+                return Failure::LockConflict;
+            }
+            h = decodeBlockHeader(bytes);
+            if (value && h.dataLength > 0 && h.dataLength <= int32_t(kBlockData)) {
+                value->append(reinterpret_cast<const char*>(bytes + kBlockHeaderSize),
+                              size_t(h.dataLength));
+            }
+            return Failure::None;
+        },
+        blocks);
+}
+
 std::vector<ChainValue> MemoStore::readChains(const std::vector<int32_t>& firsts) {
     std::vector<ChainValue> values(firsts.size());
     if (std::all_of(firsts.begin(), firsts.end(), [](int32_t b) { return b == 0; })) return values;
@@ -123,20 +151,7 @@ std::vector<ChainValue> MemoStore::readChains(const std::vector<int32_t>& firsts
     for (size_t i = 0; i < firsts.size(); ++i) {
         std::string& value = values[i].value;
         bool unread = false;
-        const ChainVerdict verdict =
-            walkMemoChain(firsts[i], limit, [&](int32_t b, BlockHeader& h) {
-                const uint8_t* bytes = batch.block(b);
-                if (!bytes) {
-                    unread = true;
-                    return Failure::LockConflict;
-                }
-                h = decodeBlockHeader(bytes);
-                if (h.dataLength > 0 && h.dataLength <= int32_t(kBlockData)) {
-                    value.append(reinterpret_cast<const char*>(bytes + kBlockHeaderSize),
-                                 size_t(h.dataLength));
-                }
-                return Failure::None;
-            });
+        const ChainVerdict verdict = walkBatched(batch, firsts[i], limit, &value, nullptr, unread);
         if (unread) {
             values[i].failure = readChainBlockByBlock(firsts[i], value);
         } else if (!verdict.sound()) {
@@ -251,6 +266,39 @@ Failure MemoStore::writeBlock(int32_t block, int32_t prev, int32_t next, std::st
     return ok ? Failure::None : failureOf(file_->error());
 }
 
+// Neighbouring blocks are written in one call, all of them under one lock over their
+// block bytes; when another process holds one of those, block by block.
+Failure MemoStore::writeEmptyBlocks(std::vector<std::pair<int32_t, BlockHeader>> blocks) {
+    if (blocks.empty()) return Failure::None;
+    std::sort(blocks.begin(), blocks.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool covered = locks_.acquireCover(blockOffset(blocks.front().first),
+                                             blockOffset(blocks.back().first) + 1) == Failure::None;
+    Failure f = Failure::None;
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i < blocks.size() && f == Failure::None;) {
+        if (!covered) {
+            const BlockHeader& h = blocks[i].second;
+            f = writeBlock(blocks[i].first, h.prev, h.next, {});
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < blocks.size() && blocks[end].first == blocks[end - 1].first + 1 &&
+               end - i < size_t(kMaxBlocksPerWrite)) {
+            ++end;
+        }
+        bytes.assign((end - i) * kBlockSize, 0);
+        for (size_t k = i; k < end; ++k) encodeBlockHeader(blocks[k].second, &bytes[(k - i) * kBlockSize]);
+        if (!file_->writeAt(blockOffset(blocks[i].first), bytes.data(), bytes.size())) {
+            f = failureOf(file_->error());
+        }
+        i = end;
+    }
+    if (covered) locks_.releaseCover();
+    return f;
+}
+
 Failure MemoStore::patchBlockLink(int32_t block, uint32_t at, int32_t value) {
     uint8_t bytes[4];
     storeI32(bytes, value);
@@ -266,12 +314,14 @@ Failure MemoStore::freeBlocks(HeaderState& state, const std::vector<int32_t>& bl
     if (f != Failure::None) return f;
     MemoHeader& h = state.header;
     const int32_t oldHead = h.freeHead;
+    std::vector<std::pair<int32_t, BlockHeader>> freed(blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
-        int32_t prev = i == 0 ? 0 : blocks[i - 1];
-        int32_t next = i + 1 == blocks.size() ? oldHead : blocks[i + 1];
-        f = writeBlock(blocks[i], prev, next, {});
-        if (f != Failure::None) return f;
+        const int32_t prev = i == 0 ? 0 : blocks[i - 1];
+        const int32_t next = i + 1 == blocks.size() ? oldHead : blocks[i + 1];
+        freed[i] = {blocks[i], BlockHeader{prev, next, 0}};
     }
+    f = writeEmptyBlocks(std::move(freed));
+    if (f != Failure::None) return f;
     if (oldHead != 0) {
         f = patchBlockLink(oldHead, 0, blocks.back());
         if (f != Failure::None) return f;
@@ -281,30 +331,75 @@ Failure MemoStore::freeBlocks(HeaderState& state, const std::vector<int32_t>& bl
     return Failure::None;
 }
 
+Failure MemoStore::readBlockHeaders(int32_t from, int32_t to, std::vector<BlockHeader>& headers) {
+    headers.assign(size_t(to - from + 1), BlockHeader{});
+    if (locks_.acquireCover(blockOffset(from), blockOffset(to) + 1) == Failure::None) {
+        std::vector<uint8_t> bytes(headers.size() * kBlockSize);
+        const int64_t got = file_->readAt(blockOffset(from), bytes.data(), bytes.size());
+        locks_.releaseCover();
+        if (got < 0) return failureOf(file_->error());
+        if (size_t(got) != bytes.size()) return Failure::MemoAccessFailed;
+        for (size_t k = 0; k < headers.size(); ++k) headers[k] = decodeBlockHeader(&bytes[k * kBlockSize]);
+        return Failure::None;
+    }
+    for (int32_t b = from; b <= to; ++b) {
+        uint8_t bytes[kBlockHeaderSize];
+        if (Failure f = readBlockHeader(b, bytes); f != Failure::None) return f;
+        headers[size_t(b - from)] = decodeBlockHeader(bytes);
+    }
+    return Failure::None;
+}
+
+// Cuts the free blocks off the end of the file. Their headers are read in chunks from the
+// end; each is unlinked from the free list in memory, and only the links of blocks that
+// stay are written.
 Failure MemoStore::trimTail(HeaderState& state) {
     MemoHeader& h = state.header;
-    int32_t j = h.blockCount - 1;
-    for (; j >= 1; --j) {
-        uint8_t bytes[kBlockHeaderSize];
-        Failure f = readBlockHeader(j, bytes);
-        if (f != Failure::None) return f;
-        BlockHeader bh = decodeBlockHeader(bytes);
-        if (bh.dataLength > 0) break;
+    std::map<int32_t, BlockHeader> tail;  // the free blocks being cut, as unlinking leaves them
+    int32_t keep = h.blockCount - 1;      // the last block that stays
+    for (bool more = true; more && keep >= 1;) {
+        const int32_t from = std::max(1, keep - kMaxBlocksPerWrite + 1);
+        std::vector<BlockHeader> headers;
+        if (Failure f = readBlockHeaders(from, keep, headers); f != Failure::None) return f;
+        for (int32_t j = keep; j >= from && more; --j) {
+            if (headers[size_t(j - from)].dataLength > 0) {
+                more = false;
+            } else {
+                tail[j] = headers[size_t(j - from)];
+                keep = j - 1;
+            }
+        }
+    }
+    struct Links {
+        std::optional<int32_t> prev, next;
+    };
+    std::map<int32_t, Links> staying;  // link changes of blocks that stay
+    auto setPrev = [&](int32_t b, int32_t v) {
+        if (auto it = tail.find(b); it != tail.end()) it->second.prev = v; else staying[b].prev = v;
+    };
+    auto setNext = [&](int32_t b, int32_t v) {
+        if (auto it = tail.find(b); it != tail.end()) it->second.next = v; else staying[b].next = v;
+    };
+    auto inFile = [&](int32_t b) { return b >= 1 && b < h.blockCount; };
+    for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
+        const int32_t j = it->first;
+        const BlockHeader bh = it->second;
         const bool wasHead = j == h.freeHead;
-        auto inFile = [&](int32_t b) { return b >= 1 && b < h.blockCount; };
         if (wasHead) {
             h.freeHead = inFile(bh.next) ? bh.next : 0;
         } else if (inFile(bh.prev)) {
-            f = patchBlockLink(bh.prev, 4, bh.next);
-            if (f != Failure::None) return f;
+            setNext(bh.prev, bh.next);
         }
-        if (inFile(bh.next)) {
-            f = patchBlockLink(bh.next, 0, wasHead ? 0 : bh.prev);
-            if (f != Failure::None) return f;
-        }
+        if (inFile(bh.next)) setPrev(bh.next, wasHead ? 0 : bh.prev);
         if (h.freeCount > 0) --h.freeCount;
     }
-    h.blockCount = j + 1;
+    for (const auto& [b, links] : staying) {
+        Failure f = Failure::None;
+        if (links.prev) f = patchBlockLink(b, 0, *links.prev);
+        if (f == Failure::None && links.next) f = patchBlockLink(b, 4, *links.next);
+        if (f != Failure::None) return f;
+    }
+    h.blockCount = keep + 1;
     if (h.freeHead >= h.blockCount) h.freeHead = 0;
     Failure f = writeHeader(state);
     if (f != Failure::None) return f;
@@ -375,11 +470,17 @@ Failure MemoStore::freeChain(int32_t first) { return freeChains({first}); }
 
 // One header update for all the chains: a purge lets go of many at once.
 Failure MemoStore::freeChains(const std::vector<int32_t>& firsts) {
+    int32_t limit = 0;
+    if (Failure f = chainLimit(limit); f != Failure::None) return f;
+    MemoBlockBatch batch(*file_, locks_);
+    gatherChains(batch, firsts, limit);
     std::vector<int32_t> blocks, chain;
     SeenBlocks taken;
     for (int32_t first : firsts) {
+        bool unread = false;
+        const ChainVerdict verdict = walkBatched(batch, first, limit, nullptr, &chain, unread);
         // A damaged chain, or one that shares a block with another, stays where it is.
-        if (walkChain(first, chain) != Failure::None) continue;
+        if (unread ? walkChain(first, chain) != Failure::None : !verdict.sound()) continue;
         bool shared = false;
         for (int32_t b : chain) shared = shared || !taken.insert(b);
         if (!shared) blocks.insert(blocks.end(), chain.begin(), chain.end());

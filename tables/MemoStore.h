@@ -10,10 +10,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/File.h"
 #include "tables/ByteLocks.h"
+#include "tables/TableFormat.h"
 #include "tables/TableInfo.h"
 
 namespace veskaro::tables {
@@ -58,12 +60,18 @@ private:
     Failure walkChain(int32_t first, std::vector<int32_t>& blocks);
     // Reads into batch every block the chains from firsts lead to, as far as it can.
     void gatherChains(MemoBlockBatch& batch, const std::vector<int32_t>& firsts, int32_t limit);
+    static ChainVerdict walkBatched(const MemoBlockBatch& batch, int32_t first, int32_t limit,
+                                    std::string* value, std::vector<int32_t>* blocks, bool& unread);
     Failure chainLimit(int32_t& limit);
     static Failure faultFailure(const ChainVerdict& verdict);
     Failure loadHeader(HeaderState& state);
     Failure takeBlock(HeaderState& state, int32_t& block);
     Failure writeBlock(int32_t block, int32_t prev, int32_t next, std::string_view data);
+    // Writes each block as a free block with the given header.
+    Failure writeEmptyBlocks(std::vector<std::pair<int32_t, format::BlockHeader>> blocks);
     Failure readBlockHeader(int32_t block, uint8_t (&bytes)[12]);
+    // The headers of blocks [from, to], read together when no other process holds one.
+    Failure readBlockHeaders(int32_t from, int32_t to, std::vector<format::BlockHeader>& headers);
     Failure patchBlockLink(int32_t block, uint32_t at, int32_t value);
     Failure freeBlocks(HeaderState& state, const std::vector<int32_t>& blocks);
     Failure trimTail(HeaderState& state);
