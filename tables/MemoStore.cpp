@@ -333,39 +333,40 @@ Failure MemoStore::freeBlocks(HeaderState& state, const std::vector<int32_t>& bl
 
 Failure MemoStore::readBlockHeaders(int32_t from, int32_t to, std::vector<BlockHeader>& headers) {
     headers.assign(size_t(to - from + 1), BlockHeader{});
-    if (locks_.acquireCover(blockOffset(from), blockOffset(to) + 1) == Failure::None) {
-        std::vector<uint8_t> bytes(headers.size() * kBlockSize);
-        const int64_t got = file_->readAt(blockOffset(from), bytes.data(), bytes.size());
-        locks_.releaseCover();
-        if (got < 0) return failureOf(file_->error());
-        if (size_t(got) != bytes.size()) return Failure::MemoAccessFailed;
-        for (size_t k = 0; k < headers.size(); ++k) headers[k] = decodeBlockHeader(&bytes[k * kBlockSize]);
-        return Failure::None;
+    if (Failure f = locks_.acquireCover(blockOffset(from), blockOffset(to) + 1); f != Failure::None) {
+        return f;
     }
-    for (int32_t b = from; b <= to; ++b) {
-        uint8_t bytes[kBlockHeaderSize];
-        if (Failure f = readBlockHeader(b, bytes); f != Failure::None) return f;
-        headers[size_t(b - from)] = decodeBlockHeader(bytes);
-    }
+    std::vector<uint8_t> bytes(headers.size() * kBlockSize);
+    const int64_t got = file_->readAt(blockOffset(from), bytes.data(), bytes.size());
+    locks_.releaseCover();
+    if (got < 0) return failureOf(file_->error());
+    if (size_t(got) != bytes.size()) return Failure::MemoAccessFailed;
+    for (size_t k = 0; k < headers.size(); ++k) headers[k] = decodeBlockHeader(&bytes[k * kBlockSize]);
     return Failure::None;
 }
 
 // Cuts the free blocks off the end of the file. Their headers are read in chunks from the
-// end; each is unlinked from the free list in memory, and only the links of blocks that
-// stay are written.
+// end (block by block where another process holds a block of the chunk); each is
+// unlinked from the free list in memory, and only the links of blocks that stay are
+// written. A header that cannot be read ends the tail there.
 Failure MemoStore::trimTail(HeaderState& state) {
     MemoHeader& h = state.header;
     std::map<int32_t, BlockHeader> tail;  // the free blocks being cut, as unlinking leaves them
     int32_t keep = h.blockCount - 1;      // the last block that stays
-    for (bool more = true; more && keep >= 1;) {
-        const int32_t from = std::max(1, keep - kMaxBlocksPerWrite + 1);
+    for (bool dataMet = false; !dataMet && keep >= 1;) {
+        int32_t lowest = std::max(1, keep - kMaxBlocksPerWrite + 1);
         std::vector<BlockHeader> headers;
-        if (Failure f = readBlockHeaders(from, keep, headers); f != Failure::None) return f;
-        for (int32_t j = keep; j >= from && more; --j) {
-            if (headers[size_t(j - from)].dataLength > 0) {
-                more = false;
-            } else {
-                tail[j] = headers[size_t(j - from)];
+        if (readBlockHeaders(lowest, keep, headers) != Failure::None) {
+            uint8_t bytes[kBlockHeaderSize];
+            if (readBlockHeader(keep, bytes) != Failure::None) break;
+            headers = {decodeBlockHeader(bytes)};
+            lowest = keep;
+        }
+        for (int32_t j = keep; j >= lowest && !dataMet; --j) {
+            const BlockHeader& bh = headers[size_t(j - lowest)];
+            dataMet = bh.dataLength != 0;
+            if (!dataMet) {
+                tail[j] = bh;
                 keep = j - 1;
             }
         }
