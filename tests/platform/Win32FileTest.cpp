@@ -5,11 +5,18 @@
 #include <filesystem>
 #include <string>
 
+#include <windows.h>
+
 #include "TempDir.h"
 #include "platform/File.h"
 
 namespace veskaro::platform {
 namespace {
+
+bool underWine() {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
 
 class Win32FileTest : public ::testing::Test {
   protected:
@@ -31,6 +38,7 @@ class Win32FileTest : public ::testing::Test {
 // Windows locks are mandatory: another handle can neither read nor write locked bytes,
 // while the locking handle can.
 TEST_F(Win32FileTest, LockedBytes_RefuseOtherHandlesReadsAndWrites) {
+    if (underWine()) GTEST_SKIP() << "Wine lets other handles read and write locked bytes";
     ASSERT_EQ(first->lock(4, 2), LockOutcome::Granted);
     char buffer[4] = {};
 
