@@ -30,9 +30,13 @@ ByteLocks::~ByteLocks() {
     // Files are closed with their handles, which drops their locks; nothing to undo.
 }
 
+// Whether a cover has the byte locked on the file. A byte this table held when the cover
+// was taken lies in a gap of the cover, even though it is inside its range.
 bool ByteLocks::covered(uint64_t offset) const {
     for (const auto& c : covers_) {
-        if (offset >= c.begin && offset < c.end) return true;
+        for (const auto& [from, to] : c.pieces) {
+            if (offset >= from && offset < to) return true;
+        }
     }
     return false;
 }
@@ -83,7 +87,7 @@ Failure ByteLocks::release(uint64_t offset) {
 }
 
 Failure ByteLocks::acquireCover(uint64_t begin, uint64_t end) {
-    Cover cover{begin, end, {}};
+    Cover cover;
     // Lock the gaps between bytes this table already holds on the file and between the
     // covers it already has; those stay locked as they are.
     std::vector<std::pair<uint64_t, uint64_t>> taken;
@@ -127,7 +131,7 @@ Failure ByteLocks::releaseCover() {
     for (const auto& [from, to] : cover.pieces) ok = file_.unlock(from, to - from) && ok;
     // A byte granted under the cover and still held must stay locked on its own.
     for (auto& [offset, hold] : held_) {
-        if (!hold.onFile && offset >= cover.begin && offset < cover.end && !covered(offset)) {
+        if (!hold.onFile && !covered(offset)) {
             hold.onFile = lockOnFile(offset, 1) == Failure::None;
         }
     }

@@ -41,8 +41,6 @@ private:
         bool onFile = false;  // false when granted under a covering lock
     };
     struct Cover {
-        uint64_t begin = 0;
-        uint64_t end = 0;
         std::vector<std::pair<uint64_t, uint64_t>> pieces;  // what was locked on the file
     };
 

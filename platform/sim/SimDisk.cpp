@@ -96,6 +96,16 @@ void SimDisk::clearFaults() {
     mandatoryLocks_ = false;
 }
 
+void SimDisk::setLockRules(SimLockRules rules) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    lockRules_ = rules;
+}
+
+SimLockRules SimDisk::lockRules() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return lockRules_;
+}
+
 uint64_t SimDisk::calls(SimCall call) const {
     std::lock_guard<std::mutex> guard(mutex_);
     return calls_[indexOf(call)];

@@ -54,6 +54,13 @@ class SimDisk {
     // Removes every fault and mode above.
     void clearFaults();
 
+    // Which rules lock and unlock follow (SimLockTable): Posix by default, or Windows,
+    // where a handle cannot lock over its own locks either and unlocks only a range
+    // exactly as it locked it. Reads and writes follow setMandatoryLocks alone, and
+    // clearFaults keeps the rules.
+    void setLockRules(SimLockRules rules);
+    SimLockRules lockRules() const;
+
     uint64_t calls(SimCall call) const;
     void resetCalls();
 
@@ -81,6 +88,7 @@ class SimDisk {
     std::optional<uint64_t> writeRoom_;
     bool locksUnsupported_ = false;
     bool mandatoryLocks_ = false;
+    SimLockRules lockRules_ = SimLockRules::Posix;
     uint64_t nextHolder_ = 1;
 };
 

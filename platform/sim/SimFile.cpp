@@ -116,7 +116,7 @@ LockOutcome SimFile::lock(uint64_t offset, uint64_t length) {
     }
     if (disk_.locksUnsupported_) return LockOutcome::Unsupported;
     if (length == 0) return LockOutcome::Granted;
-    if (!node_->locks.lock(holder_, offset, endOf(offset, length))) {
+    if (!node_->locks.lock(holder_, offset, endOf(offset, length), disk_.lockRules_)) {
         error_ = FileError::LockConflict;
         return LockOutcome::Refused;
     }
@@ -129,7 +129,11 @@ bool SimFile::unlock(uint64_t offset, uint64_t length) {
         error_ = fault;
         return false;
     }
-    if (length > 0) node_->locks.unlock(holder_, offset, endOf(offset, length));
+    if (disk_.locksUnsupported_) return true;  // lock() locked nothing either
+    if (length > 0 && !node_->locks.unlock(holder_, offset, endOf(offset, length), disk_.lockRules_)) {
+        error_ = FileError::LockFailed;  // as the Win32 file reports a refused UnlockFile
+        return false;
+    }
     return true;
 }
 

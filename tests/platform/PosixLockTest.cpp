@@ -1,5 +1,6 @@
-// Open-file-description locks: they must exclude a second open of the file in this
-// process as well as another process, as Windows byte locks do.
+// Open-file-description locks: they must exclude another process as well as a second
+// open in this process (NativeFileTest), as Windows byte locks do. The rules below are
+// POSIX only; Win32FileTest has the Windows ones.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,19 +44,6 @@ class PosixLockTest : public ::testing::Test {
     std::unique_ptr<File> second;
 };
 
-TEST_F(PosixLockTest, Lock_RefusesSecondOpenInSameProcess_OnlyOnOverlappingBytes) {
-    ASSERT_EQ(first->lock(10, 10), LockOutcome::Granted);
-
-    EXPECT_EQ(second->lock(19, 1), LockOutcome::Refused);
-    EXPECT_EQ(second->error(), FileError::LockConflict);
-    EXPECT_EQ(second->lock(5, 6), LockOutcome::Refused);
-    EXPECT_EQ(second->lock(20, 1), LockOutcome::Granted);
-    EXPECT_EQ(second->lock(0, 10), LockOutcome::Granted);
-
-    ASSERT_TRUE(first->unlock(10, 10));
-    EXPECT_EQ(second->lock(10, 10), LockOutcome::Granted);
-}
-
 TEST_F(PosixLockTest, Lock_RefusesChildProcess_WhileParentHoldsTheByte) {
     ASSERT_EQ(first->lock(100, 1), LockOutcome::Granted);
     EXPECT_EQ(lockInChild(100, 1), LockOutcome::Refused);
@@ -63,12 +51,6 @@ TEST_F(PosixLockTest, Lock_RefusesChildProcess_WhileParentHoldsTheByte) {
 
     ASSERT_TRUE(first->unlock(100, 1));
     EXPECT_EQ(lockInChild(100, 1), LockOutcome::Granted);
-}
-
-TEST_F(PosixLockTest, Lock_IsReleased_WhenTheHoldingFileCloses) {
-    ASSERT_EQ(first->lock(0, 4), LockOutcome::Granted);
-    first.reset();
-    EXPECT_EQ(second->lock(0, 4), LockOutcome::Granted);
 }
 
 TEST_F(PosixLockTest, Lock_GrantsOverlap_WhenTheSameFileHoldsTheBytes) {
@@ -84,17 +66,6 @@ TEST_F(PosixLockTest, Unlock_KeepsTheRestOfARange_WhenPartIsUnlocked) {
     EXPECT_EQ(second->lock(3, 2), LockOutcome::Granted);
     EXPECT_EQ(second->lock(2, 1), LockOutcome::Refused);
     EXPECT_EQ(second->lock(5, 1), LockOutcome::Refused);
-}
-
-TEST_F(PosixLockTest, Lock_LocksNothing_WhenRangeIsEmpty) {
-    EXPECT_EQ(first->lock(0, 0), LockOutcome::Granted);
-    EXPECT_EQ(second->lock(0, 1000), LockOutcome::Granted);  // not "to the end"
-}
-
-TEST_F(PosixLockTest, Lock_WorksBeyondTheEndOfTheFile) {
-    ASSERT_EQ(first->lock(uint64_t{1} << 40, 1), LockOutcome::Granted);
-    EXPECT_EQ(second->lock(uint64_t{1} << 40, 1), LockOutcome::Refused);
-    EXPECT_EQ(first->length(), 0);
 }
 
 TEST_F(PosixLockTest, Lock_FailsWithoutLocking_WhenRangeIsBeyondAnyFile) {

@@ -3,6 +3,7 @@
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
+#include "TableTestSupport.h"
 #include "tables/ByteLocks.h"
 
 namespace veskaro::tables {
@@ -13,6 +14,7 @@ using platform::SimCall;
 class ByteLocksTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        disk.setLockRules(testing::lockRulesUnderTest());
         disk.write("/sim/f", std::vector<uint8_t>(100, 0));
         platform::FileError e;
         mine = files.openExisting("/sim/f", e);
@@ -74,6 +76,49 @@ TEST_F(ByteLocksTest, FailingLockCall_GivesLockFailedWithoutRetry) {
     disk.fail(SimCall::Lock, 1, platform::FileError::Unknown);
     EXPECT_EQ(locks->acquire(5, 2000), Failure::LockFailed);
     EXPECT_TRUE(clock.sleeps().empty());
+}
+
+// Covers nested around held bytes, released in reverse order, on Windows rules whatever
+// the suite runs under: there a lock over the handle's own locks is refused and only an
+// exact range unlocks, so every byte shows whether it is locked exactly once.
+TEST_F(ByteLocksTest, NestedCoversAroundHeldBytes_OnWindowsRules_EveryByteLockedExactlyWhileHeld) {
+    disk.setLockRules(platform::SimLockRules::Windows);
+    ASSERT_EQ(locks->acquire(16), Failure::None);         // on the file
+    ASSERT_EQ(locks->acquireCover(10, 40), Failure::None);  // around 16
+    ASSERT_EQ(locks->acquire(20), Failure::None);         // under the cover
+    ASSERT_EQ(locks->acquireWholeFile(), Failure::None);  // around 16 and the cover
+    ASSERT_EQ(locks->acquire(60), Failure::None);         // under the whole file
+    EXPECT_FALSE(theyCanLock(0));
+    EXPECT_FALSE(theyCanLock(80));
+
+    ASSERT_EQ(locks->releaseWholeFile(), Failure::None);
+    EXPECT_FALSE(theyCanLock(60));  // still held: locked on its own now
+    EXPECT_FALSE(theyCanLock(25));  // the inner cover stays
+    EXPECT_TRUE(theyCanLock(80));
+    ASSERT_EQ(locks->releaseCover(), Failure::None);
+    EXPECT_TRUE(theyCanLock(25));
+    EXPECT_FALSE(theyCanLock(20));
+    EXPECT_FALSE(theyCanLock(16));
+
+    EXPECT_EQ(locks->release(60), Failure::None);
+    EXPECT_EQ(locks->release(20), Failure::None);
+    EXPECT_EQ(locks->release(16), Failure::None);
+    EXPECT_FALSE(disk.isLocked("/sim/f", 0, 100));
+}
+
+// A byte held before a cover was taken, let go and taken again while the cover stands,
+// lies in the gap the cover left for it: it must be locked on the file again.
+TEST_F(ByteLocksTest, ByteLetGoAndRetakenInsideACover_IsLockedAgain) {
+    ASSERT_EQ(locks->acquire(16), Failure::None);
+    ASSERT_EQ(locks->acquireWholeFile(), Failure::None);
+    ASSERT_EQ(locks->release(16), Failure::None);
+    ASSERT_EQ(locks->acquire(16), Failure::None);
+    EXPECT_FALSE(theyCanLock(16));
+
+    ASSERT_EQ(locks->releaseWholeFile(), Failure::None);
+    EXPECT_FALSE(theyCanLock(16));
+    EXPECT_EQ(locks->release(16), Failure::None);
+    EXPECT_FALSE(disk.isLocked("/sim/f", 0, 100));
 }
 
 }  // namespace

@@ -6,6 +6,13 @@
 
 namespace veskaro::tables::testing {
 
+namespace {
+platform::SimLockRules rulesUnderTest = platform::SimLockRules::Posix;
+}  // namespace
+
+platform::SimLockRules lockRulesUnderTest() { return rulesUnderTest; }
+void setLockRulesUnderTest(platform::SimLockRules rules) { rulesUnderTest = rules; }
+
 void putI32(Bytes& b, size_t at, int32_t v) {
     auto u = static_cast<uint32_t>(v);
     for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(u >> (8 * i));

@@ -54,6 +54,13 @@ struct MemoImage {
 
 Bytes record(int32_t recordSize, int32_t serial);
 
+// The lock rules every simulated disk of this suite follows: the test program's
+// --lock-rules=posix|windows, and ctest runs each test under both. Windows refuses a
+// lock over the handle's own locks and unlocks only exact ranges, which the covering
+// locks must respect.
+platform::SimLockRules lockRulesUnderTest();
+void setLockRulesUnderTest(platform::SimLockRules rules);
+
 // A fresh simulated disk with a registry on it, and a second "process" on the same disk.
 // Locks are Windows-like (a byte another handle locked cannot be read or written), the
 // stricter of the two platforms, so a read outside the lock protocol shows up here.
@@ -62,6 +69,7 @@ public:
     SimWorld()
         : files(disk), otherFiles(disk), registry(files, clock), other(otherFiles, otherClock) {
         disk.setMandatoryLocks(true);
+        disk.setLockRules(lockRulesUnderTest());
     }
 
     platform::SimDisk disk;
