@@ -1,6 +1,11 @@
 #include "LatencyFiles.h"
 
+#include <thread>
 #include <utility>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 namespace veskaro::bench {
 
@@ -68,6 +73,17 @@ FileCalls FileCalls::operator-(const FileCalls& earlier) const {
 void waitFor(std::chrono::nanoseconds delay) {
     if (delay.count() <= 0) return;
     const auto until = std::chrono::steady_clock::now() + delay;
+    // Sleeps most of it, then spins the rest. A pure spin on a busy machine is the first
+    // thread the scheduler preempts, for milliseconds; a sleeper wakes promptly, and the
+    // timer slack of 1 ns keeps the kernel from adding its default 50 us to the sleep.
+    constexpr std::chrono::microseconds kSpun{60};
+    if (delay > kSpun) {
+#ifdef __linux__
+        thread_local const bool tightTimers = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+        (void)tightTimers;
+#endif
+        std::this_thread::sleep_for(delay - kSpun);
+    }
     while (std::chrono::steady_clock::now() < until) {
     }
 }

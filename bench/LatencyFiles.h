@@ -31,8 +31,8 @@ struct FileCalls {
 // A LAN share's round trip.
 inline constexpr std::chrono::microseconds kShareRoundTrip{200};
 
-// Waits exactly that long: a sleep of a fraction of a millisecond oversleeps, so this
-// spins on the steady clock.
+// Waits that long to a few microseconds: a plain sleep of a fraction of a millisecond
+// oversleeps, so the end is spun on the steady clock.
 void waitFor(std::chrono::nanoseconds delay);
 
 class LatencyFileSystem final : public platform::FileSystem {
@@ -42,6 +42,7 @@ public:
 
     // Changes the delay of every file, open or opened later; setup runs without one.
     void setDelay(std::chrono::nanoseconds delay) { delayNs_.store(delay.count(), std::memory_order_relaxed); }
+    std::chrono::nanoseconds delay() const { return std::chrono::nanoseconds(delayNs_.load(std::memory_order_relaxed)); }
     FileCalls calls() const;
 
     std::unique_ptr<platform::File> openExisting(std::string_view path, platform::FileError& error) override;

@@ -76,7 +76,7 @@ void open(benchmark::State& state, const std::string& table, int32_t records) {
             break;
         }
     }
-    reportFileCalls(state, share.end(), records);
+    reportFileCalls(state, share.end(), records, shareDelay());
 }
 
 void openNotes(benchmark::State& state) {
@@ -98,7 +98,7 @@ void replyRefresh(benchmark::State& state) {
     replies::ReplyList list(rig.layer, rig.reg, rig.endProcess);
     share.begin();
     for (auto _ : state) list.fill();
-    reportFileCalls(state, share.end(), set.count);
+    reportFileCalls(state, share.end(), set.count, shareDelay());
     const int32_t last = set.count - 1;
     if (!rig.exits.empty() || rig.layer.rowCount(names::kMainWindow, names::kReplyList) != set.count ||
         rig.layer.rowValue(names::kMainWindow, names::kReplyList, last) != set.count ||
@@ -122,7 +122,7 @@ void noteLoad(benchmark::State& state) {
         rig.layer.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string());
         keeper.loadNote();
     }
-    reportFileCalls(state, share.end(), set.count);
+    reportFileCalls(state, share.end(), set.count, shareDelay());
     if (!rig.exits.empty() || ui::textOf(rig.layer, names::kNoteBox, Property::Text) != set.lastNote) {
         state.SkipWithError(("the load showed the wrong note: " + failureText()).c_str());
     }
@@ -146,7 +146,7 @@ void noteAdd(benchmark::State& state) {
         }
         ++added;
     }
-    reportFileCalls(state, share.end(), 0);
+    reportFileCalls(state, share.end(), 0, shareDelay());
     if (reg.recordCount() != set.count + added) state.SkipWithError("the adds did not all land");
 }
 
@@ -175,11 +175,11 @@ void notePurge(benchmark::State& state) {
             break;
         }
     }
-    reportFileCalls(state, used, set.count);
+    reportFileCalls(state, used, set.count, shareDelay());
 }
 
 const bool registered = [] {
-    benchmark::AddCustomContext("share_round_trip_us", std::to_string(double(shareDelay().count()) / 1000));
+    benchmark::AddCustomContext("share_round_trip_us", std::to_string(shareDelay().count() / 1000));
     addBench("BM_Share/OpenNotes", openNotes, 10000);
     addBench("BM_Share/OpenReplies", openReplies, 2000);
     addBench("BM_Share/ReplyRefresh", replyRefresh, 2000);
