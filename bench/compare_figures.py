@@ -47,6 +47,10 @@ def row(label, unit, before, after, anchor=None, anchor_note="", digits=1):
           f" {fmt(anchor, digits) if anchor is not None else '':>11} {anchor_note}")
 
 
+def ratio(a, b):
+    return None if a is None or not b else a / b
+
+
 def time_ms(run):
     if run is None or run.get("error_occurred"):
         return None
@@ -83,7 +87,8 @@ def main():
     sq_b = scan["before"].get("BM_ReplyScan/Sqlite/20000")
     sq_a = scan["after"].get("BM_ReplyScan/Sqlite/20000")
     tb, ta = scan["before"].get("BM_ReplyScan/Tables/20000"), scan["after"].get("BM_ReplyScan/Tables/20000")
-    row("layer walk", "ms", time_ms(tb), time_ms(ta), time_ms(sq_a) or time_ms(sq_b), "SQLite SELECT")
+    row("layer walk", "ms", time_ms(tb), time_ms(ta), time_ms(sq_a), "SQLite SELECT")
+    row("", "x SQLite", ratio(time_ms(tb), time_ms(sq_b)), ratio(time_ms(ta), time_ms(sq_a)))
     row("", "calls/rec", counter(tb, "calls/rec"), counter(ta, "calls/rec"), digits=2)
     row("SQLite (same run)", "ms", time_ms(sq_b), time_ms(sq_a))
 
@@ -91,10 +96,16 @@ def main():
     pb, pa = proc["before"], proc["after"]
     row("edbtool export-replies 20000", "ms", pb.get("export_ms"), pa.get("export_ms"),
         pa.get("sqlite_export_ms"), "sqlite3 -csv")
+    row("", "x sqlite3", ratio(pb.get("export_ms"), pb.get("sqlite_export_ms")),
+        ratio(pa.get("export_ms"), pa.get("sqlite_export_ms")))
     row("", "calls/rec", pb.get("export_file_calls_per_rec"), pa.get("export_file_calls_per_rec"),
         pa.get("sqlite_export_file_calls_per_rec"), "strace, sqlite3", digits=2)
     row("edbtool find, last of 100000", "ms", pb.get("find_ms"), pa.get("find_ms"),
         pa.get("sqlite_find_ms"), "sqlite3 scan")
+    row("", "x sqlite3", ratio(pb.get("find_ms"), pb.get("sqlite_find_ms")),
+        ratio(pa.get("find_ms"), pa.get("sqlite_find_ms")))
+    row("", "calls/rec", pb.get("find_file_calls_per_rec"), pa.get("find_file_calls_per_rec"),
+        digits=2)
     row("sqlite3 (same run)", "export ms", pb.get("sqlite_export_ms"), pa.get("sqlite_export_ms"))
     row("", "find ms", pb.get("sqlite_find_ms"), pa.get("sqlite_find_ms"))
 

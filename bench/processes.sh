@@ -2,7 +2,7 @@
 # Whole processes, the table tool beside the sqlite3 command-line shell on the same rows:
 # an export of 20000 replies to CSV, and a find of the last of 100000 notes (no index on
 # either side, so both scan). Each is timed REPS times (default 5) and the median is
-# printed; strace -f -c counts the file calls per record of each export.
+# printed; strace -f -c counts the file calls per record of each export and of the find.
 #
 #   bench/processes.sh [--reps N] [--data DIR] EDBTOOL [NOTE_FILL]
 #
@@ -139,6 +139,7 @@ fi
 
 read -r tool_file tool_all < <(strace_per_record "$replies" "$edbtool" export-replies "$reply_table" "$out/s.csv")
 read -r db_file db_all < <(strace_per_record "$replies" sqlite3 -csv "$reply_db" "SELECT category, body FROM replies;")
+read -r find_file find_all < <(strace_per_record "$notes" "$edbtool" find "$note_table" 用户WXID "$last_wxid")
 
 echo "export_ms $(median_ms export_tool) # edbtool export-replies, $replies replies (median of $reps)"
 echo "sqlite_export_ms $(median_ms export_sqlite) # sqlite3 -csv SELECT category, body"
@@ -148,3 +149,5 @@ echo "export_file_calls_per_rec $tool_file # strace: pread64 pwrite64 fcntl fsta
 echo "export_syscalls_per_rec $tool_all # strace: every system call"
 echo "sqlite_export_file_calls_per_rec $db_file # strace, sqlite3's export"
 echo "sqlite_export_syscalls_per_rec $db_all # strace, sqlite3's export"
+echo "find_file_calls_per_rec $find_file # strace, edbtool find (open included)"
+echo "find_syscalls_per_rec $find_all # strace, edbtool find: every system call"
