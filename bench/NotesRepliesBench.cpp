@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "UiRig.h"
 #include "UiTables.h"
-#include "app/forms/Forms.h"
 #include "app/forms/Names.h"
-#include "app/headless/HeadlessWindowLayer.h"
 #include "notes/NoteKeeper.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -26,26 +25,10 @@ namespace {
 namespace names = app::names;
 using app::Property;
 
-std::string textOf(app::HeadlessWindowLayer& layer, const char* control, Property property) {
-    app::Value v = layer.get(names::kMainWindow, control, property);
-    const std::string* s = std::get_if<std::string>(&v);
-    return s ? *s : std::string();
-}
-
-// The main window loaded, and the registry with one table open under its alias.
-struct Rig {
-    Rig(const std::string& table, const char* alias) : ok(reg.open(table, alias) == 1 && layer.load(app::mainWindowForm())) {}
-    tables::TableRegistry reg{platform::nativeFileSystem(), platform::systemClock()};
-    app::HeadlessWindowLayer layer;
-    bool ok;
-    std::vector<int> exits;
-    app::ProcessEnder endProcess = [this](int code) { exits.push_back(code); };
-};
-
 // The label shows the last record's id: the find reads every record.
 void BM_NoteLoad(benchmark::State& state) {
     const NoteTable& t = noteTable(int32_t(state.range(0)));
-    Rig rig(t.path, "mark");
+    Rig rig(platform::nativeFileSystem(), t.path, "mark");
     if (!rig.ok) return state.SkipWithError(("setup: " + failureText()).c_str());
     rig.layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, t.lastWxid);
     // No worker is started: loadNote runs here, the layer's UI thread.
@@ -79,7 +62,7 @@ void BM_NoteLoadFloor(benchmark::State& state) {
 
 void BM_ReplyFill(benchmark::State& state) {
     const int32_t count = int32_t(state.range(0));
-    Rig rig(replyTable(count), replies::kReplyAlias);
+    Rig rig(platform::nativeFileSystem(), replyTable(count), replies::kReplyAlias);
     if (!rig.ok) return state.SkipWithError(("setup: " + failureText()).c_str());
     replies::ReplyList list(rig.layer, rig.reg, rig.endProcess);
     for (auto _ : state) list.fill();

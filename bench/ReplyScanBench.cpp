@@ -1,4 +1,5 @@
-// The reply list's load: every reply's 编号, 分类 and 正文, record by record.
+// The reply list's load: every reply's 编号, 分类 and 正文, record by record. The layer's
+// pass also counts the file calls it makes, which on a share are round trips.
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -6,6 +7,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "FileCallCounters.h"
+#include "LatencyFiles.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 
@@ -39,8 +42,11 @@ void layer(benchmark::State& state) {
     const ReplySet& set = replySet(int32_t(state.range(0)));
     const Totals want = expectedTotals(set.count);
     const Names& n = names();
-    tables::TableRegistry reg(platform::nativeFileSystem(), platform::systemClock());
+    // Counting only: no delay.
+    LatencyFileSystem files(platform::nativeFileSystem());
+    tables::TableRegistry reg(files, platform::systemClock());
     if (reg.open(set.table, "reply") != 1) return state.SkipWithError(failureText().c_str());
+    const FileCalls opened = files.calls();
     for (auto _ : state) {
         Totals got;
         reg.select("reply");
@@ -56,6 +62,7 @@ void layer(benchmark::State& state) {
         }
         if (!checkTotals(state, got, want)) break;
     }
+    reportFileCalls(state, files.calls() - opened, set.count);
 }
 
 void sqlite(benchmark::State& state) {
