@@ -1,4 +1,4 @@
-// The reply list's load: every reply's 编号, 分类 and 正文, record by record. The layer's
+// The reply list's load: every reply's 编号, 分类 and 正文. The layer's
 // pass also counts the file calls it makes, which on a share are round trips.
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -38,6 +38,29 @@ bool checkTotals(benchmark::State& state, const Totals& got, const Totals& want)
     return false;
 }
 
+// The pass as the reply list makes it: one walk in runs where the layer has it, the
+// record-by-record steps where it has not (an older layer, in a before/after run).
+template <typename Registry>
+void passOverReplies(Registry& reg, const Names& n, Totals& got) {
+    auto visit = [&] {
+        auto number = reg.readField(n.number);
+        auto category = reg.readField(n.category);
+        auto body = reg.readField(n.body);
+        got.numbers += number.asNumber();
+        got.bytes += category.asBytes().size() + body.asBytes().size();
+        benchmark::DoNotOptimize(body);
+        return true;
+    };
+    if constexpr (requires { reg.walk(visit); }) {
+        reg.walk(visit);
+    } else {
+        while (!reg.isAfterLast()) {
+            visit();
+            reg.skip();
+        }
+    }
+}
+
 void layer(benchmark::State& state) {
     const ReplySet& set = replySet(int32_t(state.range(0)));
     const Totals want = expectedTotals(set.count);
@@ -51,15 +74,7 @@ void layer(benchmark::State& state) {
         Totals got;
         reg.select("reply");
         reg.goToFirst();
-        while (!reg.isAfterLast()) {
-            auto number = reg.readField(n.number);
-            auto category = reg.readField(n.category);
-            auto body = reg.readField(n.body);
-            got.numbers += number.asNumber();
-            got.bytes += category.asBytes().size() + body.asBytes().size();
-            benchmark::DoNotOptimize(body);
-            reg.skip();
-        }
+        passOverReplies(reg, n, got);
         if (!checkTotals(state, got, want)) break;
     }
     reportFileCalls(state, files.calls() - opened, set.count);

@@ -20,6 +20,13 @@ constexpr int32_t kReadAheadBlocks = 7;
 
 }  // namespace
 
+void MemoBlockBatch::clear() {
+    at_.clear();
+    refused_.clear();
+    for (auto& c : clusters_) spare_.push_back(std::move(c));
+    clusters_.clear();
+}
+
 const uint8_t* MemoBlockBatch::block(int32_t b) const {
     auto it = at_.find(b);
     return it == at_.end() ? nullptr : it->second;
@@ -39,7 +46,7 @@ void MemoBlockBatch::load(std::vector<int32_t> wanted, int32_t limit) {
             to = wanted[i];
         }
         const int32_t ahead = std::min(kReadAheadBlocks, kClusterBlocks - 1 - (to - from));
-        readCluster(from, std::min(limit - 1, to + std::max(ahead, 0)));
+        readCluster(from, std::min(limit - 1, to + std::max(ahead, 0)));  // at most kClusterBlocks
     }
 }
 
@@ -51,7 +58,14 @@ void MemoBlockBatch::readCluster(int32_t from, int32_t to) {
         }
     };
     if (locks_.acquireCover(blockOffset(from), blockOffset(to) + 1) != Failure::None) return refuse();
-    std::unique_ptr<uint8_t[]> bytes(new uint8_t[blocks * kBlockSize]);
+    // Every cluster fits one buffer of kClusterBlocks blocks, so buffers are reused.
+    std::unique_ptr<uint8_t[]> bytes;
+    if (spare_.empty()) {
+        bytes.reset(new uint8_t[size_t(kClusterBlocks) * kBlockSize]);
+    } else {
+        bytes = std::move(spare_.back());
+        spare_.pop_back();
+    }
     const int64_t got = file_.readAt(blockOffset(from), bytes.get(), blocks * kBlockSize);
     locks_.releaseCover();
     // Whole blocks that came back are kept; the rest is read one by one if needed.

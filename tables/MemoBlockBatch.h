@@ -24,6 +24,9 @@ public:
     // blocks after each cluster, where a chain's next blocks usually lie.
     void load(std::vector<int32_t> wanted, int32_t limit);
 
+    // Forgets every block read; the buffers are kept for the next loads.
+    void clear();
+
     // The 512 bytes of a block that was read, or null.
     const uint8_t* block(int32_t b) const;
     // Whether load was asked for b already (read or not).
@@ -35,6 +38,7 @@ private:
     platform::File& file_;
     ByteLocks& locks_;
     std::vector<std::unique_ptr<uint8_t[]>> clusters_;  // as read, never moved
+    std::vector<std::unique_ptr<uint8_t[]>> spare_;
     std::unordered_map<int32_t, const uint8_t*> at_;
     std::unordered_set<int32_t> refused_;
 };

@@ -137,6 +137,12 @@ ChainVerdict MemoStore::walkBatched(const MemoBlockBatch& batch, int32_t first, 
 }
 
 std::vector<ChainValue> MemoStore::readChains(const std::vector<int32_t>& firsts) {
+    MemoBlockBatch batch(*file_, locks_);
+    return readChains(firsts, batch);
+}
+
+std::vector<ChainValue> MemoStore::readChains(const std::vector<int32_t>& firsts,
+                                              MemoBlockBatch& batch) {
     std::vector<ChainValue> values(firsts.size());
     if (std::all_of(firsts.begin(), firsts.end(), [](int32_t b) { return b == 0; })) return values;
     int32_t limit = 0;
@@ -146,7 +152,6 @@ std::vector<ChainValue> MemoStore::readChains(const std::vector<int32_t>& firsts
         }
         return values;
     }
-    MemoBlockBatch batch(*file_, locks_);
     gatherChains(batch, firsts, limit);
     for (size_t i = 0; i < firsts.size(); ++i) {
         std::string& value = values[i].value;

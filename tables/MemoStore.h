@@ -43,6 +43,9 @@ public:
     // entry per first block. A chain whose blocks could not be read together is read on
     // its own, as readChain does.
     std::vector<ChainValue> readChains(const std::vector<int32_t>& firsts);
+    // The same through blocks batch holds already, adding those it reads: a run reads the
+    // chains of several fields from one batch.
+    std::vector<ChainValue> readChains(const std::vector<int32_t>& firsts, MemoBlockBatch& batch);
     // Writes value over the chain that starts at oldFirst, reusing its blocks, then free
     // blocks, then new ones; frees what is left of the old chain and trims a free tail.
     Failure writeChain(std::string_view value, int32_t oldFirst, int32_t& newFirst);

@@ -10,6 +10,7 @@ uint8_t* RecordRun::start(int32_t first, int32_t n, int32_t recordSize) {
     recordSize_ = recordSize;
     bytes_.resize(size_t(n) * size_t(recordSize));
     chains_.clear();
+    if (blocks_) blocks_->clear();
     return bytes_.data();
 }
 
@@ -26,7 +27,8 @@ const ChainValue& RecordRun::chain(MemoStore& memo, const std::vector<Field>& fi
         for (int32_t i = 0; i < count_; ++i) {
             firsts[size_t(i)] = format::loadI32(record(first_ + i) + fields[fieldIndex].offset);
         }
-        values = memo.readChains(firsts);
+        if (!blocks_) blocks_ = std::make_unique<MemoBlockBatch>(memo.file(), memo.locks());
+        values = memo.readChains(firsts, *blocks_);
     }
     return values[size_t(index - first_)];
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "tables/MemoBlockBatch.h"
 #include "tables/MemoStore.h"
 #include "tables/TableInfo.h"
 
@@ -31,6 +33,8 @@ private:
     int32_t recordSize_ = 0;
     std::vector<uint8_t> bytes_;
     std::vector<std::vector<ChainValue>> chains_;  // per field; empty until asked for
+    // The memo blocks read for this run: the chains of a record's fields lie side by side.
+    std::unique_ptr<MemoBlockBatch> blocks_;
 };
 
 }  // namespace veskaro::tables

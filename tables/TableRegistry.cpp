@@ -377,7 +377,7 @@ FieldValue TableRegistry::readFieldOf(RecordTable& t, size_t fieldIndex) {
         return empty;
     }
     clearFailure();
-    return decodeChain(field, chain);
+    return decodeChain(field, std::move(chain));
 }
 
 int32_t TableRegistry::cursor() const { return current_ ? tables_[*current_]->cursor : 0; }

@@ -100,9 +100,9 @@ FieldValue decodeField(const Field& field, const uint8_t* bytes) {
     return FieldValue::emptyOf(valueKindOf(field.kind));
 }
 
-FieldValue decodeChain(const Field& field, std::string_view chain) {
-    if (field.kind == FieldKind::Bytes) return FieldValue::bytes(std::string(chain));
-    return FieldValue::text(std::string(chain));  // cut at its first NUL
+FieldValue decodeChain(const Field& field, std::string chain) {
+    if (field.kind == FieldKind::Bytes) return FieldValue::bytes(std::move(chain));
+    return FieldValue::text(std::move(chain));  // cut at its first NUL
 }
 
 void encodeField(const Field& field, const FieldValue& value, uint8_t* bytes) {

@@ -17,7 +17,7 @@ bool fitsField(const FieldValue& value, const Field& field);
 // The value of a field that is not kept in the memo file, from its bytes in a record.
 FieldValue decodeField(const Field& field, const uint8_t* bytes);
 // The value of a memo or byte-array field from its chain's bytes.
-FieldValue decodeChain(const Field& field, std::string_view chain);
+FieldValue decodeChain(const Field& field, std::string chain);
 
 // Stores value (which fits the field) into the field's bytes of a record. For a text
 // field only the text and its NUL are copied, cut at the width.
