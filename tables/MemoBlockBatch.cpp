@@ -12,24 +12,31 @@ namespace {
 
 // Blocks between two wanted ones that are read along rather than split into two reads.
 constexpr int32_t kGapBlocks = 16;
-// At most 64 KB in one read and under one lock (larger buffers would be mapped and
-// unmapped by the allocator on every cluster).
-constexpr int32_t kClusterBlocks = 128;
+// At most 128 KB in one read and under one lock. Buffers of this size are kept from
+// run to run (RecordTable::runSpace), so the allocator maps them once.
+constexpr int32_t kClusterBlocks = 256;
 // Read after a cluster: chains written in one go take neighbouring blocks.
 constexpr int32_t kReadAheadBlocks = 7;
 
 }  // namespace
 
 void MemoBlockBatch::clear() {
-    at_.clear();
-    refused_.clear();
-    for (auto& c : clusters_) spare_.push_back(std::move(c));
     clusters_.clear();
+    refused_.clear();
+    for (auto& buffer : buffers_) spare_.push_back(std::move(buffer));
+    buffers_.clear();
 }
 
 const uint8_t* MemoBlockBatch::block(int32_t b) const {
-    auto it = at_.find(b);
-    return it == at_.end() ? nullptr : it->second;
+    auto it = std::upper_bound(clusters_.begin(), clusters_.end(), b,
+                               [](int32_t block, const Cluster& c) { return block < c.from; });
+    // Clusters may overlap; none holds more than kClusterBlocks blocks.
+    while (it != clusters_.begin()) {
+        --it;
+        if (b - it->from >= kClusterBlocks) break;
+        if (b < it->from + it->count) return it->bytes + size_t(b - it->from) * kBlockSize;
+    }
+    return nullptr;
 }
 
 void MemoBlockBatch::load(std::vector<int32_t> wanted, int32_t limit) {
@@ -70,8 +77,13 @@ void MemoBlockBatch::readCluster(int32_t from, int32_t to) {
     locks_.releaseCover();
     // Whole blocks that came back are kept; the rest is read one by one if needed.
     const size_t whole = got < 0 ? 0 : size_t(got) / kBlockSize;
-    for (size_t k = 0; k < whole; ++k) at_[from + int32_t(k)] = bytes.get() + k * kBlockSize;
-    clusters_.push_back(std::move(bytes));
+    if (whole > 0) {
+        const Cluster cluster{from, int32_t(whole), bytes.get()};
+        auto at = std::upper_bound(clusters_.begin(), clusters_.end(), from,
+                                   [](int32_t block, const Cluster& c) { return block < c.from; });
+        clusters_.insert(at, cluster);
+    }
+    buffers_.push_back(std::move(bytes));
     refuse();
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -37,9 +36,14 @@ private:
 
     platform::File& file_;
     ByteLocks& locks_;
-    std::vector<std::unique_ptr<uint8_t[]>> clusters_;  // as read, never moved
+    struct Cluster {
+        int32_t from = 0;
+        int32_t count = 0;  // whole blocks read
+        const uint8_t* bytes = nullptr;
+    };
+    std::vector<Cluster> clusters_;                   // by first block
+    std::vector<std::unique_ptr<uint8_t[]>> buffers_;  // the clusters' bytes, never moved
     std::vector<std::unique_ptr<uint8_t[]>> spare_;
-    std::unordered_map<int32_t, const uint8_t*> at_;
     std::unordered_set<int32_t> refused_;
 };
 

@@ -118,18 +118,24 @@ void MemoStore::gatherChains(MemoBlockBatch& batch, const std::vector<int32_t>& 
 ChainVerdict MemoStore::walkBatched(const MemoBlockBatch& batch, int32_t first, int32_t limit,
                                     std::string* value, std::vector<int32_t>* blocks, bool& unread) {
     unread = false;
+    struct Walk {
+        const MemoBlockBatch& batch;
+        std::string* value;
+        bool& unread;
+    } walk{batch, value, unread};
+    // One pointer captured, so the callback needs no allocation of its own per chain.
     return walkMemoChain(
         first, limit,
-        [&](int32_t b, BlockHeader& h) {
-            const uint8_t* bytes = batch.block(b);
+        [w = &walk](int32_t b, BlockHeader& h) {
+            const uint8_t* bytes = w->batch.block(b);
             if (!bytes) {
-                unread = true;
+                w->unread = true;
                 return Failure::LockConflict;
             }
             h = decodeBlockHeader(bytes);
-            if (value && h.dataLength > 0 && h.dataLength <= int32_t(kBlockData)) {
-                value->append(reinterpret_cast<const char*>(bytes + kBlockHeaderSize),
-                              size_t(h.dataLength));
+            if (w->value && h.dataLength > 0 && h.dataLength <= int32_t(kBlockData)) {
+                w->value->append(reinterpret_cast<const char*>(bytes + kBlockHeaderSize),
+                                 size_t(h.dataLength));
             }
             return Failure::None;
         },

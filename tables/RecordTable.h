@@ -36,6 +36,8 @@ public:
     // While a find or a walk offers a record: its bytes, and the run they were read in.
     const uint8_t* candidate = nullptr;
     RecordRun* run = nullptr;
+    // The run finds and walks read into, kept so its buffers serve the next one.
+    RecordRun runSpace;
 
     platform::File& file() { return *file_; }
     ByteLocks& locks() { return locks_; }

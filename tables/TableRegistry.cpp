@@ -214,7 +214,7 @@ bool TableRegistry::find(const std::function<bool()>& predicate) {
 
     const int32_t saved = t->cursor;
     std::optional<int32_t> found;
-    RecordRun run;
+    RecordRun& run = t->runSpace;
     // The predicate runs while its record is locked: the run's locks stay held.
     for (int32_t first = std::max(saved, 0); f == Failure::None && !found && first < count;) {
         RunHold hold = RunHold::Nothing;
@@ -248,7 +248,7 @@ bool TableRegistry::find(const std::function<bool()>& predicate) {
 bool TableRegistry::walk(const std::function<bool()>& visit) {
     RecordTable* t = current();
     if (!t) return fail(Failure::NoCurrentTable);
-    RecordRun run;
+    RecordRun& run = t->runSpace;
     for (int32_t first = std::max(t->cursor, 0);;) {
         // The header lock and the run's record locks are held together: every lock the
         // record-by-record steps would take in turn.
