@@ -13,6 +13,7 @@
 //  - on a table that checkTable finds sound and whose fields do not overlap: every
 //    operation succeeds, reads give back what was written, and the table stays sound.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -164,6 +165,15 @@ FieldValue readChecked(TableRegistry& reg, const Field& f, size_t i) {
     return v;
 }
 
+// Values equal field by field; a NaN a date-time or real field holds equals itself.
+bool sameValues(const std::vector<FieldValue>& a, const std::vector<FieldValue>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const FieldValue& x, const FieldValue& y) {
+        const bool bothNaN = std::isnan(x.asReal()) && std::isnan(y.asReal());
+        return x.kind() == y.kind() && x.asInt() == y.asInt() && x.asBytes() == y.asBytes() &&
+               (bothNaN || x.asReal() == y.asReal());
+    });
+}
+
 std::vector<FieldValue> readRecord(TableRegistry& reg, const std::vector<Field>& fields,
                                    bool sound) {
     std::vector<FieldValue> values;
@@ -213,7 +223,7 @@ void modifyAndCheck(TableRegistry& reg, const std::vector<Field>& fields, Knobs&
     REQUIRE(reg.cursor() == at);
     if (!sound) return;
     REQUIRE(ok);
-    REQUIRE(readRecord(reg, fields, sound) == expected);
+    REQUIRE(sameValues(readRecord(reg, fields, sound), expected));
 }
 
 // Arms one disk fault chosen by the knobs.
@@ -336,7 +346,7 @@ bool exercise(SimFileSystem& files, TableRegistry& reg, Knobs& k, bool withFault
             REQUIRE(added);
             REQUIRE(reg.cursor() == now->recordCount);
             REQUIRE(reg.readSerial() == now->nextSerial);
-            REQUIRE(readRecord(reg, fields, sound) == expected);
+            REQUIRE(sameValues(readRecord(reg, fields, sound), expected));
             auto after = reg.describe();
             REQUIRE(after && after->recordCount == now->recordCount + 1 &&
                     after->nextSerial == now->nextSerial + 1);
