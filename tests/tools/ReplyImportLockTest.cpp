@@ -1,0 +1,179 @@
+// The import on a table that another process is using: a lock it meets for a moment is
+// waited out and every reply lands once; one held past the wait stops the import with a
+// message, and nothing is stored twice.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Cp936.h"
+#include "platform/sim/SimClock.h"
+#include "platform/sim/SimDisk.h"
+#include "platform/sim/SimFileSystem.h"
+#include "tables/TableFiles.h"
+#include "tables/TableFormat.h"
+#include "tables/TableRegistry.h"
+#include "tools/edbtool/ReplyImport.h"
+
+namespace veskaro::edbtool {
+namespace {
+
+constexpr uint32_t kNever = std::numeric_limits<uint32_t>::max();
+const std::string kTable = "/run/replies.edb";
+
+std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
+
+struct Stored {
+    int32_t serial = 0;
+    double number = 0;
+    std::string category;
+    std::string body;
+};
+
+// A reply table on a simulated disk that other processes share, one reply stored.
+struct ImportWorld {
+    ImportWorld() {
+        EXPECT_TRUE(tables::createTable(files, kTable,
+                                        {{cp936("编号"), tables::FieldKind::Double, 0},
+                                         {cp936("分类"), tables::FieldKind::Memo, 0},
+                                         {cp936("正文"), tables::FieldKind::Memo, 0}}));
+        // A reply stored before, numbered above the count, so the import numbers from it.
+        platform::SimFileSystem before(disk);
+        platform::SimClock beforeClock;
+        tables::TableRegistry earlier(before, beforeClock);
+        EXPECT_EQ(earlier.open(kTable, ""), 1);
+        EXPECT_TRUE(earlier.addRecord({tables::FieldValue::real(7), tables::FieldValue::text("old"),
+                                       tables::FieldValue::text("kept")}));
+    }
+
+    // Every stored record, read as another process would.
+    std::vector<Stored> stored() {
+        platform::SimFileSystem reader(disk);
+        platform::SimClock readerClock;
+        tables::TableRegistry tables(reader, readerClock);
+        EXPECT_EQ(tables.open(kTable, ""), 1);
+        std::vector<Stored> out;
+        tables.goToFirst();
+        while (!tables.isAfterLast()) {
+            out.push_back({tables.readSerial().value_or(0), tables.readFieldAt(0).asNumber(),
+                           tables.readFieldAt(1).asBytes(), tables.readFieldAt(2).asBytes()});
+            tables.skip();
+        }
+        return out;
+    }
+
+    // The replies, the second longer than one memo block.
+    const std::vector<CsvReply> replies{{"a", "one"}, {"b", std::string(600, 'x')}, {"c", "three"}};
+
+    platform::SimDisk disk;
+    platform::SimFileSystem files{disk};
+    platform::SimClock clock;
+    tables::TableRegistry tables{files, clock};
+    std::ostringstream out, err;
+    Invocation run{{}, "edbtool import-replies FILE CSV", out, err};
+};
+
+enum class From { Open, Adds };
+
+struct LockCase {
+    const char* name;  // for the test's name: letters, digits and underscores
+    From from;             // the other process takes its lock before the open, or after it
+    uint64_t heldByte;     // table file offset it locks
+    uint32_t releaseAfter; // ms the import has slept when it lets go; kNever: it keeps it
+    int exitCode;
+    size_t added;          // replies stored, in order
+    const char* message;   // expected at the end of the import's error output
+};
+
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+
+// The header lock byte, and the first byte of the record the second reply goes to: the
+// table's records are 20 bytes (serial, 编号, two memo block numbers).
+constexpr uint64_t kHeader = tables::format::kCountOffset;
+const uint64_t kSecondNewRecord = tables::format::dataStart(3) + 2 * 20;
+
+class ReplyImportLockWait : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(ReplyImportLockWait, WaitsOutALockHeldForAMoment_StopsAtOneHeldPastTheWait) {
+    const LockCase& c = GetParam();
+    const std::string lockFailure =
+        "error -13: 加锁文件失败\nanother process kept the table locked for 5000 ms\n";
+    ImportWorld w;
+    std::unique_ptr<platform::File> other;
+    auto hold = [&] { other = platform::holdByteAsAnotherProcess(w.disk, kTable, c.heldByte); };
+    w.clock.onSleep([&](uint32_t) {
+        if (w.clock.totalSleptMs() >= c.releaseAfter) other.reset();
+    });
+
+    ReplyImport import(w.run, w.tables, w.clock);
+    if (c.from == From::Open) hold();
+    int code = import.open(kTable);
+    if (code == kExitOk) {
+        if (c.from == From::Adds) hold();
+        ASSERT_TRUE(c.from == From::Open || other);
+        code = import.add(w.replies);
+    }
+    other.reset();
+
+    EXPECT_EQ(code, c.exitCode);
+    EXPECT_EQ(w.err.str(), c.exitCode == 0 ? std::string() : lockFailure + c.message);
+    // Every wait between tries is 20 to 39 ms, and a lock held for good ends the import
+    // within one wait after the bound.
+    for (uint32_t ms : w.clock.sleeps()) {
+        EXPECT_GE(ms, 20u);
+        EXPECT_LE(ms, 39u);
+    }
+    if (c.releaseAfter == kNever) {
+        EXPECT_GE(w.clock.totalSleptMs(), 5000u);
+        EXPECT_LT(w.clock.totalSleptMs(), 5040u);
+    } else {
+        EXPECT_GE(w.clock.totalSleptMs(), c.releaseAfter);
+    }
+
+    std::vector<Stored> records = w.stored();
+    ASSERT_EQ(records.size(), 1 + c.added);
+    for (size_t i = 0; i < c.added; ++i) {
+        const Stored& r = records[1 + i];
+        EXPECT_EQ(r.serial, int32_t(2 + i));
+        EXPECT_EQ(r.number, double(8 + i));
+        EXPECT_EQ(r.category, w.replies[i].category);
+        EXPECT_EQ(r.body, w.replies[i].body);
+    }
+    // Nothing half-added is left behind: no chain of a refused add, no stray bytes.
+    EXPECT_EQ(tables::checkTable(w.files, kTable), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, ReplyImportLockWait,
+    ::testing::Values(
+        LockCase{"HeaderAtTheOpen", From::Open, kHeader, 300, 0, 3, ""},
+        LockCase{"HeaderAtTheOpen_PastTheWait", From::Open, kHeader, kNever, 1, 0, ""},
+        LockCase{"HeaderAtTheFirstAdd", From::Adds, kHeader, 300, 0, 3, ""},
+        LockCase{"HeaderAtTheFirstAdd_PastTheWait", From::Adds, kHeader, kNever, 1, 0,
+                 "added 0 of 3 replies\n"},
+        LockCase{"RecordAtTheSecondAdd", From::Adds, kSecondNewRecord, 300, 0, 3, ""},
+        LockCase{"RecordAtTheSecondAdd_PastTheWait", From::Adds, kSecondNewRecord, kNever, 1, 1,
+                 "added 1 of 3 replies\n"}),
+    [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
+
+// Only a refused lock is tried again: an add that failed otherwise may fail the same
+// way at once, so the import stops there without waiting.
+TEST(ReplyImportLock, StopsAtOnce_WhenAnAddFailsForAnotherReason) {
+    ImportWorld w;
+    ReplyImport import(w.run, w.tables, w.clock);
+    ASSERT_EQ(import.open(kTable), kExitOk);
+    w.disk.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull);
+
+    EXPECT_EQ(import.add(w.replies), kExitFailure);
+
+    EXPECT_EQ(w.err.str(), "error -14: 磁盘空间不够\nadded 0 of 3 replies\n");
+    EXPECT_TRUE(w.clock.sleeps().empty());
+    EXPECT_EQ(w.stored().size(), 1u);
+    EXPECT_EQ(tables::checkTable(w.files, kTable), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace veskaro::edbtool

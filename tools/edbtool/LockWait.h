@@ -1,0 +1,25 @@
+// Waiting out another process's lock on a shared table. A writer holds the header lock
+// only for the moment of one add, so a tool that meets it tries again, for a bounded time,
+// instead of giving up at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/Clock.h"
+
+namespace veskaro::edbtool {
+
+// How long an import waits for one step (its open, its scan, one add) when another
+// process's locks keep refusing it.
+inline constexpr uint32_t kLockWaitMs = 5000;
+
+// Runs attempt until it succeeds, fails for another reason than a lock another process
+// holds (tables::Failure::LockConflict), or boundMs have passed since the first try.
+// Between tries it sleeps 20 ms plus the tick modulo 20, as the table layer's own waits
+// do. Only for attempts that, failing with LockConflict, left nothing behind that counts.
+// Returns the last attempt's result; the layer's failure reason is that attempt's.
+bool retryWhileLocked(platform::Clock& clock, uint32_t boundMs,
+                      const std::function<bool()>& attempt);
+
+}  // namespace veskaro::edbtool

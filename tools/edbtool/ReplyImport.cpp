@@ -1,0 +1,86 @@
+#include "tools/edbtool/ReplyImport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "tables/Failure.h"
+#include "tools/edbtool/TableAccess.h"
+
+namespace veskaro::edbtool {
+
+using tables::TableRegistry;
+
+namespace {
+
+// The largest number any stored record carries, deleted ones included; -infinity when
+// there is none.
+std::optional<double> largestNumber(TableRegistry& tables, size_t numberField) {
+    double largest = -std::numeric_limits<double>::infinity();
+    tables.goToFirst();
+    while (!tables.isAfterLast()) {
+        double number = tables.readFieldAt(numberField).asNumber();
+        if (layerFailed()) return std::nullopt;
+        if (!std::isnan(number)) largest = std::max(largest, number);
+        if (!tables.skip()) return std::nullopt;
+    }
+    if (layerFailed()) return std::nullopt;
+    return largest;
+}
+
+}  // namespace
+
+int ReplyImport::failure() const {
+    bool locked = tables::lastFailure().code == tables::Failure::LockConflict;
+    int code = run_.tableFailure();
+    if (locked) run_.err << "another process kept the table locked for " << lockWaitMs_ << " ms\n";
+    return code;
+}
+
+int ReplyImport::open(std::string_view utf8Path) {
+    auto path = run_.pathArg(utf8Path, "file name");
+    if (!path) return kExitUsage;
+    // Nothing is added yet, so any of these steps that a lock refused may simply run again.
+    if (!retryWhileLocked(clock_, lockWaitMs_, [&] { return tables_.open(*path, "") == 1; })) {
+        return failure();
+    }
+    std::optional<tables::TableInfo> info;
+    if (!retryWhileLocked(clock_, lockWaitMs_, [&] { return (info = tables_.describe()).has_value(); })) {
+        return failure();
+    }
+    info_ = std::move(*info);
+    auto fields = replyFields(info_);
+    if (!fields) return notAReplyTable(run_);
+    fields_ = *fields;
+    std::optional<double> largest;
+    auto scan = [&] { return (largest = largestNumber(tables_, fields_.number)).has_value(); };
+    if (!retryWhileLocked(clock_, lockWaitMs_, scan)) return failure();
+    largest_ = *largest;
+    count_ = info_.recordCount;
+    return kExitOk;
+}
+
+int ReplyImport::add(const std::vector<CsvReply>& replies) {
+    for (size_t i = 0; i < replies.size(); ++i) {
+        // One more than both the count and every stored number, so numbers keep rising.
+        double number = std::max(static_cast<double>(count_), largest_) + 1;
+        tables::FieldArgs values(info_.fields.size());
+        values[fields_.number] = tables::FieldValue::real(number);
+        values[fields_.category] = tables::FieldValue::text(replies[i].category);
+        values[fields_.body] = tables::FieldValue::text(replies[i].body);
+        // A failed add leaves nothing that counts (no record, no chain), so one that a
+        // lock refused can be tried again without storing the reply twice.
+        if (!retryWhileLocked(clock_, lockWaitMs_, [&] { return tables_.addRecord(values); })) {
+            int code = failure();
+            run_.err << "added " << i << " of " << replies.size() << " replies\n";
+            return code;
+        }
+        largest_ = std::max(largest_, number);
+        // The add left the cursor on the new record, the last one when it was stored.
+        count_ = std::max(count_, tables_.cursor() + 1);
+    }
+    return kExitOk;
+}
+
+}  // namespace veskaro::edbtool
