@@ -175,5 +175,48 @@ TEST(ReplyImportLock, StopsAtOnce_WhenAnAddFailsForAnotherReason) {
     EXPECT_EQ(tables::checkTable(w.files, kTable), std::vector<std::string>{});
 }
 
+// A clock on a slow share: every look at the tick finds time gone on. Each sleep is noted
+// with the tick it began at.
+class SlowShareClock final : public platform::Clock {
+  public:
+    uint32_t tickMs() override { return now_ += 10; }
+    void sleepMs(uint32_t ms) override {
+        sleeps.push_back({now_, ms});
+        now_ += ms;
+    }
+    struct Sleep {
+        uint32_t at;
+        uint32_t ms;
+    };
+    std::vector<Sleep> sleeps;
+    uint32_t now() const { return now_; }
+
+  private:
+    uint32_t now_ = 0;
+};
+
+// Another process retrying every 20 to 39 ms must find the table free now and then,
+// however long the import: it pauses longer than such a sleep after each 200 ms or so.
+TEST(ReplyImportLock, ALongImport_LeavesTheTableFreeForAWhile_EveryFewHundredMs) {
+    ImportWorld w;
+    SlowShareClock clock;
+    std::vector<CsvReply> many(60, CsvReply{"k", "body"});
+    ReplyImport import(w.run, w.tables, clock);
+    ASSERT_EQ(import.open(kTable), kExitOk);
+    uint32_t started = clock.now();
+
+    ASSERT_EQ(import.add(many), kExitOk);
+
+    EXPECT_EQ(w.stored().size(), 1 + many.size());
+    ASSERT_FALSE(clock.sleeps.empty());
+    uint32_t busySince = started;
+    for (const auto& pause : clock.sleeps) {
+        EXPECT_GE(pause.ms, 40u);
+        EXPECT_LE(pause.at - busySince, 250u);
+        busySince = pause.at + pause.ms;
+    }
+    EXPECT_LE(clock.now() - busySince, 250u);
+}
+
 }  // namespace
 }  // namespace veskaro::edbtool

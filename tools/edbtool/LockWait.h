@@ -14,12 +14,20 @@ namespace veskaro::edbtool {
 // process's locks keep refusing it.
 inline constexpr uint32_t kLockWaitMs = 5000;
 
+// A writer that adds without a break holds the header lock nearly all the time, and a
+// process that retries every 20 to 39 ms (this tool's waits, the layer's count) could
+// miss every free moment until the whole import ends. So a long import pauses for
+// kSharePauseMs, longer than any of those sleeps, after each kShareSliceMs of adding.
+inline constexpr uint32_t kShareSliceMs = 200;
+inline constexpr uint32_t kSharePauseMs = 40;
+
 // Runs attempt until it succeeds, fails for another reason than a lock another process
 // holds (tables::Failure::LockConflict), or boundMs have passed since the first try.
 // Between tries it sleeps 20 ms plus the tick modulo 20, as the table layer's own waits
 // do. Only for attempts that, failing with LockConflict, left nothing behind that counts.
 // Returns the last attempt's result; the layer's failure reason is that attempt's.
+// waited, when given, tells whether it slept.
 bool retryWhileLocked(platform::Clock& clock, uint32_t boundMs,
-                      const std::function<bool()>& attempt);
+                      const std::function<bool()>& attempt, bool* waited = nullptr);
 
 }  // namespace veskaro::edbtool

@@ -110,7 +110,8 @@ int runExportReplies(const Invocation& run) {
     }
     auto& files = platform::nativeFileSystem();
     TableRegistry tables(files, platform::systemClock());
-    auto opened = openAndDescribe(tables, run, run.args[0]);
+    // A writer on a shared table locks it for a moment at a time: the export waits.
+    auto opened = openAndDescribeWaiting(tables, run, run.args[0], platform::systemClock());
     if (opened.code != kExitOk) return opened.code;
     const TableInfo& info = opened.info;
     auto fields = replyFields(info);

@@ -31,25 +31,13 @@ std::optional<double> largestNumber(TableRegistry& tables, size_t numberField) {
 
 }  // namespace
 
-int ReplyImport::failure() const {
-    bool locked = tables::lastFailure().code == tables::Failure::LockConflict;
-    int code = run_.tableFailure();
-    if (locked) run_.err << "another process kept the table locked for " << lockWaitMs_ << " ms\n";
-    return code;
-}
+int ReplyImport::failure() const { return waitedTableFailure(run_, lockWaitMs_); }
 
 int ReplyImport::open(std::string_view utf8Path) {
-    auto path = run_.pathArg(utf8Path, "file name");
-    if (!path) return kExitUsage;
     // Nothing is added yet, so any of these steps that a lock refused may simply run again.
-    if (!retryWhileLocked(clock_, lockWaitMs_, [&] { return tables_.open(*path, "") == 1; })) {
-        return failure();
-    }
-    std::optional<tables::TableInfo> info;
-    if (!retryWhileLocked(clock_, lockWaitMs_, [&] { return (info = tables_.describe()).has_value(); })) {
-        return failure();
-    }
-    info_ = std::move(*info);
+    OpenedTable opened = openAndDescribeWaiting(tables_, run_, utf8Path, clock_, lockWaitMs_);
+    if (opened.code != kExitOk) return opened.code;
+    info_ = std::move(opened.info);
     auto fields = replyFields(info_);
     if (!fields) return notAReplyTable(run_);
     fields_ = *fields;
@@ -62,6 +50,7 @@ int ReplyImport::open(std::string_view utf8Path) {
 }
 
 int ReplyImport::add(const std::vector<CsvReply>& replies) {
+    uint32_t sliceStarted = clock_.tickMs();
     for (size_t i = 0; i < replies.size(); ++i) {
         // One more than both the count and every stored number, so numbers keep rising.
         double number = std::max(static_cast<double>(count_), largest_) + 1;
@@ -71,7 +60,9 @@ int ReplyImport::add(const std::vector<CsvReply>& replies) {
         values[fields_.body] = tables::FieldValue::text(replies[i].body);
         // A failed add leaves nothing that counts (no record, no chain), so one that a
         // lock refused can be tried again without storing the reply twice.
-        if (!retryWhileLocked(clock_, lockWaitMs_, [&] { return tables_.addRecord(values); })) {
+        bool waited = false;
+        if (!retryWhileLocked(clock_, lockWaitMs_, [&] { return tables_.addRecord(values); },
+                              &waited)) {
             int code = failure();
             run_.err << "added " << i << " of " << replies.size() << " replies\n";
             return code;
@@ -79,6 +70,13 @@ int ReplyImport::add(const std::vector<CsvReply>& replies) {
         largest_ = std::max(largest_, number);
         // The add left the cursor on the new record, the last one when it was stored.
         count_ = std::max(count_, tables_.cursor() + 1);
+        // An add that had to wait has just left the table to the others.
+        if (waited) {
+            sliceStarted = clock_.tickMs();
+        } else if (clock_.tickMs() - sliceStarted >= kShareSliceMs && i + 1 < replies.size()) {
+            clock_.sleepMs(kSharePauseMs);
+            sliceStarted = clock_.tickMs();
+        }
     }
     return kExitOk;
 }

@@ -34,12 +34,12 @@ class ReplyImport {
     // Opens the reply table at a UTF-8 path and notes the largest 编号 stored and the
     // record count, which the numbering starts above.
     int open(std::string_view utf8Path);
-    // Adds the replies in order. An add that fails for another reason, or stays refused
-    // for lockWaitMs, ends the import with "added i of n replies".
+    // Adds the replies in order, pausing kSharePauseMs after each kShareSliceMs. An add
+    // that fails for another reason, or stays refused for lockWaitMs, ends the import
+    // with "added i of n replies".
     int add(const std::vector<CsvReply>& replies);
 
   private:
-    // The table failure, and when it was a lock that outlasted the wait, whose it was.
     int failure() const;
 
     const Invocation& run_;
