@@ -99,8 +99,10 @@ class ReplyImportLockWait : public ::testing::TestWithParam<LockCase> {};
 
 TEST_P(ReplyImportLockWait, WaitsOutALockHeldForAMoment_StopsAtOneHeldPastTheWait) {
     const LockCase& c = GetParam();
-    const std::string lockFailure =
-        "error -13: 加锁文件失败\nanother process kept the table locked for 5000 ms\n";
+    // An open waits 30 s: it needs the whole file free. An add waits 5 s.
+    const uint32_t wait = c.from == From::Open ? 30000 : 5000;
+    const std::string lockFailure = "error -13: 加锁文件失败\nanother process kept the table locked for " +
+                                    std::to_string(wait) + " ms\n";
     ImportWorld w;
     std::unique_ptr<platform::File> other;
     auto hold = [&] { other = platform::holdByteAsAnotherProcess(w.disk, kTable, c.heldByte); };
@@ -127,8 +129,8 @@ TEST_P(ReplyImportLockWait, WaitsOutALockHeldForAMoment_StopsAtOneHeldPastTheWai
         EXPECT_LE(ms, 39u);
     }
     if (c.releaseAfter == kNever) {
-        EXPECT_GE(w.clock.totalSleptMs(), 5000u);
-        EXPECT_LT(w.clock.totalSleptMs(), 5040u);
+        EXPECT_GE(w.clock.totalSleptMs(), wait);
+        EXPECT_LT(w.clock.totalSleptMs(), wait + 40);
     } else {
         EXPECT_GE(w.clock.totalSleptMs(), c.releaseAfter);
     }

@@ -10,9 +10,13 @@
 
 namespace veskaro::edbtool {
 
-// How long an import waits for one step (its open, its scan, one add) when another
-// process's locks keep refusing it.
+// How long a tool waits for one add when another process's locks keep refusing it.
 inline constexpr uint32_t kLockWaitMs = 5000;
+// How long it waits to open a table (and read its header, and scan it before an import).
+// The open needs the whole file free, a moment when no other process holds any byte of
+// it, which on a busy table comes far more rarely than a free header; and nothing has
+// been done yet, so a longer wait costs only time.
+inline constexpr uint32_t kOpenWaitMs = 30000;
 
 // A writer that adds without a break holds the header lock nearly all the time, and a
 // process that retries every 20 to 39 ms (this tool's waits, the layer's count) could

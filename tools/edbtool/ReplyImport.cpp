@@ -31,11 +31,9 @@ std::optional<double> largestNumber(TableRegistry& tables, size_t numberField) {
 
 }  // namespace
 
-int ReplyImport::failure() const { return waitedTableFailure(run_, lockWaitMs_); }
-
 int ReplyImport::open(std::string_view utf8Path) {
     // Nothing is added yet, so any of these steps that a lock refused may simply run again.
-    OpenedTable opened = openAndDescribeWaiting(tables_, run_, utf8Path, clock_, lockWaitMs_);
+    OpenedTable opened = openAndDescribeWaiting(tables_, run_, utf8Path, clock_);
     if (opened.code != kExitOk) return opened.code;
     info_ = std::move(opened.info);
     auto fields = replyFields(info_);
@@ -43,7 +41,7 @@ int ReplyImport::open(std::string_view utf8Path) {
     fields_ = *fields;
     std::optional<double> largest;
     auto scan = [&] { return (largest = largestNumber(tables_, fields_.number)).has_value(); };
-    if (!retryWhileLocked(clock_, lockWaitMs_, scan)) return failure();
+    if (!retryWhileLocked(clock_, kOpenWaitMs, scan)) return waitedTableFailure(run_, kOpenWaitMs);
     largest_ = *largest;
     count_ = info_.recordCount;
     return kExitOk;
@@ -61,9 +59,9 @@ int ReplyImport::add(const std::vector<CsvReply>& replies) {
         // A failed add leaves nothing that counts (no record, no chain), so one that a
         // lock refused can be tried again without storing the reply twice.
         bool waited = false;
-        if (!retryWhileLocked(clock_, lockWaitMs_, [&] { return tables_.addRecord(values); },
+        if (!retryWhileLocked(clock_, kLockWaitMs, [&] { return tables_.addRecord(values); },
                               &waited)) {
-            int code = failure();
+            int code = waitedTableFailure(run_, kLockWaitMs);
             run_.err << "added " << i << " of " << replies.size() << " replies\n";
             return code;
         }

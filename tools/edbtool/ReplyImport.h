@@ -22,30 +22,27 @@ struct CsvReply {
     std::string body;
 };
 
-// Each step that another process's lock refuses (the open, the scan for the largest
-// number, one add) is retried for up to lockWaitMs. Both calls return the exit code,
-// after reporting a failure.
+// Each step that another process's lock refuses is retried: the open and the scan for the
+// largest number for up to kOpenWaitMs, one add for up to kLockWaitMs. Both calls return
+// the exit code, after reporting a failure.
 class ReplyImport {
   public:
-    ReplyImport(const Invocation& run, tables::TableRegistry& tables, platform::Clock& clock,
-                uint32_t lockWaitMs = kLockWaitMs)
-        : run_(run), tables_(tables), clock_(clock), lockWaitMs_(lockWaitMs) {}
+    ReplyImport(const Invocation& run, tables::TableRegistry& tables, platform::Clock& clock)
+        : run_(run), tables_(tables), clock_(clock) {}
 
     // Opens the reply table at a UTF-8 path and notes the largest 编号 stored and the
     // record count, which the numbering starts above.
     int open(std::string_view utf8Path);
     // Adds the replies in order, pausing kSharePauseMs after each kShareSliceMs. An add
-    // that fails for another reason, or stays refused for lockWaitMs, ends the import
+    // that fails for another reason, or stays refused for kLockWaitMs, ends the import
     // with "added i of n replies".
     int add(const std::vector<CsvReply>& replies);
 
   private:
-    int failure() const;
 
     const Invocation& run_;
     tables::TableRegistry& tables_;
     platform::Clock& clock_;
-    uint32_t lockWaitMs_;
     tables::TableInfo info_;
     ReplyFields fields_;
     double largest_ = 0;

@@ -27,8 +27,7 @@ OpenedTable openAndDescribe(tables::TableRegistry& tables, const Invocation& run
 }
 
 OpenedTable openAndDescribeWaiting(tables::TableRegistry& tables, const Invocation& run,
-                                   std::string_view utf8Path, platform::Clock& clock,
-                                   uint32_t lockWaitMs) {
+                                   std::string_view utf8Path, platform::Clock& clock) {
     OpenedTable opened;
     auto path = run.pathArg(utf8Path, "file name");
     if (!path) {
@@ -36,9 +35,9 @@ OpenedTable openAndDescribeWaiting(tables::TableRegistry& tables, const Invocati
         return opened;
     }
     std::optional<tables::TableInfo> info;
-    if (!retryWhileLocked(clock, lockWaitMs, [&] { return tables.open(*path, "") == 1; }) ||
-        !retryWhileLocked(clock, lockWaitMs, [&] { return (info = tables.describe()).has_value(); })) {
-        opened.code = waitedTableFailure(run, lockWaitMs);
+    if (!retryWhileLocked(clock, kOpenWaitMs, [&] { return tables.open(*path, "") == 1; }) ||
+        !retryWhileLocked(clock, kOpenWaitMs, [&] { return (info = tables.describe()).has_value(); })) {
+        opened.code = waitedTableFailure(run, kOpenWaitMs);
         return opened;
     }
     opened.info = std::move(*info);

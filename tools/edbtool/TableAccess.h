@@ -30,11 +30,10 @@ OpenedTable openAndDescribe(tables::TableRegistry& tables, const Invocation& run
                             std::string_view utf8Path);
 
 // As openAndDescribe, but the open and the header read wait out another process's lock
-// for up to lockWaitMs (retryWhileLocked); past that, the failure says whose lock it was.
+// for up to kOpenWaitMs (retryWhileLocked); past that, the failure says whose lock it was.
 // An open that a lock refused has added nothing, so any command may use it.
 OpenedTable openAndDescribeWaiting(tables::TableRegistry& tables, const Invocation& run,
-                                   std::string_view utf8Path, platform::Clock& clock,
-                                   uint32_t lockWaitMs = kLockWaitMs);
+                                   std::string_view utf8Path, platform::Clock& clock);
 
 // The table failure, with a line saying that another process kept the table locked for
 // lockWaitMs when the reason is a refused lock. Returns kExitFailure.
