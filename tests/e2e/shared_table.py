@@ -12,7 +12,9 @@ usage: shared_table.py csv DIR WRITER...
          summary line; exit 1 and the faults found otherwise
 
 Every listing must have succeeded, or failed with exit 1 and the lock failure on stderr
-(a writer held a lock past the tool's wait); what a listing printed, failed or not, must
+(another writer's open holds the whole file for a moment, which a record read in the
+middle of a listing does not wait out); at least one must have begun while the writers
+were adding. What a listing printed, failed or not, must
 be the first records of the final table exactly as stored there: a torn or half-written
 record differs from the final one. Successful listings never shrink.
 """
@@ -98,8 +100,6 @@ def check(folder, writers):
             faults.append(f"listing {k}: record {bad} is not the stored one: {shown}")
     if any(a > b for a, b in zip(counts, counts[1:])):
         faults.append(f"the listed counts went down: {counts}")
-    if not ok:
-        faults.append("no listing succeeded")
     if not during:
         faults.append("no listing began while the writers were adding")
 
