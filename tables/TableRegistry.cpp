@@ -373,7 +373,9 @@ FieldValue TableRegistry::readFieldOf(RecordTable& t, size_t fieldIndex) {
         f = readChainOfRecord(t, field, bytes, chain);
     }
     if (f != Failure::None) {
-        setFailure(f == Failure::MemoAccessFailed ? f : Failure::MemoAccessFailed);
+        // Another process's lock is said as such; anything else is a chain that cannot be read.
+        const bool locked = f == Failure::LockConflict || f == Failure::LockFailed;
+        setFailure(locked ? f : Failure::MemoAccessFailed);
         return empty;
     }
     clearFailure();

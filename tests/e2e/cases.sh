@@ -15,7 +15,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        click_pastes_body quick_clicks_paste_each_once send_item_sends editor_add_edit_delete
        note_saved_on_focus_loss note_saved_on_close note_saved_before_change
        note_load_waits_for_lock note_save_waits_for_lock planted_riched20_not_loaded
-       run_directory_outside_cp936 edbtool_init_directory_ending_in_5c tick_cost list_fill)
+       run_directory_outside_cp936 edbtool_init_directory_ending_in_5c shared_table_four_writers
+       tick_cost list_fill)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -808,4 +809,77 @@ case_edbtool_init_directory_ending_in_5c() {
   done
   expect_eq "files beside the directory" "$(ls "$parent")" 数据淺
   "$edbtool" check "$parent/数据淺/常用回复.edb" >/dev/null
+}
+
+# The table's stored record count, read from its header without a lock.
+stored_count() { od -An -tu4 -j16 -N4 "$1" | tr -d ' '; }
+
+any_running() {   # PID...
+  local pid
+  for pid in "$@"; do kill -0 "$pid" 2>/dev/null && return 0; done
+  return 1
+}
+
+# One reply table shared as on a file share, by two lock implementations: two native table
+# tools (open-file-description locks) and two Windows ones under Wine (LockFile, which
+# Wine's server turns into POSIX locks on the same file) each import 500 replies into it
+# at once, while a native tool lists it over and over. Afterwards every reply is there
+# once with a serial of its own and the table checks clean; every listing showed the
+# table as stored (no torn record), or stopped with the lock failure.
+case_shared_table_four_writers() {
+  [ -x "$edbtool" ] || { echo "no native table tool at $edbtool (scripts/e2e builds it in build/)"; return 1; }
+  local dir=$work/runs/shared_table table writer pid code began started native_at
+  rm -rf "$dir"; mkdir -p "$dir/listings"
+  "$edbtool" init "$dir" >/dev/null
+  table=$dir/常用回复.edb
+  python3 "$root/tests/e2e/shared_table.py" csv "$dir" wine1 wine2 native1 native2
+  started=$(now_ms)
+  local writers=()
+  # The Windows tools first: Wine takes a second or so to start a program.
+  for writer in wine1 wine2; do
+    (cd "$dir" && exec "$wine" "$edbtool_exe" import-replies 常用回复.edb "$writer.csv") \
+      >"$dir/$writer.log" 2>&1 &
+    writers+=($!); echo $! >>"$work/pids"
+  done
+  # The native tools and the lister join once the Windows tools are adding, so that the
+  # native locks meet theirs.
+  wait_until 30000 '(( $(stored_count "$table") >= 50 ))' 'cat "$dir"/wine*.log'
+  native_at=$(stored_count "$table")
+  for writer in native1 native2; do
+    "$edbtool" import-replies "$table" "$dir/$writer.csv" >"$dir/$writer.log" 2>&1 &
+    writers+=($!); echo $! >>"$work/pids"
+  done
+  (
+    k=0
+    while [ ! -e "$dir/writers-done" ]; do
+      k=$((k + 1)) code=0 began=$(now_ms)
+      "$edbtool" dump "$table" >"$dir/listings/$k.out" 2>"$dir/listings/$k.err" || code=$?
+      echo "$k $code $began" >>"$dir/listings/index"
+      sleep 0.05
+    done
+  ) &
+  local lister=$!
+  echo $lister >>"$work/pids"
+
+  wait_until 60000 '! any_running "${writers[@]}"'
+  local failed=0
+  for pid in "${writers[@]}"; do
+    code=0; wait "$pid" || code=$?
+    ((code == 0)) || failed=1
+  done
+  now_ms >"$dir/writers-done"
+  report "writers took $(( $(now_ms) - started )) ms; the native ones started at $native_at records"
+  wait "$lister"
+  if ((failed)); then
+    for writer in wine1 wine2 native1 native2; do echo "$writer:"; cat "$dir/$writer.log"; done
+    return 1
+  fi
+  # The native tools started while the Windows ones were still adding.
+  ((native_at < 1000)) || { echo "the Windows tools had finished before the native ones started"; return 1; }
+  expect_eq "check" "$("$edbtool" check "$table")" ok
+  "$edbtool" dump "$table" >"$dir/final.jsonl"
+  local summary
+  summary=$(python3 "$root/tests/e2e/shared_table.py" check "$dir" wine1 wine2 native1 native2) ||
+    { echo "$summary"; return 1; }
+  report "$summary"
 }

@@ -197,14 +197,29 @@ TEST_F(RecordRuns, Walk_MemoBlockHeldByAnotherProcess) {
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         if (i == 2) {
-            // Only the chain whose own block is held cannot be read.
-            EXPECT_EQ(failures[size_t(i)], Failure::MemoAccessFailed);
+            // Only the chain whose own block is held cannot be read, and it says why.
+            EXPECT_EQ(failures[size_t(i)], Failure::LockConflict);
             EXPECT_EQ(bodies[size_t(i)], "");
         } else {
             EXPECT_EQ(failures[size_t(i)], Failure::None);
             EXPECT_EQ(bodies[size_t(i)], body(i));
         }
     }
+}
+
+// A lock is a moment's wait for the caller, not a damaged chain.
+TEST_F(RecordRuns, ReadField_MemoBlockHeldByAnotherProcess_SaysLockConflict) {
+    addRecords(3);
+    const Bytes table = *world.disk.read(kTable);
+    const int32_t block = getI32(table, size_t(kDataStart + 1 * kRecordSize + 8));
+    auto holder = holdAsOther(kMemo, uint64_t(block) * 512);
+    ASSERT_TRUE(holder);
+    reg().goToFirst();
+    ASSERT_TRUE(reg().skip(1));
+    EXPECT_EQ(reg().readField("m").asBytes(), "");
+    EXPECT_EQ(lastFailure().code, Failure::LockConflict);
+    holder.reset();
+    EXPECT_EQ(reg().readField("m").asBytes(), body(1));
 }
 
 TEST_F(RecordRuns, Walk_FileCallsDoNotGrowWithEachRecord) {

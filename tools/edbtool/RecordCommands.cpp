@@ -56,7 +56,8 @@ std::optional<size_t> fieldArg(const Invocation& run, const TableInfo& info,
 int runDump(const Invocation& run) {
     if (run.args.size() != 1) return run.usageError("");
     TableRegistry tables(platform::nativeFileSystem(), platform::systemClock());
-    auto opened = openAndDescribe(tables, run, run.args[0]);
+    // A writer on a shared table locks it for a moment at a time: a listing waits.
+    auto opened = openAndDescribeWaiting(tables, run, run.args[0], platform::systemClock());
     if (opened.code != kExitOk) return opened.code;
 
     tables.goToFirst();

@@ -26,6 +26,31 @@ OpenedTable openAndDescribe(tables::TableRegistry& tables, const Invocation& run
     return opened;
 }
 
+OpenedTable openAndDescribeWaiting(tables::TableRegistry& tables, const Invocation& run,
+                                   std::string_view utf8Path, platform::Clock& clock) {
+    OpenedTable opened;
+    auto path = run.pathArg(utf8Path, "file name");
+    if (!path) {
+        opened.code = kExitUsage;
+        return opened;
+    }
+    std::optional<tables::TableInfo> info;
+    if (!retryWhileLocked(clock, kOpenWaitMs, [&] { return tables.open(*path, "") == 1; }) ||
+        !retryWhileLocked(clock, kOpenWaitMs, [&] { return (info = tables.describe()).has_value(); })) {
+        opened.code = waitedTableFailure(run, kOpenWaitMs);
+        return opened;
+    }
+    opened.info = std::move(*info);
+    return opened;
+}
+
+int waitedTableFailure(const Invocation& run, uint32_t lockWaitMs) {
+    bool locked = tables::lastFailure().code == tables::Failure::LockConflict;
+    int code = run.tableFailure();
+    if (locked) run.err << "another process kept the table locked for " << lockWaitMs << " ms\n";
+    return code;
+}
+
 bool layerFailed() { return tables::lastFailure().code != tables::Failure::None; }
 
 std::optional<size_t> fieldIndex(const tables::TableInfo& info, std::string_view cp936Name) {

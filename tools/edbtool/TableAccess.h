@@ -6,9 +6,11 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Clock.h"
 #include "tables/TableInfo.h"
 #include "tables/TableRegistry.h"
 #include "tools/edbtool/Invocation.h"
+#include "tools/edbtool/LockWait.h"
 
 namespace veskaro::edbtool {
 
@@ -26,6 +28,16 @@ struct OpenedTable {
 // Opens the table at a UTF-8 path, as openTable does, and reads its header and fields.
 OpenedTable openAndDescribe(tables::TableRegistry& tables, const Invocation& run,
                             std::string_view utf8Path);
+
+// As openAndDescribe, but the open and the header read wait out another process's lock
+// for up to kOpenWaitMs (retryWhileLocked); past that, the failure says whose lock it was.
+// An open that a lock refused has added nothing, so any command may use it.
+OpenedTable openAndDescribeWaiting(tables::TableRegistry& tables, const Invocation& run,
+                                   std::string_view utf8Path, platform::Clock& clock);
+
+// The table failure, with a line saying that another process kept the table locked for
+// lockWaitMs when the reason is a refused lock. Returns kExitFailure.
+int waitedTableFailure(const Invocation& run, uint32_t lockWaitMs);
 
 // Whether this thread's latest table operation failed; the layer sets or clears the
 // reason at every call, so this also covers calls whose result cannot show a failure.
