@@ -1,5 +1,6 @@
 // The system clipboard, for pasting a reply: its whole contents saved and put back, and
-// a text put on it for one paste.
+// a text offered on it for one paste, made only when a program reads it, so that the
+// read tells that the paste reached the clipboard.
 //
 // Threads: UI thread. Every call opens the clipboard and closes it before it returns.
 #pragma once
@@ -28,9 +29,17 @@ public:
     // those the system makes from the Unicode text (ANSI and OEM text, the locale);
     // nullopt when the clipboard cannot be opened.
     virtual std::optional<ClipboardContents> save() = 0;
-    // Empties the clipboard and puts a CP936 text on it as Unicode text, marked so that
-    // clipboard history and monitors leave it out. False when it did not get there.
-    virtual bool putText(std::string_view cp936) = 0;
+    // Empties the clipboard and offers a CP936 text on it as Unicode text, owned by this
+    // process, its data made when a program first reads it (delayed rendering); marked
+    // so that clipboard history and monitors leave it out. False when it did not get there.
+    virtual bool offerText(std::string_view cp936) = 0;
+    // Whether a program has read the text offered last (its data was made then; later
+    // reads take that data and are not seen). Only the UI thread's waits that dispatch
+    // messages let a read in.
+    virtual bool offerWasRead() = 0;
+    // Whether the clipboard still holds the text offered last: nothing was copied over
+    // it, and it was not put back, since.
+    virtual bool holdsOffer() = 0;
     // Changes whenever the clipboard's contents change.
     virtual uint32_t sequenceNumber() = 0;
     // Empties the clipboard and puts saved contents back. False when it could not.

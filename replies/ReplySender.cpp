@@ -53,26 +53,34 @@ SendResult ReplySender::send(const std::string& text, bool pressEnter) {
 
 // Faults of the plain clipboard-and-keys way are mended here: a reply that did not reach
 // the clipboard, or a client window that is not in front, gets no keys (the paste would
-// put the operator's own clipboard, or the reply, somewhere else); and the operator's
-// clipboard comes back only after the paste had time to land, and only when nothing else
-// was copied meanwhile.
+// put the operator's own clipboard, or the reply, somewhere else); the operator's
+// clipboard comes back only once the client took the reply, or gave up on it, and only
+// when nothing else was copied meanwhile; and Enter goes only after a paste that landed.
 SendResult ReplySender::sendOne(const std::string& text, bool pressEnter) {
     const std::optional<platform::ClipboardContents> saved = clipboard_.save();
-    const bool onClipboard = clipboard_.putText(text);
-    // A put that failed may have emptied the clipboard already: it is ours to put back.
-    const uint32_t ours = clipboard_.sequenceNumber();
     SendResult result = SendResult::ClipboardBusy;
-    if (onClipboard) {
+    if (clipboard_.offerText(text)) {
         result = SendResult::ClientNotInFront;
         if (bringClientToFront()) {
             waitDispatching(50);
             // A click in our own window during the wait takes the front back.
-            if (bringClientToFront())
-                result = pasteKeys() ? SendResult::Pasted : SendResult::KeysRefused;
+            if (bringClientToFront()) {
+                const bool readBeforeKeys = clipboard_.offerWasRead();
+                const size_t inserted = pasteKeys();
+                if (inserted == kCtrlV.size()) {
+                    result = awaitPaste(readBeforeKeys);
+                } else {
+                    // With Ctrl and V both down the paste may still come: it gets its
+                    // chance before the clipboard goes back, but no Enter follows.
+                    if (inserted >= 2) awaitPaste(readBeforeKeys);
+                    result = SendResult::KeysRefused;
+                }
+            }
         }
     }
-    // Nothing was saved when the clipboard could not be opened: leave it as it is.
-    if (saved && clipboard_.sequenceNumber() == ours) clipboard_.restore(*saved);
+    // An offer that failed may have emptied the clipboard already: it is ours to put
+    // back. Nothing was saved when the clipboard could not be opened: leave it then.
+    if (saved && clipboard_.holdsOffer()) putBack(*saved);
     if (result != SendResult::Pasted || !pressEnter) return result;
     waitDispatching(50);
     const platform::WindowHandle client =
@@ -81,6 +89,22 @@ SendResult ReplySender::sendOne(const std::string& text, bool pressEnter) {
     waitDispatching(20);
     layer_.focus(names::kMainWindow, names::kReplyList);
     return result;
+}
+
+SendResult ReplySender::awaitPaste(bool readBeforeKeys) {
+    if (readBeforeKeys) {
+        // The data is there already: the client's read will not be seen.
+        waitDispatching(kMonitorSettleMs);
+        return SendResult::Pasted;
+    }
+    waitDispatching(kConfirmMs, [&] { return clipboard_.offerWasRead(); });
+    return clipboard_.offerWasRead() ? SendResult::Pasted : SendResult::NotConfirmed;
+}
+
+// The reader may still hold the clipboard open when its read returns.
+void ReplySender::putBack(const platform::ClipboardContents& saved) {
+    if (clipboard_.restore(saved)) return;
+    waitDispatching(kRestoreMs, [&] { return !clipboard_.holdsOffer() || clipboard_.restore(saved); });
 }
 
 bool ReplySender::bringClientToFront() {
@@ -95,9 +119,8 @@ bool ReplySender::bringClientToFront() {
 }
 
 // When the system took only part of Ctrl+V, the keys it pressed are let go again, so
-// that no Ctrl stays down under the operator's fingers. Once any key went in, the paste
-// gets its time to land before the clipboard is put back.
-bool ReplySender::pasteKeys() {
+// that no Ctrl stays down under the operator's fingers. The number of keys inserted.
+size_t ReplySender::pasteKeys() {
     const size_t inserted = desktop_.injectKeys(kCtrlV);
     // Each up that did not go in, of a key whose down did.
     std::vector<platform::KeyEvent> release;
@@ -109,14 +132,14 @@ bool ReplySender::pasteKeys() {
         if (!kCtrlV[i].down && pressed) release.push_back(kCtrlV[i]);
     }
     if (!release.empty()) desktop_.injectKeys(release);
-    if (inserted > 0) waitDispatching(kSettleMs);
-    return inserted == kCtrlV.size();
+    return inserted;
 }
 
-void ReplySender::waitDispatching(uint32_t ms) {
+void ReplySender::waitDispatching(uint32_t ms, const std::function<bool()>& done) {
     const uint32_t start = clock_.tickMs();
     while (clock_.tickMs() - start <= ms) {
         layer_.dispatchPending();
+        if (done && done()) return;
         clock_.sleepMs(1);
     }
 }

@@ -1,7 +1,10 @@
-// Pastes a reply's body into the client's input box: the body goes on the clipboard,
-// the client's window comes to the front, Ctrl+V is injected, and, for 发送, Enter is
-// posted to the client. The operator's clipboard is put back, every format of it, once
-// the paste has had time to land.
+// Pastes a reply's body into the client's input box: the body is offered on the
+// clipboard, the client's window comes to the front, Ctrl+V is injected, and, for 发送,
+// Enter is posted to the client. The client's read of the offered body confirms the
+// paste: the operator's clipboard (every format of it) is put back right after it, and
+// Enter follows it. A read before the keys is a clipboard monitor's; the paste then gets
+// a fixed time to land. Without any read in time the clipboard is put back and no Enter
+// is sent.
 //
 // Threads: UI thread. Its waits dispatch the UI thread's messages, so other handlers
 // (ticks, clicks) run inside a send; a send asked for meanwhile waits its turn and runs
@@ -9,6 +12,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "app/WindowLayer.h"
@@ -26,6 +30,7 @@ enum class SendResult {
     ClientNotInFront,  // no client window, or it would not come to the front: no keys
     ClipboardBusy,     // the reply could not be put on the clipboard: no keys
     KeysRefused,       // the system did not take the whole Ctrl+V: no Enter
+    NotConfirmed,      // the client did not read the reply in time: no Enter
 };
 
 class ReplySender {
@@ -39,8 +44,12 @@ public:
     // The selected row's body (the empty text with no row selected), read now and sent.
     SendResult sendSelected(bool pressEnter);
 
-    // How long the client gets to take the paste before the clipboard is put back.
-    static constexpr uint32_t kSettleMs = 300;
+    // How long after the keys the client may take to read the reply.
+    static constexpr uint32_t kConfirmMs = 2000;
+    // How long the paste gets after the keys when a monitor read the reply before them.
+    static constexpr uint32_t kMonitorSettleMs = 700;
+    // How long putting the clipboard back waits for the reader to let it go.
+    static constexpr uint32_t kRestoreMs = 500;
 
 private:
     struct Pending {
@@ -51,10 +60,14 @@ private:
     SendResult sendOne(const std::string& text, bool pressEnter);
     // Brings the client's window to the front; false when it is not there afterwards.
     bool bringClientToFront();
-    // Injects Ctrl+V; false when the system did not insert all of it.
-    bool pasteKeys();
-    // Waits ms milliseconds dispatching the UI thread's messages.
-    void waitDispatching(uint32_t ms);
+    // Injects Ctrl+V; how many of its four key events the system inserted.
+    size_t pasteKeys();
+    // After the keys: Pasted once the client read the reply (or the settle time after a
+    // monitor's read ran out), NotConfirmed when nothing read it in time.
+    SendResult awaitPaste(bool readBeforeKeys);
+    void putBack(const platform::ClipboardContents& saved);
+    // Waits ms milliseconds dispatching the UI thread's messages, or until done() holds.
+    void waitDispatching(uint32_t ms, const std::function<bool()>& done = {});
 
     app::WindowLayer& layer_;
     platform::Desktop& desktop_;

@@ -41,21 +41,43 @@ std::optional<ClipboardContents> SimClipboard::save() {
     return kept;
 }
 
-bool SimClipboard::putText(std::string_view cp936) {
+bool SimClipboard::offerText(std::string_view cp936) {
     std::unique_lock lock(mutex_);
     if (!open()) return false;
+    offerRead_ = false;
     if (failingPuts_ > 0) {
         --failingPuts_;
-        contents_.clear();  // emptied, then the text refused
+        contents_.clear();  // emptied by the offer, then the text refused
+        offerHeld_ = true;
         ++sequence_;
         return false;
     }
     contents_ = {{kClipboardUnicodeText, utf16Bytes(cp936)}};
     lastPutHidden_ = true;
+    offerHeld_ = true;
     ++sequence_;
     lock.unlock();
-    note("clipboard put " + std::string(cp936));
+    note("clipboard offer " + std::string(cp936));
     return true;
+}
+
+bool SimClipboard::offerWasRead() {
+    std::lock_guard lock(mutex_);
+    return offerRead_;
+}
+
+bool SimClipboard::holdsOffer() {
+    std::lock_guard lock(mutex_);
+    return offerHeld_;
+}
+
+std::optional<std::string> SimClipboard::readText() {
+    std::unique_lock lock(mutex_);
+    const bool first = offerHeld_ && !offerRead_;
+    if (offerHeld_) offerRead_ = true;
+    lock.unlock();
+    if (first) note("clipboard read");
+    return text();
 }
 
 uint32_t SimClipboard::sequenceNumber() {
@@ -68,6 +90,7 @@ bool SimClipboard::restore(const ClipboardContents& contents) {
     if (!open()) return false;
     contents_ = contents;
     lastPutHidden_ = false;
+    offerHeld_ = false;
     ++sequence_;
     lock.unlock();
     note("clipboard restore");
@@ -78,6 +101,7 @@ void SimClipboard::copy(ClipboardContents contents) {
     std::lock_guard lock(mutex_);
     contents_ = std::move(contents);
     lastPutHidden_ = false;
+    offerHeld_ = false;
     ++sequence_;
 }
 

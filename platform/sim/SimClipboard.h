@@ -1,6 +1,7 @@
 // A Clipboard for tests: formats with their bytes, a sequence number that moves on each
-// change, opens that fail on demand, and entries in a desktop's log ("clipboard save",
-// "clipboard put TEXT", "clipboard restore") so that tests see the order of a paste.
+// change, opens that fail on demand, an offered text that another program reads when a
+// test says so, and entries in a desktop's log ("clipboard save", "clipboard offer TEXT",
+// "clipboard read", "clipboard restore") so that tests see the order of a paste.
 #pragma once
 
 #include <mutex>
@@ -15,20 +16,25 @@ public:
     explicit SimClipboard(SimDesktop* log = nullptr) : log_(log) {}
 
     std::optional<ClipboardContents> save() override;
-    bool putText(std::string_view cp936) override;
+    bool offerText(std::string_view cp936) override;
+    bool offerWasRead() override;
+    bool holdsOffer() override;
     uint32_t sequenceNumber() override;
     bool restore(const ClipboardContents& contents) override;
 
     // What another program does: puts its own contents there.
     void copy(ClipboardContents contents);
+    // What another program does: reads the Unicode text (the first read of an offer makes
+    // its data); nullopt without one.
+    std::optional<std::string> readText();
     ClipboardContents contents() const;
     // The Unicode text on the clipboard, as CP936; nullopt without one.
     std::optional<std::string> text() const;
-    // Whether the last text put was marked to be left out of clipboard history.
+    // Whether the last text offered was marked to be left out of clipboard history.
     bool lastPutHidden() const;
     // The next n opens fail.
     void failOpens(int n);
-    // The next n texts put do not get there (the data is refused).
+    // The next n texts offered do not get there (the offer is refused).
     void failPuts(int n);
 
 private:
@@ -42,6 +48,8 @@ private:
     int failingOpens_ = 0;
     int failingPuts_ = 0;
     bool lastPutHidden_ = false;
+    bool offerHeld_ = false;  // the clipboard holds the text offered last
+    bool offerRead_ = false;
 };
 
 }  // namespace veskaro::platform

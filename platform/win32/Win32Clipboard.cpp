@@ -16,12 +16,12 @@ namespace {
 constexpr int kOpenTries = 10;
 constexpr DWORD kOpenPauseMs = 10;
 
-// The clipboard is opened without an owner window: after EmptyClipboard it has no
-// owner, which nothing here needs.
-bool openClipboard() {
+// Saving and putting back open the clipboard without an owner window; an offer opens it
+// with the window that will make the data.
+bool openClipboard(HWND owner = nullptr) {
     for (int i = 0; i < kOpenTries; ++i) {
         if (i > 0) Sleep(kOpenPauseMs);
-        if (OpenClipboard(nullptr)) return true;
+        if (OpenClipboard(owner)) return true;
     }
     return false;
 }
@@ -92,6 +92,8 @@ void markPrivate() {
     }
 }
 
+constexpr wchar_t kOwnerClass[] = L"VeskaroClipboardOwner";
+
 class Win32Clipboard final : public Clipboard {
   public:
     std::optional<ClipboardContents> save() override {
@@ -108,26 +110,28 @@ class Win32Clipboard final : public Clipboard {
         return contents;
     }
 
-    bool putText(std::string_view cp936) override {
+    bool offerText(std::string_view cp936) override {
+        if (!makeOwnerWindow()) return false;
         // Bytes that are not CP936 become U+FFFD: a paste still carries the rest.
         std::u16string units = utf16FromCp936(cp936);
-        std::wstring text(units.begin(), units.end());
-        HGLOBAL block = blockOf(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-        if (block == nullptr) return false;
-        if (!openClipboard()) {
-            GlobalFree(block);
-            return false;
-        }
+        offered_.assign(units.begin(), units.end());
+        read_ = false;
+        if (!openClipboard(owner_)) return false;
         bool put = false;
         if (EmptyClipboard()) {
-            put = setBlock(CF_UNICODETEXT, block);
-        } else {
-            GlobalFree(block);
+            // No data: the system asks this window for it (WM_RENDERFORMAT) when a
+            // program reads the text.
+            SetClipboardData(CF_UNICODETEXT, nullptr);
+            put = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
         }
         if (put) markPrivate();
         CloseClipboard();
         return put;
     }
+
+    bool offerWasRead() override { return read_; }
+
+    bool holdsOffer() override { return owner_ != nullptr && GetClipboardOwner() == owner_; }
 
     uint32_t sequenceNumber() override { return GetClipboardSequenceNumber(); }
 
@@ -146,6 +150,52 @@ class Win32Clipboard final : public Clipboard {
         CloseClipboard();
         return all;
     }
+
+  private:
+    // A message-only window of the thread that offers, which makes the offered data.
+    bool makeOwnerWindow() {
+        if (owner_ != nullptr) return true;
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = ownerProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = kOwnerClass;
+        if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+        owner_ = CreateWindowExW(0, kOwnerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 instance, nullptr);
+        if (owner_ == nullptr) return false;
+        SetWindowLongPtrW(owner_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        return true;
+    }
+
+    // Inside WM_RENDERFORMAT the reader holds the clipboard open: the data is only set.
+    void render() {
+        setBlock(CF_UNICODETEXT, blockOf(offered_.c_str(), (offered_.size() + 1) * sizeof(wchar_t)));
+        read_ = true;
+    }
+
+    static LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        auto* self = reinterpret_cast<Win32Clipboard*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        switch (message) {
+        case WM_RENDERFORMAT:
+            if (self != nullptr && wParam == CF_UNICODETEXT) self->render();
+            return 0;
+        case WM_RENDERALLFORMATS:
+            // The window goes away while its offer stands: the text stays readable.
+            if (self != nullptr && OpenClipboard(window)) {
+                if (GetClipboardOwner() == window) self->render();
+                CloseClipboard();
+            }
+            return 0;
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+        }
+    }
+
+    HWND owner_ = nullptr;
+    std::wstring offered_;
+    bool read_ = false;
 };
 
 }  // namespace

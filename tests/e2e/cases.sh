@@ -12,7 +12,10 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        editor_esc_and_reopen desktop_check dock_beside_client redock_on_move_and_resize
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
        long_nickname none_empties_labels client_started_later replies_listed category_filter
-       click_pastes_body quick_clicks_paste_each_once send_item_sends editor_add_edit_delete
+       click_pastes_body quick_clicks_paste_each_once send_item_sends
+       busy_client_click_pastes_reply busy_client_send_sends_reply
+       rig_clipboard_read_only_by_monitor clipboard_monitor_paste_lands paste_restore_time
+       editor_add_edit_delete
        note_saved_on_focus_loss note_saved_on_close note_saved_before_change
        note_load_waits_for_lock note_save_waits_for_lock planted_riched20_not_loaded
        run_directory_outside_cp936 edbtool_init_directory_ending_in_5c shared_table_four_writers
@@ -570,6 +573,142 @@ case_send_item_sends() {
   wait_until 2000 '[ "$(client_field sent)" = "[\"退换货请联系客服\"]" ]' 'echo "  client: $(client_state)"'
   expect_eq "client input after the send" "$(client_field input)" '""'
   wait_until 1500 '[ "$(drv focus Veskaro)" = 超级列表框1 ]' 'echo "  focus: $(drv focus Veskaro)"'
+}
+
+# The client's window thread does nothing for a second from when a sender next brings
+# it to the front, so the Ctrl+V (and Enter) sent after that wait in its queue. Not
+# "busy" sent before the click: under Wine, bringing a window whose thread is busy to
+# the front can wait for that thread, and the keys then come once it is idle again.
+client_busy_when_active() { client busy-when-active 1000; }
+
+expect_busy_once() {
+  expect_eq "busy times the client went through" "$(client_field busy)" 1
+}
+
+# Waits until the client's input box holds something (a busy client answers only once
+# its busy time is over), then checks it is WANT, a JSON string.
+expect_client_input() {   # WANT
+  wait_until 4000 '[ "$(client_field input)" != "\"\"" ]' 'echo "  client: $(client_state)"'
+  expect_eq "client input" "$(client_field input)" "$1"
+}
+
+# A reply pasted into a client that is busy for a second when the paste comes: Ctrl+V
+# (and 发送's Enter) wait in its queue, and the clipboard it reads once it gets to them
+# must still offer the reply; the operator's clipboard comes back afterwards.
+paste_into_busy_client() {   # NAME ROW click|send
+  start_with_replies "$1"
+  local before; before=$(copy_operators_clipboard)
+  client_busy_when_active
+  if [ "$3" = send ]; then
+    drv click-row Veskaro 超级列表框1 "$2" right
+    drv menu-choose 0
+  else
+    drv click-row Veskaro 超级列表框1 "$2"
+  fi
+  busy_clipboard_before=$before
+}
+
+case_busy_client_click_pastes_reply() {
+  paste_into_busy_client busy_click 0 click
+  expect_client_input "$(json_of "$greeting")"
+  expect_eq "sent by a left click" "$(client_field sent)" '[]'
+  expect_busy_once
+  wait_clipboard_back "$busy_clipboard_before"
+}
+
+case_busy_client_send_sends_reply() {
+  paste_into_busy_client busy_send 1 send
+  wait_until 4000 '[ "$(client_field sent)" != "[]" ]' 'echo "  client: $(client_state)"'
+  expect_eq "client's sent log" "$(client_field sent)" '["退换货请联系客服"]'
+  expect_eq "client input after the send" "$(client_field input)" '""'
+  expect_busy_once
+  wait_clipboard_back "$busy_clipboard_before"
+}
+
+# A clipboard monitor (tests/e2e/clip_monitor) that reads every format on every change,
+# logging each read to $work/clip_monitor/log, until stop_clip_monitor.
+start_clip_monitor() {
+  local dir=$work/clip_monitor
+  rm -rf "$dir"; mkdir -p "$dir"
+  (exec "$wine" "$clip_monitor_exe" "$dir/log" "$dir/stop") >"$dir/out" 2>"$dir/err" &
+  monitor_pid=$!
+  echo "$monitor_pid" >>"$work/pids"
+  wait_until 10000 'grep -q listening "$dir/out"' 'cat "$dir/err"'
+}
+
+stop_clip_monitor() {
+  touch "$work/clip_monitor/stop"
+  wait_until 5000 '! kill -0 "$monitor_pid" 2>/dev/null' 'echo "  the clipboard monitor did not stop"'
+  wait "$monitor_pid" 2>/dev/null || true
+}
+
+# How many of the monitor's reads got TEXT as the clipboard's Unicode text.
+monitor_reads_of() {   # TEXT
+  python3 - "$work/clip_monitor/log" "$1" <<'PY'
+import json, sys
+path, want = sys.argv[1], sys.argv[2]
+print(sum(1 for line in open(path, encoding="utf-8") if line.strip()
+          for f in json.loads(line).get("formats", [])
+          if f["format"] == 13 and f.get("text") == want))
+PY
+}
+
+# What the monitor and the paste cases rely on: nothing on the rig's desktop (Wine's own
+# clipboard manager among it) reads the clipboard by itself, and the monitor's read is a
+# read that makes the owner render a text offered without data.
+case_rig_clipboard_read_only_by_monitor() {
+  local answer
+  answer=$(drv clipboard-offer-delayed "无人读取" 1.5)
+  expect_eq "render requests with no monitor" "$answer" "requests 0"
+  start_clip_monitor
+  answer=$(drv clipboard-offer-delayed "监视器读取" 1.5)
+  stop_clip_monitor
+  expect_eq "requests of the Unicode text with the monitor" "$(grep -c '^render [0-9.]* 13$' <<<"$answer")" 1
+  expect_eq "render requests with the monitor" "$(tail -n 1 <<<"$answer")" "requests 1"
+  expect_eq "monitor reads of the offered text" "$(monitor_reads_of 监视器读取)" 1
+}
+
+# With a monitor reading every clipboard change, a click still pastes the reply and the
+# operator's clipboard comes back; the monitor did read the reply.
+case_clipboard_monitor_paste_lands() {
+  start_with_replies monitor_paste
+  start_clip_monitor
+  local before; before=$(copy_operators_clipboard)
+  drv click-row Veskaro 超级列表框1 0
+  expect_client_input "$(json_of "$greeting")"
+  wait_clipboard_back "$before"
+  stop_clip_monitor
+  local reads; reads=$(monitor_reads_of "$greeting")
+  ((reads >= 1)) || { echo "the monitor never read the reply; its log:"; cat "$work/clip_monitor/log"; return 1; }
+}
+
+# A measurement: how long after a click the operator's clipboard is back, with the client
+# idle and with it busy for a second (the case checks only that the clipboard came back,
+# and that the idle paste landed).
+case_paste_restore_time() {
+  start_with_replies restore_time
+  copy_operators_clipboard >/dev/null
+  local idle busy landed
+  idle=$(drv click-and-time-restore Veskaro 超级列表框1 0 10 | tr -d '\r')
+  expect_client_input "$(json_of "$greeting")"
+  client clear
+  client_busy_when_active
+  busy=$(drv click-and-time-restore Veskaro 超级列表框1 0 10 | tr -d '\r')
+  wait_until 4000 '[ "$(client_field input)" != "\"\"" ]' 'echo "  client: $(client_state)"'
+  expect_busy_once
+  landed=$(client_field input)
+  [ "$landed" = "$(json_of "$greeting")" ] && landed="the reply" || landed="not the reply: $landed"
+  report_restore "idle client" "$idle" ""
+  report_restore "client busy 1000 ms" "$busy" " (pasted: $landed)"
+}
+
+# The driver's timing line as one report line.
+report_restore() {   # WHAT JSON TAIL
+  report "$(python3 -c '
+import json, sys
+what, f, tail = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3]
+print("earlier clipboard back after a click, %s: reply on the clipboard after %s ms, back after %s ms%s"
+      % (what, f["reply_ms"], f["restored_ms"], tail))' "$1" "$2" "$3")"
 }
 
 case_editor_add_edit_delete() {

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "ReplyFixture.h"
 #include "client/ClientLayout.h"
@@ -24,6 +25,10 @@ const platform::ClipboardContents kOperatorsClipboard{
 class Sender : public ReplyFixture {
 protected:
     Sender() {
+        layer.onDispatch([this] {
+            if (onEachDispatch) onEachDispatch();
+            clientTurn();
+        });
         clipboard.copy(kOperatorsClipboard);
         client = desktop.addWindow(client::layout::kWindowClass, client::layout::kWindowCaption, {0, 0, 800, 600});
         openReplyTable();
@@ -32,11 +37,30 @@ protected:
     }
     Log pasteLog(const std::string& text) {
         std::string w = hex(client);
-        return {"clipboard save", "clipboard put " + text, "foreground " + w, "key 11 down", "key 56 down",
-                "key 11 up", "key 56 up", "clipboard restore"};
+        return {"clipboard save", "clipboard offer " + text, "foreground " + w, "key 11 down", "key 56 down",
+                "key 11 up", "key 56 up", "clipboard read", "clipboard restore"};
+    }
+
+    // The client: it handles a Ctrl+V readDelayMs after it came (at once when idle) and
+    // reads the clipboard then, unless it never reads.
+    void clientTurn() {
+        const Log log = desktop.log();
+        const auto pastes = size_t(std::count(log.begin(), log.end(), "key 56 down"));
+        if (pastes == handledPastes) return;
+        if (!pasteSeenAt) pasteSeenAt = clock.tickMs();
+        if (!clientReads || clock.tickMs() - *pasteSeenAt < readDelayMs) return;
+        pasted.push_back(clipboard.readText().value_or(""));
+        handledPastes = pastes;
+        pasteSeenAt.reset();
     }
 
     platform::WindowHandle client = 0;
+    std::function<void()> onEachDispatch;
+    bool clientReads = true;
+    uint32_t readDelayMs = 0;
+    size_t handledPastes = 0;
+    std::optional<uint32_t> pasteSeenAt;
+    std::vector<std::string> pasted;  // what the client's pastes read
 };
 
 TEST_F(Sender, LeftClick_PastesTheSelectedBody_ThenPutsTheClipboardBack) {
@@ -61,37 +85,76 @@ TEST_F(Sender, NoRowSelected_SendsTheEmptyText) {
     EXPECT_EQ(desktop.log(), pasteLog(""));
 }
 
-TEST_F(Sender, TheReplyStaysOnTheClipboardWhileThePasteLands_MarkedForNoHistory) {
-    uint32_t keysAt = 0, restoredAfterMs = 0;
-    bool replyWhileSettling = true, hiddenFromHistory = true;
-    layer.onDispatch([&] {
+// A client busy for a second still pastes the reply: the operator's clipboard comes back
+// only once the client read it, and then at once.
+TEST_F(Sender, BusyClient_ReadsTheReply_TheClipboardComesBackRightAfter_ThenEnter) {
+    readDelayMs = 1000;
+    uint32_t keysAt = 0, readAt = 0, restoredAt = 0;
+    bool replyUntilRead = true, hiddenFromHistory = true;
+    onEachDispatch = [&] {
         const Log log = desktop.log();
-        if (log.back() == "key 56 up") {
-            if (keysAt == 0) keysAt = clock.tickMs();
-            replyWhileSettling = replyWhileSettling && clipboard.text() == "reply";
+        if (keysAt == 0 && log.back() == "key 56 up") keysAt = clock.tickMs();
+        if (readAt == 0 && !pasted.empty()) readAt = clock.tickMs();
+        if (keysAt != 0 && readAt == 0) {
+            replyUntilRead = replyUntilRead && clipboard.text() == "reply";
             hiddenFromHistory = hiddenFromHistory && clipboard.lastPutHidden();
-            restoredAfterMs = clock.tickMs() - keysAt;
         }
-    });
-    replies.sender.send("reply", false);
-    EXPECT_TRUE(replyWhileSettling);
+        if (restoredAt == 0 && log.back() == "clipboard restore") restoredAt = clock.tickMs();
+    };
+    EXPECT_EQ(replies.sender.send("reply", true), SendResult::Pasted);
+    EXPECT_EQ(pasted, std::vector<std::string>{"reply"});
+    EXPECT_TRUE(replyUntilRead);
     EXPECT_TRUE(hiddenFromHistory);
-    EXPECT_GE(restoredAfterMs, ReplySender::kSettleMs);
+    EXPECT_GE(readAt - keysAt, 1000u);
+    EXPECT_LE(restoredAt - readAt, 2u);
+    EXPECT_EQ(desktop.log().back(), "post " + hex(client) + " keydown d");
+    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+}
+
+TEST_F(Sender, ClientThatNeverReads_ClipboardBackAfterTwoSeconds_NoEnter) {
+    clientReads = false;
+    uint32_t keysAt = 0;
+    onEachDispatch = [&] {
+        if (keysAt == 0 && desktop.log().back() == "key 56 up") keysAt = clock.tickMs();
+    };
+    EXPECT_EQ(replies.sender.send("reply", true), SendResult::NotConfirmed);
+    EXPECT_GE(clock.tickMs() - keysAt, ReplySender::kConfirmMs);
+    EXPECT_EQ(desktop.log().back(), "clipboard restore");
+    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+}
+
+// A clipboard monitor reads every new content as soon as it is there: its read makes the
+// data, so the client's paste asks for nothing; the paste gets a fixed time instead.
+TEST_F(Sender, MonitorReadsBeforeTheKeys_ThePasteGetsItsSettleTime) {
+    uint32_t keysAt = 0, restoredAt = 0;
+    std::optional<std::string> monitorRead;
+    onEachDispatch = [&] {
+        const Log log = desktop.log();
+        if (!monitorRead && log.back().rfind("foreground", 0) == 0) monitorRead = clipboard.readText();
+        if (keysAt == 0 && log.back() == "key 56 up") keysAt = clock.tickMs();
+        if (restoredAt == 0 && log.back() == "clipboard restore") restoredAt = clock.tickMs();
+    };
+    EXPECT_EQ(replies.sender.send("reply", true), SendResult::Pasted);
+    EXPECT_EQ(monitorRead, "reply");
+    EXPECT_EQ(pasted, std::vector<std::string>{"reply"});
+    EXPECT_GE(restoredAt - keysAt, ReplySender::kMonitorSettleMs);
+    EXPECT_EQ(desktop.log().back(), "post " + hex(client) + " keydown d");
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
 }
 
 TEST_F(Sender, SomethingCopiedWhileThePasteLands_IsLeftOnTheClipboard) {
     const platform::ClipboardContents other{{platform::kClipboardUnicodeText, std::string("n\0e\0w\0\0\0", 8)}};
     bool copied = false;
-    layer.onDispatch([&] {
+    onEachDispatch = [&] {
         if (!copied && desktop.log().back() == "key 56 up") {
             clipboard.copy(other);
             copied = true;
         }
-    });
+    };
     replies.sender.send("reply", false);
     EXPECT_EQ(clipboard.contents(), other);
-    EXPECT_EQ(desktop.log().back(), "key 56 up");  // no restore
+    const Log log = desktop.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard restore"), 0);
 }
 
 TEST_F(Sender, RefusedForegroundSwitch_IsRetriedWithAttachedInput) {
@@ -133,7 +196,8 @@ TEST_F(Sender, ClipboardThatCannotBeSaved_IsNotOverwrittenAfterwards) {
     clipboard.failOpens(1);  // the save
     replies.sender.send("reply", false);
     EXPECT_EQ(clipboard.text(), "reply");  // nothing known to put back
-    EXPECT_NE(std::find(desktop.log().begin(), desktop.log().end(), "key 56 up"), desktop.log().end());
+    const Log log = desktop.log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "key 56 up"), log.end());
 }
 
 // An operator clicking down the list faster than a paste lands: every click pastes the
@@ -143,7 +207,7 @@ TEST_F(Sender, SendsAskedForDuringASend_RunAfterIt_InClickOrder_EachOnce) {
     addReply(3, "C", "third");
     replies.list.fill();
     bool clicked = false;
-    layer.onDispatch([&] {
+    onEachDispatch = [&] {
         if (clicked) return;
         clicked = true;
         selectRow(1);
@@ -151,7 +215,7 @@ TEST_F(Sender, SendsAskedForDuringASend_RunAfterIt_InClickOrder_EachOnce) {
         selectRow(2);
         layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
         selectRow(0);  // the selection moves on; the clicks keep the rows they chose
-    });
+    };
     selectRow(0);
     layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
 
@@ -170,16 +234,16 @@ TEST_F(Sender, SendsAskedForDuringASend_RunAfterIt_InClickOrder_EachOnce) {
 TEST_F(Sender, ASendAskedForDuringASend_IsQueued_AndTheFirstReportsItsOwnPaste) {
     SendResult inner = SendResult::Pasted;
     bool asked = false;
-    layer.onDispatch([&] {
+    onEachDispatch = [&] {
         if (asked) return;
         asked = true;
         inner = replies.sender.send("inner", false);
-    });
+    };
     EXPECT_EQ(replies.sender.send("outer", false), SendResult::Pasted);
     EXPECT_EQ(inner, SendResult::Queued);
     const Log log = desktop.log();
     const auto at = [&](const char* entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
-    EXPECT_LT(at("clipboard put outer"), at("clipboard put inner"));
+    EXPECT_LT(at("clipboard offer outer"), at("clipboard offer inner"));
     EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard restore"), 2);
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
     // The queue is empty again: the next send runs at once.
@@ -189,11 +253,11 @@ TEST_F(Sender, ASendAskedForDuringASend_IsQueued_AndTheFirstReportsItsOwnPaste) 
 TEST_F(Sender, ForegroundTakenDuringTheWait_IsTakenBackBeforeTheKeys) {
     const platform::WindowHandle ours = desktop.addWindow("VeskaroMain", "Veskaro", {800, 0, 342, 600});
     bool taken = false;
-    layer.onDispatch([&] {
+    onEachDispatch = [&] {
         if (taken) return;
         taken = true;
         desktop.setForegroundWindow(ours);  // the operator clicked in our window
-    });
+    };
     EXPECT_EQ(replies.sender.send("reply", false), SendResult::Pasted);
     const Log log = desktop.log();
     const auto keys = std::find(log.begin(), log.end(), "key 11 down");
@@ -205,12 +269,12 @@ TEST_F(Sender, ForegroundTakenDuringTheWait_IsTakenBackBeforeTheKeys) {
 TEST_F(Sender, ForegroundTakenDuringTheWait_AndRefused_NoKeys) {
     const platform::WindowHandle ours = desktop.addWindow("VeskaroMain", "Veskaro", {800, 0, 342, 600});
     bool taken = false;
-    layer.onDispatch([&] {
+    onEachDispatch = [&] {
         if (taken) return;
         taken = true;
         desktop.setForegroundWindow(ours);
         desktop.refuseForeground(1, 1);
-    });
+    };
     EXPECT_EQ(replies.sender.send("reply", true), SendResult::ClientNotInFront);
     for (const auto& entry : desktop.log()) {
         EXPECT_EQ(entry.rfind("key", 0), std::string::npos) << entry;

@@ -59,6 +59,15 @@ Command parseMove(std::string_view rest) {
     return c;
 }
 
+Command parseBusy(std::string_view verb, CommandKind kind, std::string_view rest) {
+    Command c;
+    c.kind = kind;
+    auto w = words(rest);
+    if (w.size() != 1 || !toInt(w[0], c.ms) || c.ms < 0)
+        return bad(std::string(verb) + " needs milliseconds: " + std::string(verb) + " MS");
+    return c;
+}
+
 }  // namespace
 
 Command parseCommand(std::string_view line) {
@@ -70,6 +79,8 @@ Command parseCommand(std::string_view line) {
 
     if (verb == "open") return parseOpen(rest);
     if (verb == "move") return parseMove(rest);
+    if (verb == "busy") return parseBusy(verb, CommandKind::Busy, rest);
+    if (verb == "busy-when-active") return parseBusy(verb, CommandKind::BusyWhenActive, rest);
 
     struct Plain {
         std::string_view verb;
@@ -79,7 +90,8 @@ Command parseCommand(std::string_view line) {
                                       {"hide", CommandKind::Hide},
                                       {"show", CommandKind::Show},
                                       {"quit", CommandKind::Quit},
-                                      {"state", CommandKind::State}};
+                                      {"state", CommandKind::State},
+                                      {"clear", CommandKind::Clear}};
     for (const Plain& p : plain) {
         if (verb != p.verb) continue;
         if (!trimRight(rest).empty()) return bad(std::string(verb) + " takes no arguments");

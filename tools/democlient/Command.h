@@ -4,12 +4,13 @@
 #include <string>
 #include <string_view>
 
-enum class CommandKind { Empty, Open, None, Move, Hide, Show, Quit, State, Bad };
+enum class CommandKind { Empty, Open, None, Move, Hide, Show, Quit, State, Busy, BusyWhenActive, Clear, Bad };
 
 struct Command {
     CommandKind kind = CommandKind::Empty;
     std::wstring wxid, nickname;              // open
     int x = 0, y = 0, width = 0, height = 0;  // move
+    int ms = 0;                               // busy, busy-when-active
     std::string error;                        // Bad: what is wrong, for the error line
 };
 

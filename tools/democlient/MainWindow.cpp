@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
+
 #include "Console.h"
 #include "Text.h"
 #include "UiFont.h"
@@ -90,6 +92,21 @@ LRESULT MainWindow::onMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
         case kRunCommandMessage:
             run(parseCommand(*reinterpret_cast<const std::string*>(l)));
             return 0;
+        case kBusyMessage:
+            // No pumping: input and posted messages wait in the queue, as with a client
+            // that is loading or slow.
+            ++busyPeriods_;
+            Sleep(DWORD(w));
+            return 0;
+        case WM_ACTIVATE:
+            // Posted: the activation finishes (the input box gets the focus) and whoever
+            // activated the window goes on before the busy time begins; input sent after
+            // the activation then waits behind it.
+            if (LOWORD(w) != WA_INACTIVE && busyWhenActiveMs_ > 0) {
+                PostMessageW(window_, kBusyMessage, WPARAM(busyWhenActiveMs_), 0);
+                busyWhenActiveMs_ = 0;
+            }
+            break;
         case WM_KEYDOWN:
             // An Enter posted to the main window sends, as the real client does.
             if (w == VK_RETURN) {
@@ -145,12 +162,17 @@ void MainWindow::layOut() {
     MoveWindow(input_, x, logTop + logHeight + gap, right, inputHeight, TRUE);
 }
 
-// Enter sends what the input box holds; every other key, Ctrl+V among them, is the
-// edit control's own.
+// Enter sends what the input box holds; Ctrl+V (its character 0x16) and WM_PASTE paste
+// here, so that how the clipboard is read does not depend on the edit control of the
+// system underneath; every other key is the edit control's own.
 LRESULT CALLBACK MainWindow::inputProc(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR,
                                        DWORD_PTR self) {
     if (msg == WM_KEYDOWN && w == VK_RETURN) {
         reinterpret_cast<MainWindow*>(self)->sendInput();
+        return 0;
+    }
+    if ((msg == WM_CHAR && w == 0x16) || msg == WM_PASTE) {
+        reinterpret_cast<MainWindow*>(self)->paste();
         return 0;
     }
     if (msg == WM_CHAR && (w == L'\r' || w == L'\n')) return 0;  // no new line from Enter
@@ -167,6 +189,25 @@ void MainWindow::sendInput() {
     int at = int(SendMessageW(log_, LB_ADDSTRING, 0, LPARAM(line.c_str())));
     SendMessageW(log_, LB_SETTOPINDEX, WPARAM(at), 0);
     SetWindowTextW(input_, L"");
+}
+
+// As an edit control's paste: the clipboard is read when the key is handled (after any
+// busy time), opened with the box's own window; a text offered for delayed rendering is
+// rendered by this read.
+void MainWindow::paste() {
+    if (!OpenClipboard(input_)) {
+        writeErr("WeChat: paste: the clipboard could not be opened");
+        return;
+    }
+    std::wstring text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text.assign(units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t)));
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    if (!text.empty()) SendMessageW(input_, EM_REPLACESEL, TRUE, LPARAM(text.c_str()));
 }
 
 int MainWindow::addToList(const std::wstring& wxid, const std::wstring& nickname) {
@@ -208,7 +249,8 @@ std::string MainWindow::stateJson() const {
     RECT r{};
     GetWindowRect(window_, &r);
     s += "],\"rect\":[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-         std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top) + "]}";
+         std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top) +
+         "],\"busy\":" + std::to_string(busyPeriods_) + "}";
     return s;
 }
 
@@ -237,6 +279,17 @@ void MainWindow::run(const Command& c) {
             break;
         case CommandKind::State:
             writeOut(stateJson());
+            break;
+        case CommandKind::Busy:
+            // Posted, so the command reader goes on at once and the busy time starts when
+            // the thread next reads its queue.
+            PostMessageW(window_, kBusyMessage, WPARAM(c.ms), 0);
+            break;
+        case CommandKind::BusyWhenActive:
+            busyWhenActiveMs_ = c.ms;
+            break;
+        case CommandKind::Clear:
+            SetWindowTextW(input_, L"");
             break;
         case CommandKind::Bad:
             writeErr("WeChat: " + c.error);

@@ -13,6 +13,8 @@
 // Sent to the main window with lParam = const std::string* (one UTF-8 command line,
 // without its line end). The command's output is written before the call returns.
 constexpr UINT kRunCommandMessage = WM_APP + 1;
+// Posted to the main window with wParam = milliseconds: the thread does nothing that long.
+constexpr UINT kBusyMessage = WM_APP + 2;
 
 class MainWindow {
   public:
@@ -35,6 +37,7 @@ class MainWindow {
     void open(const std::wstring& wxid, const std::wstring& nickname);
     void closeConversation();
     void sendInput();
+    void paste();
     std::string stateJson() const;
     int addToList(const std::wstring& wxid, const std::wstring& nickname);
 
@@ -47,4 +50,6 @@ class MainWindow {
     HFONT titleFont_ = nullptr;
     std::vector<Conversation> conversations_;  // in list order
     std::vector<std::wstring> sent_;
+    int busyWhenActiveMs_ = 0;  // 0: none armed
+    int busyPeriods_ = 0;       // busy times begun, for the state line
 };

@@ -24,9 +24,20 @@
 //   hide / show         hide the main window (it keeps its rectangle) / show it again
 //                       without activating it
 //   state               one JSON line on standard output:
-//                       {"wxid":..,"nickname":..,"input":..,"sent":[..],"rect":[x,y,w,h]}
+//                       {"wxid":..,"nickname":..,"input":..,"sent":[..],"rect":[x,y,w,h],
+//                        "busy":N}
 //                       (texts as read back through the layout above; rect is the outer
-//                       rectangle as left, top, width, height)
+//                       rectangle as left, top, width, height; busy counts the busy times
+//                       begun)
+//   busy MS             from now on the window thread does nothing for MS milliseconds
+//                       (it sleeps without reading its queue: input, the injected Ctrl+V
+//                       among it, and posted messages wait), as a client that is loading
+//                       or slow; the command itself returns at once, a later one
+//                       (state too) is carried out once the busy time is over
+//   busy-when-active MS the same busy time, beginning when the main window is next
+//                       activated (as by a sender bringing it to the front), so that
+//                       the keys sent after the activation wait behind it
+//   clear               empty the input box
 //   quit                end (exit code 0); so does the end of input
 // Only "state" writes to standard output, so a script reads exactly one line per
 // "state". A command is carried out, and its output written, before the next line is
@@ -34,7 +45,9 @@
 //
 // Window: class WeChatMainWndForPC, caption 微信, at 100,50 and 800x600 at start; the
 // conversation list (a click opens that conversation, as "open" does), the input box
-// (Ctrl+V pastes; Enter moves its text to the sent-messages log) and the log.
+// (Ctrl+V pastes: the clipboard's CF_UNICODETEXT is read when the key is handled, with
+// the box's window as the clipboard's opener; Enter moves its text to the sent-messages
+// log) and the log.
 //
 // Arguments: --conversation WXID NICKNAME (repeatable) lists a conversation at start
 // without opening it.

@@ -607,18 +607,21 @@ void checkClipboard(Clipboard& clipboard) {
           formatList(*saved));
 
     uint32_t before = clipboard.sequenceNumber();
-    bool putText = clipboard.putText("\xce\xa2\xd0\xc5" /* 微信 */);
-    check(putText, "clipboard putText", "false");
-    check(clipboard.sequenceNumber() != before, "clipboard sequenceNumber changes on putText",
+    bool offered = clipboard.offerText("\xce\xa2\xd0\xc5" /* 微信 */);
+    check(offered, "clipboard offerText", "false");
+    check(clipboard.sequenceNumber() != before, "clipboard sequenceNumber changes on offerText",
           "still " + std::to_string(before));
+    check(clipboard.holdsOffer(), "clipboard holds the offer", "false");
+    check(!clipboard.offerWasRead(), "clipboard offer not read before a read", "read");
     auto unicode = readRaw(CF_UNICODETEXT);
-    check(unicode == wideBytes(L"\u5fae\u4fe1"), "clipboard putText gives Unicode text",
+    check(unicode == wideBytes(L"\u5fae\u4fe1"), "clipboard offerText gives Unicode text when read",
           unicode ? escaped(*unicode) : "none");
+    check(clipboard.offerWasRead(), "clipboard offer read once a program read it", "not read");
     auto ansi = readRaw(CF_TEXT);
     note("ANSI code page", std::to_string(GetACP()));
     check(ansi && ansi->substr(0, ansi->find('\0')) == "\xce\xa2\xd0\xc5" /* 微信 */,
-          "clipboard putText text reads as CP936 text", ansi ? escaped(*ansi) : "none");
-    check(!IsClipboardFormatAvailable(CF_DIB), "clipboard putText drops the other formats",
+          "clipboard offered text reads as CP936 text", ansi ? escaped(*ansi) : "none");
+    check(!IsClipboardFormatAvailable(CF_DIB), "clipboard offerText drops the other formats",
           "a DIB is still there");
     for (const wchar_t* name : {L"ExcludeClipboardContentFromMonitorProcessing",
                                 L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"}) {
@@ -627,11 +630,12 @@ void checkClipboard(Clipboard& clipboard) {
         WideCharToMultiByte(CP_UTF8, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
         auto mark = readRaw(format);
         check(mark && mark->size() >= 4 && mark->substr(0, 4) == std::string(4, '\0'),
-              std::string("clipboard putText marks ") + narrow, mark ? escaped(*mark) : "none");
+              std::string("clipboard offerText marks ") + narrow, mark ? escaped(*mark) : "none");
     }
 
     uint32_t afterPut = clipboard.sequenceNumber();
     check(clipboard.restore(*saved), "clipboard restore", "false");
+    check(!clipboard.holdsOffer(), "clipboard holds no offer once put back", "still held");
     check(clipboard.sequenceNumber() != afterPut, "clipboard sequenceNumber changes on restore",
           "still " + std::to_string(afterPut));
     auto back = readRaw(CF_UNICODETEXT);
@@ -659,17 +663,24 @@ void checkClipboard(Clipboard& clipboard) {
     HANDLE thread = CreateThread(nullptr, 0, holdClipboard, &holder, 0, nullptr);
     WaitForSingleObject(held, 5000);
     check(!clipboard.save(), "clipboard save while another thread holds it", "not nullopt");
-    check(!clipboard.putText("x"), "clipboard putText while another thread holds it", "true");
+    check(!clipboard.offerText("x"), "clipboard offerText while another thread holds it", "true");
     SetEvent(release);
     WaitForSingleObject(thread, 5000);
     CloseHandle(thread);
     CloseHandle(held);
     CloseHandle(release);
-    check(clipboard.putText(""), "clipboard putText of the empty text", "false");
+    check(clipboard.offerText(""), "clipboard offerText of the empty text", "false");
     auto emptyText = readRaw(CF_UNICODETEXT);
     check(emptyText && emptyText->substr(0, 2) == std::string(2, '\0'),
-          "clipboard putText of the empty text gives an empty Unicode text",
+          "clipboard offerText of the empty text gives an empty Unicode text",
           emptyText ? escaped(*emptyText) : "none");
+    // Another program copies over the offer.
+    if (OpenClipboard(nullptr)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    check(!clipboard.holdsOffer(), "clipboard holds no offer once something else was copied",
+          "still held");
 }
 
 }  // namespace

@@ -654,6 +654,118 @@ std::string clipboardDump() {
     return lines;
 }
 
+// Milliseconds since start, to a fraction.
+double msSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now, freq;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&freq);
+    return double(now.QuadPart - start.QuadPart) * 1000.0 / double(freq.QuadPart);
+}
+
+std::string msText(double ms) {
+    char b[32];
+    snprintf(b, sizeof b, "%.1f", ms);
+    return b;
+}
+
+// A real left click on a list row, then the time until the clipboard holds again what
+// it held before the click, byte for byte. The clipboard's data are read only once its
+// sequence number moved on and it offers a picture again (the earlier clipboard has one,
+// a reply has none): a read of the reply's own text would render it for a sender that
+// offers it without data, as a clipboard monitor would. One JSON line:
+// {"reply_ms":..,"restored_ms":..}, reply_ms being when the sequence number first moved.
+void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds) {
+    POINT p = uncoveredPoint(list, rowPoint(list, row));
+    const std::string before = clipboardDump();
+    if (before.find("\"format\":8,") == std::string::npos) fail("the clipboard holds no DIB before the click");
+    const DWORD startSeq = GetClipboardSequenceNumber();
+    activate(top);
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    mouseAt(p.x, p.y, false);
+    double replyMs = -1;
+    DWORD compared = startSeq;
+    for (;;) {
+        const DWORD seq = GetClipboardSequenceNumber();
+        if (seq != startSeq && replyMs < 0) replyMs = msSince(start);
+        if (seq != startSeq && seq != compared && IsClipboardFormatAvailable(CF_DIB)) {
+            compared = seq;
+            if (clipboardDump() == before) break;
+        }
+        if (msSince(start) > limitSeconds * 1000)
+            fail("the earlier clipboard did not come back within " + msText(limitSeconds * 1000) + " ms");
+        Sleep(1);
+    }
+    const double restoredMs = msSince(start);
+    out("{\"reply_ms\":" + msText(replyMs) + ",\"restored_ms\":" + msText(restoredMs) + "}");
+}
+
+// Offers TEXT on the clipboard for delayed rendering, owned by a hidden window of this
+// process, and answers the requests for SECONDS: one line per request,
+// "render MS FORMAT" (or "render-all MS"), then "requests N". Tells whether anything on
+// the desktop reads the clipboard by itself when it changes.
+LRESULT CALLBACK offerProc(HWND h, UINT msg, WPARAM w, LPARAM l);
+struct Offer {
+    std::wstring text;
+    LARGE_INTEGER start{};
+    int requests = 0;
+    bool closing = false;  // the owner's own end is no reader's request
+} offer;
+
+void renderText() {
+    SetClipboardData(CF_UNICODETEXT, block(offer.text.c_str(), (offer.text.size() + 1) * sizeof(wchar_t)));
+}
+
+LRESULT CALLBACK offerProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+    if (msg == WM_RENDERFORMAT) {
+        ++offer.requests;
+        out("render " + msText(msSince(offer.start)) + " " + num(long(w)));
+        if (w == CF_UNICODETEXT) renderText();
+        return 0;
+    }
+    if (msg == WM_RENDERALLFORMATS) {
+        if (offer.closing) return 0;
+        ++offer.requests;
+        out("render-all " + msText(msSince(offer.start)));
+        if (OpenClipboard(h)) {
+            if (GetClipboardOwner() == h) renderText();
+            CloseClipboard();
+        }
+        return 0;
+    }
+    return DefWindowProcW(h, msg, w, l);
+}
+
+void offerDelayed(const std::wstring& text, double seconds) {
+    offer.text = text;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = offerProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VeskaroE2eOffer";
+    RegisterClassW(&wc);
+    HWND owner = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
+    if (!owner) fail("cannot create the clipboard owner window");
+    if (!waitFor(5, [&] { return OpenClipboard(owner) != FALSE; })) fail("cannot open the clipboard");
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, nullptr);
+    CloseClipboard();
+    QueryPerformanceCounter(&offer.start);
+    while (msSince(offer.start) < seconds * 1000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    // Left empty rather than rendered when the owner goes.
+    offer.closing = true;
+    if (waitFor(5, [&] { return OpenClipboard(owner) != FALSE; })) {
+        if (GetClipboardOwner() == owner) EmptyClipboard();
+        CloseClipboard();
+    }
+    DestroyWindow(owner);
+    out("requests " + num(offer.requests));
+}
+
 // ---- commands -------------------------------------------------------------------------
 
 double seconds(const std::wstring& s) { return _wtof(s.c_str()); }
@@ -688,7 +800,10 @@ int usage() {
          "  combo-pick CAPTION CONTROL N    a real click on entry N of the dropped list\n"
          "  menu-choose N                   item N of the open pop-up menu: N+1 times Down, Enter\n"
          "  clipboard-set TEXT              the clipboard: TEXT as Unicode text and a 2x2 DIB\n"
-         "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash");
+         "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash\n"
+         "  click-and-time-restore CAPTION CONTROL ROW [SECONDS]\n"
+         "                                  click a row, time until the earlier clipboard is back\n"
+         "  clipboard-offer-delayed TEXT SECONDS  offer TEXT for delayed rendering, log requests");
 }
 
 }  // namespace
@@ -874,6 +989,12 @@ int main() {
     } else if (cmd == L"clipboard-dump") {
         std::string lines = clipboardDump();
         if (!lines.empty()) out(lines);
+    } else if (cmd == L"click-and-time-restore") {
+        HWND top = needTopLevel(arg(2));
+        HWND list = needControl(top, arg(3));
+        clickAndTimeRestore(top, list, _wtoi(arg(4).c_str()), argc > 5 ? seconds(argv[5]) : 10);
+    } else if (cmd == L"clipboard-offer-delayed") {
+        offerDelayed(arg(2), seconds(arg(3)));
     } else if (cmd == L"min-track") {
         out(num(GetSystemMetrics(SM_CXMINTRACK)) + " " + num(GetSystemMetrics(SM_CYMINTRACK)));
     } else {
