@@ -1,1 +1,0 @@
-/dev/fd/3: line 117: dump: command not found
