@@ -7,6 +7,7 @@
 
 #include "app/forms/Names.h"
 #include "client/ClientLayout.h"
+#include "replies/NicknameToken.h"
 
 namespace veskaro::replies {
 
@@ -56,7 +57,11 @@ SendResult ReplySender::send(const std::string& text, bool pressEnter) {
 // put the operator's own clipboard, or the reply, somewhere else); the operator's
 // clipboard comes back only once the client took the reply, or gave up on it, and only
 // when nothing else was copied meanwhile; and Enter goes only after a paste that landed.
-SendResult ReplySender::sendOne(const std::string& text, bool pressEnter) {
+SendResult ReplySender::sendOne(const std::string& body, bool pressEnter) {
+    // The nickname of the contact shown now, the one the paste goes to.
+    const app::Value nickname = layer_.get(names::kMainWindow, names::kNicknameLabel, app::Property::Caption);
+    const std::string text =
+        withNickname(body, std::holds_alternative<std::string>(nickname) ? std::get<std::string>(nickname) : "");
     const std::optional<platform::ClipboardContents> saved = clipboard_.save();
     SendResult result = SendResult::ClipboardBusy;
     if (clipboard_.offerText(text)) {

@@ -39,7 +39,8 @@ public:
                 platform::Clock& clock)
         : layer_(layer), desktop_(desktop), reader_(desktop), clipboard_(clipboard), clock_(clock) {}
 
-    // Pastes text (CP936) into the client, then presses Enter there when asked.
+    // Pastes text (CP936) into the client, each {昵称} in it replaced by the nickname
+    // shown when the paste runs, then presses Enter there when asked.
     SendResult send(const std::string& text, bool pressEnter);
     // The selected row's body (the empty text with no row selected), read now and sent.
     SendResult sendSelected(bool pressEnter);
@@ -57,7 +58,7 @@ private:
         bool pressEnter = false;
     };
 
-    SendResult sendOne(const std::string& text, bool pressEnter);
+    SendResult sendOne(const std::string& body, bool pressEnter);
     // Brings the client's window to the front; false when it is not there afterwards.
     bool bringClientToFront();
     // Injects Ctrl+V; how many of its four key events the system inserted.

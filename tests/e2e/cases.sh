@@ -12,7 +12,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        editor_esc_and_reopen desktop_check dock_beside_client redock_on_move_and_resize
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
        long_nickname none_empties_labels client_started_later replies_listed category_filter
-       click_pastes_body quick_clicks_paste_each_once send_item_sends
+       click_pastes_body quick_clicks_paste_each_once send_item_sends nickname_token_pasted
        busy_client_click_pastes_reply busy_client_send_sends_reply
        rig_clipboard_read_only_by_monitor clipboard_monitor_paste_lands paste_restore_time
        editor_add_edit_delete
@@ -549,6 +549,22 @@ case_click_pastes_body() {
   wait_until 2000 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
   expect_eq "sent by a left click" "$(client_field sent)" '[]'
   wait_clipboard_back "$before"
+}
+
+# A reply that greets by name: the paste holds the open contact's nickname, the table
+# and the list keep the token.
+case_nickname_token_pasted() {
+  local dir; dir=$(make_rundir nickname_token)
+  "$edbtool" add "$dir/常用回复.edb" 1 问候 "{昵称}您好" >/dev/null
+  start_client_then_main nickname_token "$dir"
+  client open wxid_wangfang 王芳
+  wait_rows 1500 1 1 问候 "{昵称}您好"
+  wait_main "$next_tick_ms" 'contact_shown wxid_wangfang 王芳'
+  drv click-row Veskaro 超级列表框1 0
+  local want; want=$(json_of "王芳您好")
+  wait_until 2000 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
+  "$edbtool" dump "$dir/常用回复.edb" | grep -q '"{昵称}您好"' ||
+    { echo "the table no longer holds the token:"; "$edbtool" dump "$dir/常用回复.edb"; return 1; }
 }
 
 # Two rows clicked 30 ms apart, the second click landing during the first paste's waits:

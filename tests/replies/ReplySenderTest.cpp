@@ -80,6 +80,18 @@ TEST_F(Sender, SendItem_PressesEnterInTheClient_ThenFocusesTheList) {
     EXPECT_EQ(layer.focused(), (std::pair<std::string, std::string>{names::kMainWindow, names::kReplyList}));
 }
 
+// The body keeps its token in the table and the list; the paste greets the contact shown.
+TEST_F(Sender, NicknameToken_PastesTheShownContactsNickname) {
+    addReply(2, "B", cp936("{昵称}您好"));
+    replies.list.fill();
+    layer.set(names::kMainWindow, names::kNicknameLabel, app::Property::Caption, cp936("王芳"));
+    selectRow(1);
+    layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
+    EXPECT_EQ(desktop.log(), pasteLog(cp936("王芳您好")));
+    EXPECT_EQ(pasted, std::vector<std::string>{cp936("王芳您好")});
+    EXPECT_EQ(layer.cell(names::kMainWindow, names::kReplyList, 1, 2), cp936("{昵称}您好"));
+}
+
 TEST_F(Sender, NoRowSelected_SendsTheEmptyText) {
     layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
     EXPECT_EQ(desktop.log(), pasteLog(""));

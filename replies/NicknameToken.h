@@ -1,0 +1,18 @@
+// The token a canned reply greets the customer with: every {昵称} in a body becomes the
+// nickname of the contact shown when the reply is pasted.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace veskaro::replies {
+
+// "{昵称}" in CP936.
+inline constexpr std::string_view kNicknameToken = "{\xea\xc7\xb3\xc6}";
+
+// body with every whole {昵称} replaced by nickname, both CP936. The token is matched at
+// character boundaries only: a "{" that is the second byte of a double-byte character
+// starts no token.
+std::string withNickname(std::string_view body, std::string_view nickname);
+
+}  // namespace veskaro::replies
