@@ -16,6 +16,8 @@
 #include <cwchar>
 #include <string>
 
+#include "tests/e2e/support/WideJson.h"
+
 namespace {
 
 constexpr UINT_PTR kStopTimer = 1;
@@ -23,30 +25,8 @@ constexpr UINT_PTR kStopTimer = 1;
 std::wstring logPath, stopPath;
 int reads = 0;
 
-std::string utf8(const std::wstring& w) {
-    if (w.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::string json(const std::wstring& w) {
-    std::string out = "\"";
-    for (unsigned char c : utf8(w)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
+using veskaro::e2e::json;
+using veskaro::e2e::utf8;
 
 bool isHandleFormat(UINT f) {
     return f == CF_BITMAP || f == CF_METAFILEPICT || f == CF_PALETTE || f == CF_ENHMETAFILE ||

@@ -17,39 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/support/WideJson.h"
+
 namespace {
 
 // ---- text -----------------------------------------------------------------------------
 
-std::string utf8(const std::wstring& w) {
-    if (w.empty()) return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-std::string json(const std::wstring& w) {
-    std::string out = "\"";
-    for (unsigned char c : utf8(w)) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += char(c);
-            }
-        }
-    }
-    return out + "\"";
-}
+using veskaro::e2e::json;
+using veskaro::e2e::utf8;
 
 // Raw bytes to the standard handle, so that Wine passes the UTF-8 through untouched.
 void put(DWORD which, const std::string& line) {
