@@ -416,6 +416,14 @@ case_client_restart_followed() {
   wait_main 3000 'docked_beside 140 70 700 500 && contact_shown wxid_bob 鲍勃 && note_loaded 鲍勃的便签'
 }
 
+# The pixels of a control, as the screen shows it, of exactly the colour RRGGBB.
+pixels_of() {   # CAPTION CONTROL RRGGBB
+  local rect
+  rect=$(drv screen-rect "$1" "$2") || return 1
+  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop "$rect" +repage txt:- |
+    grep -ci "#$3" || true
+}
+
 # A client of another build (its WeChatWin.dll says 3.9.2.23) is docked to but not read:
 # no contact, and 标签2 names its version; the right build started after it is followed
 # and 标签2 says again which build Veskaro reads.
@@ -425,10 +433,15 @@ case_other_version_refused() {
   client open wxid_alice 爱丽丝
   wait_main "$next_tick_ms" '[ "$label2_text" = "不支持的微信版本 3.9.2.23" ] && docked_beside 100 50 800 600'
   hold_main "$settle_ms" 'contact_shown "" "" && [ "$label2_text" = "不支持的微信版本 3.9.2.23" ]'
+  # Drawn in red, and no longer in the form's grey.
+  wait_until 3000 '(($(pixels_of Veskaro 标签2 FF0000) > 0)) && (($(pixels_of Veskaro 标签2 808080) == 0))' \
+    'echo "red $(pixels_of Veskaro 标签2 FF0000), grey $(pixels_of Veskaro 标签2 808080)"'
   client_quit
   client_start "$work/clients/other_version_then_right"
   client open wxid_bob 鲍勃
   wait_main 3000 'contact_shown wxid_bob 鲍勃 && [ "$label2_text" = "适用于微信 2.9.5.41" ]'
+  wait_until 3000 '(($(pixels_of Veskaro 标签2 FF0000) == 0)) && (($(pixels_of Veskaro 标签2 808080) > 0))' \
+    'echo "red $(pixels_of Veskaro 标签2 FF0000), grey $(pixels_of Veskaro 标签2 808080)"'
 }
 
 # ---- replies ---------------------------------------------------------------------------
