@@ -20,6 +20,13 @@ constexpr Color kBlack{0, 0, 0};
 constexpr Color kGrey{128, 128, 128};
 constexpr Color kBlue{0, 136, 255};
 constexpr Color kWhite{255, 255, 255};
+constexpr Color kRed{255, 0, 0};
+
+// A colour as one property value, 0xRRGGBB, and back (the top byte is ignored).
+constexpr int32_t colorValue(Color c) { return int32_t{c.r} << 16 | int32_t{c.g} << 8 | c.b; }
+constexpr Color colorFromValue(int32_t v) {
+    return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+}
 
 // A font: the default GUI font, a font of a character height in pixels with no face of
 // its own, or a named face at a point size.

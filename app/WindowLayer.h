@@ -20,7 +20,8 @@
 
 namespace veskaro::app {
 
-enum class Property { Left, Top, Width, Height, Disabled, Caption, Text, SelectedRow };
+// TextColor: a label's text colour as 0xRRGGBB (colorValue); other controls have none.
+enum class Property { Left, Top, Width, Height, Disabled, Caption, Text, SelectedRow, TextColor };
 
 using Value = std::variant<int32_t, bool, std::string>;
 

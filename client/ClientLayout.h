@@ -1,13 +1,17 @@
 // Where the chat client, version 2.9.5.41, keeps what the tracker reads. These values
-// belong to that one client build; another build's memory lies elsewhere.
+// belong to that one client build; another build's memory lies elsewhere, so the
+// tracker reads only a client whose module carries this file version.
 #pragma once
 
 #include <cstdint>
+
+#include "platform/Desktop.h"
 
 namespace veskaro::client::layout {
 
 inline constexpr const char* kExecutable = "WeChat.exe";  // any case of its ASCII letters
 inline constexpr const char* kModule = "WeChatWin.dll";   // exactly
+inline constexpr platform::FileVersion kModuleVersion{2, 9, 5, 41};
 // Offset from the module base of the pointer to the open conversation's WXID.
 inline constexpr const char* kWxidPointer = "178CA34";
 // The nickname chain: the first offset from the module base, the offsets after each

@@ -2,6 +2,7 @@
 
 #include "app/forms/Names.h"
 #include "client/ClientLayout.h"
+#include "client/VersionLabel.h"
 
 namespace veskaro::client {
 
@@ -14,8 +15,23 @@ constexpr const char* kLoading = "\xbc\xd3\xd4\xd8\xd6\xd0..." /* 加载中... *
 
 }  // namespace
 
-void ConversationTracker::resolveProbe() {
-    probe_.processId = reader_.findProcessId(layout::kExecutable);
+void ConversationTracker::resolveProbe() { resolveFor(reader_.findProcessId(layout::kExecutable)); }
+
+// With another client build the offsets lead into unrelated memory, whose bytes would
+// show as a contact and key its note: such a client is not read at all.
+void ConversationTracker::resolveFor(platform::ProcessId process) {
+    const platform::WindowHandle window = probe_.clientWindow;
+    probe_ = ClientProbe{};
+    probe_.processId = process;
+    probe_.clientWindow = window;
+    if (process == 0) return;  // no client: 标签2 keeps what it says
+    probe_.version = reader_.findModuleVersion(process, layout::kModule);
+    probe_.layoutApplies = probe_.version == layout::kModuleVersion;
+    if (!probe_.layoutApplies) {
+        showUnsupportedVersion(layer_, probe_.version);
+        return;
+    }
+    showSupportedVersion(layer_);
     const uint32_t base = reader_.findModuleHandle(probe_.processId, layout::kModule);
     auto offset = [](const char* hex) { return static_cast<uint32_t>(RemoteReader::parseHexText(hex)); };
     auto read = [this](uint32_t address) {
@@ -31,8 +47,9 @@ void ConversationTracker::resolveProbe() {
 void ConversationTracker::tick() {
     probe_.clientWindow = reader_.findTopWindow(layout::kWindowClass, layout::kWindowCaption);
     dock_.follow(dock_.queryWindowRect(probe_.clientWindow));
+    followWindowProcess();
 
-    const std::string id = readOpenConversationId();
+    const std::string id = probe_.layoutApplies ? readOpenConversationId() : std::string();
     app::Value shown = layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption);
     if (std::holds_alternative<std::string>(shown) && std::get<std::string>(shown) == id) {
         if (notes_.sameContact) notes_.sameContact();
@@ -41,6 +58,14 @@ void ConversationTracker::tick() {
     // A note typed for the contact shown and not yet saved keeps that contact.
     if (notes_.beforeChange && !notes_.beforeChange()) return;
     showContact(id);
+}
+
+// A window of another process is a client restarted or started later. A version that
+// could not be read is asked again: the module may still have been loading.
+void ConversationTracker::followWindowProcess() {
+    const platform::ProcessId owner = reader_.windowProcess(probe_.clientWindow);
+    if (owner == 0) return;
+    if (owner != probe_.processId || !probe_.version) resolveFor(owner);
 }
 
 // The id is ASCII stored as UTF-16LE and ended by a zero unit. The first 00 00 starts
@@ -56,8 +81,11 @@ std::string ConversationTracker::readOpenConversationId() {
 
 void ConversationTracker::showContact(const std::string& id) {
     layer_.set(names::kMainWindow, names::kWxidLabel, Property::Caption, id);
-    const std::string nickname = RemoteReader::utf16LeToCp936(
-        reader_.readBytes(probe_.processId, probe_.nicknameAddress, layout::kNicknameBytes));
+    const std::string nickname =
+        probe_.layoutApplies
+            ? RemoteReader::utf16LeToCp936(reader_.readBytes(probe_.processId, probe_.nicknameAddress,
+                                                             layout::kNicknameBytes))
+            : std::string();
     layer_.set(names::kMainWindow, names::kNicknameLabel, Property::Caption, nickname);
     layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
     layer_.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);

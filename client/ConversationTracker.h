@@ -3,8 +3,13 @@
 // only record of the contact shown. On each change the note box goes into its loading
 // state and a note load is started.
 //
-// Threads: UI thread only. resolveProbe runs once, from the creation handler; tick runs
-// from the timer and once from the creation handler.
+// The client is resolved at start-up and again whenever the client window belongs to
+// another process (a client restarted or started later), so it is followed without a
+// restart. Only a client whose module has the version the layout belongs to is read;
+// for another, nothing is read, no contact shows and 标签2 says which version it is.
+//
+// Threads: UI thread only. resolveProbe runs from the creation handler; tick runs from
+// the timer and once from the creation handler.
 #pragma once
 
 #include <functional>
@@ -32,16 +37,20 @@ public:
                         NoteHooks notes)
         : layer_(layer), reader_(reader), dock_(dock), notes_(std::move(notes)) {}
 
-    // Finds the client process and the two addresses. No step checks the one before:
-    // a failed lookup (0) or read (-1) is carried on as a value.
+    // Finds the first client process, checks its version and, for the supported one,
+    // the two addresses. Past the version check no step checks the one before: a failed
+    // read (-1) is carried on as a value.
     void resolveProbe();
-    // Finds the client window, lets the dock follow it, and shows the open
+    // Finds the client window, lets the dock follow it, resolves again when the window
+    // belongs to another process than the one resolved, and shows the open
     // conversation's contact when it differs from the one shown.
     void tick();
 
     const ClientProbe& probe() const { return probe_; }
 
 private:
+    void resolveFor(platform::ProcessId process);
+    void followWindowProcess();
     std::string readOpenConversationId();
     void showContact(const std::string& id);
 

@@ -30,6 +30,12 @@ struct ProcessEntry {
     std::string exeName;  // CP936, as the snapshot names it
 };
 
+// A file's version, as its version resource gives it: major.minor.build.revision.
+struct FileVersion {
+    uint16_t major = 0, minor = 0, build = 0, revision = 0;
+    friend bool operator==(const FileVersion&, const FileVersion&) = default;
+};
+
 struct ModuleEntry {
     std::string name;  // CP936, as the snapshot names it
     uint64_t base = 0;
@@ -55,6 +61,12 @@ public:
     // The same for the modules of one process; process 0 lists the caller's own.
     virtual bool walkModules(ProcessId process, const ModuleVisitor& visit) = 0;
 
+    // The file version of the first module named exactly moduleName in that process, read
+    // from the version resource of the file it was loaded from; nullopt when there is no
+    // such module or its file holds no readable version.
+    virtual std::optional<FileVersion> moduleFileVersion(ProcessId process,
+                                                         std::string_view moduleName) = 0;
+
     // Opens the process for reading only, reads count bytes at a 32-bit address, closes
     // it. True only when all count bytes were read; out is then filled.
     virtual bool readMemory(ProcessId process, uint32_t address, void* out, size_t count) = 0;
@@ -62,6 +74,8 @@ public:
     // The first top-level window (shown or hidden) with this whole class and caption
     // (CP936), compared as Win32 compares them (letters without regard to case), or 0.
     virtual WindowHandle findTopWindow(std::string_view className, std::string_view caption) = 0;
+    // The process that owns the window; 0 when the handle names no window.
+    virtual ProcessId windowProcess(WindowHandle window) = 0;
     // The window's rectangle; nullopt when the handle names no window.
     virtual std::optional<WindowRect> windowRect(WindowHandle window) = 0;
 

@@ -79,6 +79,7 @@ bool HeadlessWindowLayer::loadNow(const WindowForm& form) {
             s.shown = c.shown && c.kind != ControlKind::Timer;
             s.disabled = c.disabled;
             s.text = c.text;
+            s.textColor = c.textColor;
             s.entries = c.entries;
             w.controls.emplace(c.name, std::move(s));
         }
@@ -138,6 +139,8 @@ Value HeadlessWindowLayer::getNow(std::string_view window, std::string_view cont
             return c && isTextBox(c->form.kind) ? c->text : std::string();
         case Property::SelectedRow:
             return c && c->form.kind == ControlKind::ListControl ? c->selectedRow : -1;
+        case Property::TextColor:
+            return c && c->form.kind == ControlKind::Label ? colorValue(c->textColor) : 0;
     }
     return int32_t{0};
 }
@@ -185,6 +188,9 @@ void HeadlessWindowLayer::setNow(std::string_view window, std::string_view contr
                 int32_t row = limitSelectedRow(*number);
                 c->selectedRow = row < static_cast<int32_t>(c->rows.size()) ? row : -1;
             }
+            break;
+        case Property::TextColor:
+            if (c && number && c->form.kind == ControlKind::Label) c->textColor = colorFromValue(*number);
             break;
     }
 }

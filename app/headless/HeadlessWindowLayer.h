@@ -114,6 +114,7 @@ private:
         bool shown = true;
         bool disabled = false;
         std::string text;
+        Color textColor;  // labels
         int32_t selectedRow = -1;
         struct Row {
             int32_t value = 0;

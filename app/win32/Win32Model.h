@@ -19,6 +19,7 @@ struct ControlState {
     HFONT font = nullptr;
     bool ownsFont = false;
     std::string caption;         // a label's text as last written, byte for byte
+    Color textColor;             // a label's text colour as last written
     UINT_PTR timerId = 0;
     bool pickPending = false;    // combo: a pick is posted and not yet raised
     bool richEdit2 = false;      // rich edit: RichEdit 2.0 or later (not the 1.0 fallback)

@@ -55,6 +55,9 @@ Value LayerCore::get(std::string_view windowName, std::string_view controlName,
     case Property::SelectedRow:
         if (kind == ControlKind::ListControl) return listSelectedRow(control->hwnd);
         break;
+    case Property::TextColor:
+        if (kind == ControlKind::Label) return colorValue(control->textColor);
+        break;
     default: break;
     }
     return emptyValue(property);
@@ -107,6 +110,12 @@ void LayerCore::set(std::string_view windowName, std::string_view controlName,
     case Property::SelectedRow:
         if (number != nullptr && kind == ControlKind::ListControl) {
             setListSelectedRow(control->hwnd, limitSelectedRow(*number));
+        }
+        break;
+    case Property::TextColor:
+        if (number != nullptr && kind == ControlKind::Label) {
+            control->textColor = colorFromValue(*number);
+            InvalidateRect(control->hwnd, nullptr, TRUE);
         }
         break;
     default: break;

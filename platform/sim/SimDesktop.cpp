@@ -52,6 +52,18 @@ bool SimDesktop::readMemory(ProcessId process, uint32_t address, void* out, size
     return copy(*p, address, static_cast<uint8_t*>(out), count, false);
 }
 
+std::optional<FileVersion> SimDesktop::moduleFileVersion(ProcessId process,
+                                                         std::string_view moduleName) {
+    std::lock_guard lock(mutex_);
+    ++calls_.versionReads;
+    Process* p = find(process);
+    if (!p || snapshotsFail_) return std::nullopt;
+    for (size_t i = 0; i < p->modules.size(); ++i) {
+        if (p->modules[i].name == moduleName) return p->versions[i];
+    }
+    return std::nullopt;
+}
+
 WindowHandle SimDesktop::findTopWindow(std::string_view className, std::string_view caption) {
     std::lock_guard lock(mutex_);
     ++calls_.windowLookups;
@@ -64,6 +76,12 @@ WindowHandle SimDesktop::findTopWindow(std::string_view className, std::string_v
     return 0;
 }
 
+ProcessId SimDesktop::windowProcess(WindowHandle window) {
+    std::lock_guard lock(mutex_);
+    if (Window* w = findWindow(window)) return w->process;
+    return 0;
+}
+
 std::optional<WindowRect> SimDesktop::windowRect(WindowHandle window) {
     std::lock_guard lock(mutex_);
     ++calls_.rectQueries;
@@ -73,7 +91,7 @@ std::optional<WindowRect> SimDesktop::windowRect(WindowHandle window) {
 
 void SimDesktop::addProcess(ProcessId id, std::string exeName) {
     std::lock_guard lock(mutex_);
-    processes_.push_back({id, std::move(exeName), {}, {}, false});
+    processes_.push_back({id, std::move(exeName), {}, {}, {}, false});
 }
 
 void SimDesktop::removeProcess(ProcessId id) {
@@ -81,9 +99,23 @@ void SimDesktop::removeProcess(ProcessId id) {
     std::erase_if(processes_, [id](const Process& p) { return p.id == id; });
 }
 
-void SimDesktop::addModule(ProcessId id, std::string name, uint64_t base) {
+void SimDesktop::addModule(ProcessId id, std::string name, uint64_t base,
+                           std::optional<FileVersion> version) {
     std::lock_guard lock(mutex_);
-    if (Process* p = find(id)) p->modules.push_back({std::move(name), base});
+    if (Process* p = find(id)) {
+        p->modules.push_back({std::move(name), base});
+        p->versions.push_back(version);
+    }
+}
+
+void SimDesktop::setModuleVersion(ProcessId id, std::string_view name,
+                                  std::optional<FileVersion> version) {
+    std::lock_guard lock(mutex_);
+    Process* p = find(id);
+    if (!p) return;
+    for (size_t i = 0; i < p->modules.size(); ++i) {
+        if (p->modules[i].name == name) p->versions[i] = version;
+    }
 }
 
 void SimDesktop::mapMemory(ProcessId id, uint32_t address, uint32_t size) {
@@ -145,11 +177,12 @@ void SimDesktop::failSnapshots(bool failing) {
     snapshotsFail_ = failing;
 }
 
-WindowHandle SimDesktop::addWindow(std::string className, std::string caption, WindowRect rect) {
+WindowHandle SimDesktop::addWindow(std::string className, std::string caption, WindowRect rect,
+                                   ProcessId process) {
     std::lock_guard lock(mutex_);
     WindowHandle handle = nextHandle_;
     nextHandle_ += 0x10;
-    windows_.push_back({handle, std::move(className), std::move(caption), rect});
+    windows_.push_back({handle, std::move(className), std::move(caption), rect, process});
     return handle;
 }
 

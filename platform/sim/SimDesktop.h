@@ -19,6 +19,7 @@ struct SimDesktopCalls {
     int moduleSnapshots = 0;
     int processOpens = 0;  // every open is closed again before the call returns
     int memoryReads = 0;
+    int versionReads = 0;
     int windowLookups = 0;
     int rectQueries = 0;
 };
@@ -28,7 +29,10 @@ public:
     bool walkProcesses(const ProcessVisitor& visit) override;
     bool walkModules(ProcessId process, const ModuleVisitor& visit) override;
     bool readMemory(ProcessId process, uint32_t address, void* out, size_t count) override;
+    std::optional<FileVersion> moduleFileVersion(ProcessId process,
+                                                 std::string_view moduleName) override;
     WindowHandle findTopWindow(std::string_view className, std::string_view caption) override;
+    ProcessId windowProcess(WindowHandle window) override;
     std::optional<WindowRect> windowRect(WindowHandle window) override;
     WindowHandle foregroundWindow() override;
     void setForegroundWindow(WindowHandle window) override;
@@ -39,7 +43,11 @@ public:
     // Processes, listed in the order they were added.
     void addProcess(ProcessId id, std::string exeName);
     void removeProcess(ProcessId id);
-    void addModule(ProcessId id, std::string name, uint64_t base);
+    // A module; its file carries the given version, or none that can be read.
+    void addModule(ProcessId id, std::string name, uint64_t base,
+                   std::optional<FileVersion> version = std::nullopt);
+    // Changes the version of the process's modules of that name (a module loading).
+    void setModuleVersion(ProcessId id, std::string_view name, std::optional<FileVersion> version);
     // Makes [address, address + size) readable, filled with zero bytes.
     void mapMemory(ProcessId id, uint32_t address, uint32_t size);
     // Writes into mapped memory; false when any byte of the range is not mapped.
@@ -54,7 +62,9 @@ public:
 
     // Windows, found in the order they were added, class and caption compared without
     // regard to the case of ASCII letters. Hidden windows are found too.
-    WindowHandle addWindow(std::string className, std::string caption, WindowRect rect);
+    // A window owned by process (0: by no process the desktop lists).
+    WindowHandle addWindow(std::string className, std::string caption, WindowRect rect,
+                           ProcessId process = 0);
     void moveWindow(WindowHandle window, WindowRect rect);
     void setCaption(WindowHandle window, std::string caption);
     void closeWindow(WindowHandle window);
@@ -78,6 +88,7 @@ private:
         ProcessId id = 0;
         std::string exeName;
         std::vector<ModuleEntry> modules;
+        std::vector<std::optional<FileVersion>> versions;  // one per module
         std::map<uint32_t, std::vector<uint8_t>> ranges;  // start -> bytes; never overlapping
         bool readsDenied = false;
     };
@@ -85,6 +96,7 @@ private:
         WindowHandle handle = 0;
         std::string className, caption;
         WindowRect rect;
+        ProcessId process = 0;
     };
 
     Process* find(ProcessId id);

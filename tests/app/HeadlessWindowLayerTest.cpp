@@ -132,6 +132,21 @@ TEST_F(Headless, CaptionAndText_BelongToTheirKinds) {
     EXPECT_TRUE(std::get<bool>(layer.get(kMainWindow, kNoteBox, Property::Disabled)));
 }
 
+// A label's colour starts as its form's and takes what is written; other controls have
+// none.
+TEST_F(Headless, TextColor_BelongsToLabels) {
+    ASSERT_TRUE(layer.load(mainWindowForm()));
+    EXPECT_EQ(number(kMainWindow, kVersionLabel, Property::TextColor),
+              colorValue(mainWindowForm().control(kVersionLabel)->textColor));
+    EXPECT_EQ(number(kMainWindow, kNoteStatus, Property::TextColor), 0x0088FF);
+    layer.set(kMainWindow, kVersionLabel, Property::TextColor, colorValue(kRed));
+    EXPECT_EQ(number(kMainWindow, kVersionLabel, Property::TextColor), 0xFF0000);
+    EXPECT_EQ(colorFromValue(number(kMainWindow, kVersionLabel, Property::TextColor)), kRed);
+    EXPECT_EQ(number(kMainWindow, kNoteStatus, Property::TextColor), 0x0088FF);
+    layer.set(kMainWindow, kNoteBox, Property::TextColor, 0xFF0000);
+    EXPECT_EQ(number(kMainWindow, kNoteBox, Property::TextColor), 0);
+}
+
 TEST_F(Headless, PropertiesFromAnotherThread_SeenByTheNextRead) {
     ASSERT_TRUE(layer.load(mainWindowForm()));
     std::thread worker([&] {

@@ -19,22 +19,26 @@ TEST_F(Tracker, ResolveProbe_FollowsTheWxidPointerAndTheNicknameChain) {
     EXPECT_EQ(tracker.probe().nicknameAddress, SimClient::kNicknameText);
 }
 
+// Past the version check a failed read goes on as an address; a client whose module
+// cannot be found has no version that can be read and is not read at all.
 TEST_F(Tracker, ResolveProbe_CarriesFailuresOnAsValues) {
     struct Case {
         const char* what;
         std::function<void(platform::SimDesktop&)> setUp;
         uint32_t processId, wxidAddress, nicknameAddress;
+        bool layoutApplies;
+        int memoryReads;
     };
     const Case cases[] = {
-        {"no client: every read fails", [](platform::SimDesktop&) {}, 0, 0xFFFFFFFF, 0x3DB},
-        {"client without its module: reads near address 0 fail",
-         [](platform::SimDesktop& d) { d.addProcess(7, "wechat.EXE"); }, 7, 0xFFFFFFFF, 0x3DB},
+        {"no client: nothing to read", [](platform::SimDesktop&) {}, 0, 0, 0, false, 0},
+        {"client without its module: no version, nothing read",
+         [](platform::SimDesktop& d) { d.addProcess(7, "wechat.EXE"); }, 7, 0, 0, false, 0},
         {"a broken link: -1 goes on as an address",
          [](platform::SimDesktop& d) {
              SimClient c(d, 7);
              d.writeInt32(7, 0x20001000 + 0x110, 0x7FFF0000);  // points nowhere
          },
-         7, SimClient::kWxidText, 0x3DB},
+         7, SimClient::kWxidText, 0x3DB, true, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -46,6 +50,8 @@ TEST_F(Tracker, ResolveProbe_CarriesFailuresOnAsValues) {
         EXPECT_EQ(t.probe().processId, c.processId);
         EXPECT_EQ(t.probe().wxidAddress, c.wxidAddress);
         EXPECT_EQ(t.probe().nicknameAddress, c.nicknameAddress);
+        EXPECT_EQ(t.probe().layoutApplies, c.layoutApplies);
+        EXPECT_EQ(d.calls().memoryReads, c.memoryReads);
     }
 }
 
@@ -211,7 +217,7 @@ TEST_F(Tracker, Tick_ClientExits_EmptiesTheContactOnceAndLoadsForTheEmptyId) {
     EXPECT_EQ(loads.size(), 2u);
 }
 
-TEST_F(Tracker, Tick_ClientStartedAfterTheProbe_IsDockedToButNotFollowed) {
+TEST_F(Tracker, Tick_ClientStartedAfterTheProbe_IsDockedToAndFollowed) {
     tracker.resolveProbe();
     tracker.tick();
     startClient();
@@ -219,8 +225,11 @@ TEST_F(Tracker, Tick_ClientStartedAfterTheProbe_IsDockedToButNotFollowed) {
     client->showWindow({100, 50, 800, 600});
     tracker.tick();
     EXPECT_EQ(property("", app::Property::Left), 900);
-    EXPECT_EQ(caption(names::kWxidLabel), "");
-    EXPECT_TRUE(loads.empty());
+    EXPECT_EQ(tracker.probe().processId, SimClient::kProcessId);
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
+    EXPECT_EQ(caption(names::kNicknameLabel), "A");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].wxid, "wxid_a");
 }
 
 TEST_F(Tracker, Tick_KeepsTheWindowItFound) {

@@ -11,7 +11,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        reply_table_missing esc_in_note_box_ends_process note_box_typing note_box_limit
        editor_esc_and_reopen desktop_check dock_beside_client redock_on_move_and_resize
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
-       long_nickname none_empties_labels client_started_later replies_listed category_filter
+       long_nickname none_empties_labels client_started_later client_restart_followed
+       other_version_refused replies_listed category_filter
        click_pastes_body quick_clicks_paste_each_once send_item_sends nickname_token_pasted
        busy_client_click_pastes_reply busy_client_send_sends_reply
        rig_clipboard_read_only_by_monitor clipboard_monitor_paste_lands paste_restore_time
@@ -382,7 +383,9 @@ case_none_empties_labels() {
 }
 
 case_client_started_later() {
-  start_main later
+  local dir; dir=$(make_rundir later)
+  "$edbtool" add "$dir/用户备注.edb" wxid_bob 鲍勃的便签 >/dev/null
+  start_main_in "$dir"
   read_main
   local before=$main_summary
   contact_shown "" "" || { echo "a contact is shown with no client: $main_summary"; return 1; }
@@ -390,10 +393,55 @@ case_client_started_later() {
   hold_main "$settle_ms" '[ "$main_summary" = "$before" ]'
   client_start "$work/clients/later"
   client open wxid_bob 鲍勃
-  # The window is looked up at every tick, so it is docked to ...
-  wait_main 2500 'docked_beside 100 50 800 600'
-  # ... but the memory is read through the probe resolved at start-up, with no client.
-  hold_main "$settle_ms" 'contact_shown "" ""'
+  # The window is looked up at every tick, so it is docked to, and its process is
+  # resolved then: the open conversation shows with its note.
+  wait_main 2500 'docked_beside 100 50 800 600 && contact_shown wxid_bob 鲍勃 && note_loaded 鲍勃的便签'
+}
+
+# The client quits and starts again as another process, moved elsewhere: Veskaro empties
+# the contact, then docks beside the new window and shows its contact, unrestarted.
+case_client_restart_followed() {
+  local dir; dir=$(make_rundir restart)
+  "$edbtool" add "$dir/用户备注.edb" wxid_bob 鲍勃的便签 >/dev/null
+  start_client_then_main restart "$dir"
+  client open wxid_alice 爱丽丝
+  wait_main "$next_tick_ms" 'contact_shown wxid_alice 爱丽丝'
+  local first=$client_pid
+  client_quit
+  wait_main "$next_tick_ms" 'contact_shown "" "" && docked_to_zeros'
+  client_start "$work/clients/restart_again"
+  [ "$client_pid" != "$first" ] || { echo "the client did not start as another process"; return 1; }
+  client move 140 70 700 500
+  client open wxid_bob 鲍勃
+  wait_main 3000 'docked_beside 140 70 700 500 && contact_shown wxid_bob 鲍勃 && note_loaded 鲍勃的便签'
+}
+
+# The pixels of a control, as the screen shows it, of exactly the colour RRGGBB.
+pixels_of() {   # CAPTION CONTROL RRGGBB
+  local rect
+  rect=$(drv screen-rect "$1" "$2") || return 1
+  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop "$rect" +repage txt:- |
+    grep -ci "#$3" || true
+}
+
+# A client of another build (its WeChatWin.dll says 3.9.2.23) is docked to but not read:
+# no contact, and 标签2 names its version; the right build started after it is followed
+# and 标签2 says again which build Veskaro reads.
+case_other_version_refused() {
+  client_start "$work/clients/other_version" "$other_version_dll"
+  start_main other_version
+  client open wxid_alice 爱丽丝
+  wait_main "$next_tick_ms" '[ "$label2_text" = "不支持的微信版本 3.9.2.23" ] && docked_beside 100 50 800 600'
+  hold_main "$settle_ms" 'contact_shown "" "" && [ "$label2_text" = "不支持的微信版本 3.9.2.23" ]'
+  # Drawn in red, and no longer in the form's grey.
+  wait_until 3000 '(($(pixels_of Veskaro 标签2 FF0000) > 0)) && (($(pixels_of Veskaro 标签2 808080) == 0))' \
+    'echo "red $(pixels_of Veskaro 标签2 FF0000), grey $(pixels_of Veskaro 标签2 808080)"'
+  client_quit
+  client_start "$work/clients/other_version_then_right"
+  client open wxid_bob 鲍勃
+  wait_main 3000 'contact_shown wxid_bob 鲍勃 && [ "$label2_text" = "适用于微信 2.9.5.41" ]'
+  wait_until 3000 '(($(pixels_of Veskaro 标签2 FF0000) == 0)) && (($(pixels_of Veskaro 标签2 808080) > 0))' \
+    'echo "red $(pixels_of Veskaro 标签2 FF0000), grey $(pixels_of Veskaro 标签2 808080)"'
 }
 
 # ---- replies ---------------------------------------------------------------------------

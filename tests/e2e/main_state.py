@@ -7,7 +7,8 @@ usage: main_state.py WINDOW_JSON CONTROLS_JSONL   (the driver's window and contr
 win_left, win_top, win_height: the main window's outer rectangle on the screen;
 list_top, list_height: 超级列表框1, label2_top: 标签2, in the main window's client area
 (the driver reports controls there); wxid, nickname: the captions of 微信用户WXID and
-微信用户昵称; note_text, note_enabled: 编辑框1; note_status: 便签状态; main_summary: all of them on one line.
+微信用户昵称; note_text, note_enabled: 编辑框1; note_status: 便签状态; label2_text: 标签2;
+main_summary: all of them on one line.
 """
 import json
 import shlex
@@ -29,6 +30,7 @@ values = {
     "note_text": controls["编辑框1"]["text"],
     "note_enabled": "true" if controls["编辑框1"]["enabled"] else "false",
     "note_status": controls["便签状态"]["text"],
+    "label2_text": controls["标签2"]["text"],
 }
 values["main_summary"] = " ".join(f"{k}={v!r}" for k, v in values.items())
 for name, value in values.items():

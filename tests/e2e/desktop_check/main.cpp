@@ -14,6 +14,7 @@
 #include "platform/Desktop.h"
 #include "platform/IntegerText.h"
 #include "platform/win32/Win32Api.h"
+#include <winver.h>
 
 using namespace veskaro::platform;
 
@@ -108,11 +109,15 @@ void checkModules(Desktop& desktop) {
     auto exeBase = reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
     auto kernelBase = reinterpret_cast<uintptr_t>(GetModuleHandleW(L"kernel32.dll"));
     uint64_t seenExe = 0, seenKernel = 0;
+    std::string kernelName;  // as the snapshot spells it
     size_t count = 0;
     bool walked = desktop.walkModules(GetCurrentProcessId(), [&](const ModuleEntry& module) {
         ++count;
         if (equalsIgnoringCase(module.name, exe)) seenExe = module.base;
-        if (equalsIgnoringCase(module.name, "kernel32.dll")) seenKernel = module.base;
+        if (equalsIgnoringCase(module.name, "kernel32.dll")) {
+            seenKernel = module.base;
+            kernelName = module.name;
+        }
         return true;
     });
     check(walked && seenExe == exeBase, "walkModules lists the exe",
@@ -129,6 +134,33 @@ void checkModules(Desktop& desktop) {
     });
     note("walkModules(0)", "returned " + std::to_string(zeroWalked) + ", " +
                                std::to_string(zeroCount) + " modules, first " + escaped(zeroFirst));
+
+    // kernel32.dll carries a version resource; read here straight from the file it was
+    // loaded from, to compare with what the desktop reads through the module snapshot.
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(GetModuleHandleW(L"kernel32.dll"), path, MAX_PATH);
+    std::optional<FileVersion> want;
+    DWORD ignored = 0;
+    std::vector<unsigned char> data(GetFileVersionInfoSizeW(path, &ignored));
+    VS_FIXEDFILEINFO* info = nullptr;
+    UINT length = 0;
+    if (!data.empty() && GetFileVersionInfoW(path, 0, static_cast<DWORD>(data.size()), data.data()) &&
+        VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) && info) {
+        want = FileVersion{HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
+                           HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS)};
+    }
+    auto describeVersion = [](const std::optional<FileVersion>& v) {
+        if (!v) return std::string("none");
+        return std::to_string(v->major) + "." + std::to_string(v->minor) + "." +
+               std::to_string(v->build) + "." + std::to_string(v->revision);
+    };
+    std::optional<FileVersion> got = desktop.moduleFileVersion(GetCurrentProcessId(), kernelName);
+    check(want && got == want, "moduleFileVersion of kernel32.dll",
+          "got " + describeVersion(got) + ", want " + describeVersion(want));
+    got = desktop.moduleFileVersion(GetCurrentProcessId(), exe);
+    check(!got, "moduleFileVersion of a module without a version resource", describeVersion(got));
+    got = desktop.moduleFileVersion(GetCurrentProcessId(), "no-such-module.dll");
+    check(!got, "moduleFileVersion of a module not loaded", describeVersion(got));
 }
 
 // Pages at an address below 4 GB, so that a 32-bit address reaches them, with free
@@ -334,9 +366,15 @@ void checkWindows(Desktop& desktop) {
           "got " + hex(found) + ", want " + hex(reinterpret_cast<uintptr_t>(blank)));
     if (blank != nullptr) DestroyWindow(blank);
 
+    check(desktop.windowProcess(handle) == GetCurrentProcessId(), "windowProcess of an own window",
+          "got " + std::to_string(desktop.windowProcess(handle)));
+
     DestroyWindow(window);
     found = desktop.findTopWindow(kClass, kCaption);
     check(found == 0, "findTopWindow after DestroyWindow", "got " + hex(found));
+    check(desktop.windowProcess(handle) == 0, "windowProcess after DestroyWindow",
+          "got " + std::to_string(desktop.windowProcess(handle)));
+    check(desktop.windowProcess(0) == 0, "windowProcess of handle 0", "not 0");
     rect = desktop.windowRect(handle);
     check(!rect, "windowRect after DestroyWindow", describe(rect));
     check(!desktop.windowRect(0), "windowRect of handle 0", "not nullopt");

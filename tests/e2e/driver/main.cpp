@@ -763,6 +763,7 @@ int usage() {
          "  type CAPTION CONTROL TEXT       focus the control, type the text\n"
          "  click CAPTION CONTROL           left mouse click in the middle of the control\n"
          "  text CAPTION CONTROL            the control's text, as a JSON string\n"
+         "  screen-rect CAPTION CONTROL     the control's rectangle on the screen: WxH+X+Y\n"
          "  focus CAPTION                   name of the control that holds the focus\n"
          "  move CAPTION X Y W H            move and size the window, as dragging its frame would\n"
          "  min-track                       the smallest outer size a framed window takes: W H\n"
@@ -877,6 +878,11 @@ int main() {
     } else if (cmd == L"text") {
         HWND top = needTopLevel(arg(2));
         out(json(windowText(needControl(top, arg(3)))));
+    } else if (cmd == L"screen-rect") {
+        HWND top = needTopLevel(arg(2));
+        RECT r{};
+        GetWindowRect(needControl(top, arg(3)), &r);
+        out(num(r.right - r.left) + "x" + num(r.bottom - r.top) + "+" + num(r.left) + "+" + num(r.top));
     } else if (cmd == L"focus") {
         HWND top = needTopLevel(arg(2));
         HWND f = focusOf(top);

@@ -1,0 +1,23 @@
+// 标签2 names the client build Veskaro reads: its own text for the supported build, and
+// for any other a red warning that names the build found, so that the operator knows
+// why no contact shows.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/WindowLayer.h"
+#include "platform/Desktop.h"
+
+namespace veskaro::client {
+
+// "X.Y.Z.W", or "?" for a version that could not be read.
+std::string versionText(const std::optional<platform::FileVersion>& version);
+
+// The form's text and colour again.
+void showSupportedVersion(app::WindowLayer& layer);
+// 不支持的微信版本 and the version found, in red.
+void showUnsupportedVersion(app::WindowLayer& layer,
+                            const std::optional<platform::FileVersion>& version);
+
+}  // namespace veskaro::client

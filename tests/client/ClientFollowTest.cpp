@@ -1,0 +1,230 @@
+// The tracker checks the client's version before it reads anything, and resolves the
+// client again when the window found belongs to another process.
+#include "ClientBridgeFixture.h"
+#include "client/ClientLayout.h"
+#include "client/VersionLabel.h"
+#include "platform/Cp936.h"
+
+namespace veskaro::client::testing {
+namespace {
+
+namespace names = app::names;
+using platform::FileVersion;
+
+std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
+const std::string kSupportedText = cp936("适用于微信 2.9.5.41");
+const int32_t kFormColor = app::colorValue(app::kGrey);
+const int32_t kRed = 0xFF0000;
+
+class Follow : public ClientBridge {
+protected:
+    int32_t versionColor() { return property(names::kVersionLabel, app::Property::TextColor); }
+    std::string versionText() { return caption(names::kVersionLabel); }
+};
+
+struct VersionCase {
+    const char* what;
+    std::optional<FileVersion> version;
+    bool read;              // the layout applies: memory is read and the contact shows
+    const char* labelUtf8;  // 标签2 afterwards
+};
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.what; }
+
+class VersionCheck : public Follow, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(VersionCheck, OnlyTheSupportedBuildIsRead) {
+    const VersionCase& c = GetParam();
+    client = std::make_unique<SimClient>(desktop, SimClient::kProcessId, c.version);
+    client->open(u"wxid_a", u"A");
+    client->showWindow({100, 50, 800, 600});
+    tracker.resolveProbe();
+    tracker.tick();
+    tracker.tick();
+    EXPECT_EQ(tracker.probe().layoutApplies, c.read);
+    EXPECT_EQ(versionText(), cp936(c.labelUtf8));
+    EXPECT_EQ(versionColor(), c.read ? kFormColor : kRed);
+    EXPECT_EQ(caption(names::kWxidLabel), c.read ? "wxid_a" : "");
+    EXPECT_EQ(caption(names::kNicknameLabel), c.read ? "A" : "");
+    EXPECT_EQ(loads.size(), c.read ? 1u : 0u);
+    if (!c.read) {
+        EXPECT_EQ(desktop.calls().memoryReads, 0);
+    }
+    // Docked beside it either way.
+    EXPECT_EQ(property("", app::Property::Left), 900);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, VersionCheck,
+    ::testing::Values(
+        VersionCase{"supported", FileVersion{2, 9, 5, 41}, true, "适用于微信 2.9.5.41"},
+        VersionCase{"newer build", FileVersion{3, 9, 2, 23}, false, "不支持的微信版本 3.9.2.23"},
+        VersionCase{"one revision before", FileVersion{2, 9, 5, 40}, false,
+                    "不支持的微信版本 2.9.5.40"},
+        VersionCase{"unreadable", std::nullopt, false, "不支持的微信版本 ?"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name) if (ch == ' ') ch = '_';
+        return name;
+    });
+
+TEST(VersionText, FourPartsOrAQuestionMark) {
+    EXPECT_EQ(versionText(FileVersion{65535, 0, 10, 7}), "65535.0.10.7");
+    EXPECT_EQ(versionText(std::nullopt), "?");
+}
+
+// A client restarted: the old process ends, a new one shows its window.
+TEST_F(Follow, ClientRestarted_TheNewProcessIsResolvedAndItsContactShown) {
+    startClient();
+    client->open(u"wxid_a", u"A");
+    client->showWindow({100, 50, 800, 600});
+    tracker.resolveProbe();
+    tracker.tick();
+    ASSERT_EQ(caption(names::kWxidLabel), "wxid_a");
+    client->quit();
+    tracker.tick();
+    // Gone: the labels empty as for any client that quits, and the dock has no window.
+    EXPECT_EQ(caption(names::kWxidLabel), "");
+    EXPECT_EQ(caption(names::kNicknameLabel), "");
+    EXPECT_EQ(property("", app::Property::Left), 0);
+    SimClient again(desktop, 5151);
+    again.open(u"wxid_b", u"B");
+    again.showWindow({200, 60, 700, 500});
+    tracker.tick();
+    EXPECT_EQ(tracker.probe().processId, 5151u);
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_b");
+    EXPECT_EQ(caption(names::kNicknameLabel), "B");
+    EXPECT_EQ(property("", app::Property::Left), 900);
+    ASSERT_EQ(loads.size(), 3u);
+    EXPECT_EQ(loads[2].wxid, "wxid_b");
+}
+
+// The window is what the operator sees: a second client process that owns it is
+// followed even while the first still runs and comes first in the process list.
+TEST_F(Follow, WindowOfAnotherProcess_IsFollowedWithinOneTick) {
+    startClient();
+    client->open(u"wxid_a", u"A");
+    const auto first = client->showWindow({100, 50, 800, 600});
+    tracker.resolveProbe();
+    tracker.tick();
+    desktop.closeWindow(first);  // the old process lingers without its window
+    SimClient second(desktop, 5151);
+    second.open(u"wxid_b", u"B");
+    second.showWindow({100, 50, 800, 600});
+    tracker.tick();
+    EXPECT_EQ(tracker.probe().processId, 5151u);
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_b");
+    EXPECT_EQ(caption(names::kNicknameLabel), "B");
+}
+
+// Resolving costs a module snapshot and a file read: a steady tick does neither.
+TEST_F(Follow, SameProcess_IsNotResolvedAgain) {
+    startClient();
+    client->open(u"wxid_a", u"A");
+    client->showWindow({100, 50, 800, 600});
+    tracker.resolveProbe();
+    for (int i = 0; i < 5; ++i) tracker.tick();
+    EXPECT_EQ(desktop.calls().versionReads, 1);
+    EXPECT_EQ(desktop.calls().moduleSnapshots, 1);
+}
+
+// A version that could not be read is asked again while the window is there: the
+// module may still have been loading; a version read once is not asked again.
+TEST_F(Follow, UnreadableVersion_IsAskedAgainUntilItCanBeRead) {
+    client = std::make_unique<SimClient>(desktop, SimClient::kProcessId, std::nullopt);
+    client->open(u"wxid_a", u"A");
+    client->showWindow({100, 50, 800, 600});
+    tracker.resolveProbe();
+    tracker.tick();
+    EXPECT_EQ(versionText(), cp936("不支持的微信版本 ?"));
+    EXPECT_EQ(caption(names::kWxidLabel), "");
+    desktop.setModuleVersion(SimClient::kProcessId, "WeChatWin.dll", SimClient::kSupported);
+    tracker.tick();
+    EXPECT_EQ(versionText(), kSupportedText);
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
+    const int versionReads = desktop.calls().versionReads;
+    tracker.tick();
+    EXPECT_EQ(desktop.calls().versionReads, versionReads);
+}
+
+// A window with no process behind it is not a client to resolve.
+TEST_F(Follow, WindowWithoutProcess_KeepsTheProbe) {
+    startClient();
+    client->open(u"wxid_a", u"A");
+    tracker.resolveProbe();
+    desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {0, 0, 10, 10});
+    tracker.tick();
+    EXPECT_EQ(tracker.probe().processId, SimClient::kProcessId);
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
+}
+
+TEST_F(Follow, UnsupportedThenSupported_RestoresTheLabelAndFollows) {
+    SimClient old(desktop, 7, FileVersion{3, 9, 2, 23});
+    old.open(u"garbage", u"G");
+    old.showWindow({100, 50, 800, 600});
+    tracker.resolveProbe();
+    tracker.tick();
+    ASSERT_EQ(versionColor(), kRed);
+    old.quit();
+    tracker.tick();
+    startClient();
+    client->open(u"wxid_a", u"A");
+    client->showWindow({100, 50, 800, 600});
+    tracker.tick();
+    EXPECT_EQ(versionText(), kSupportedText);
+    EXPECT_EQ(versionColor(), kFormColor);
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_EQ(loads[0].wxid, "wxid_a");
+}
+
+// An update replaces a client whose contact was shown: the labels empty as when a
+// client quits, and nothing of the new process is read, the nickname neither.
+TEST_F(Follow, SupportedReplacedByUnsupported_EmptiesTheContactAndReadsNothing) {
+    startClient();
+    client->open(u"wxid_a", u"A");
+    client->showWindow({100, 50, 800, 600});
+    tracker.resolveProbe();
+    tracker.tick();
+    client->quit();
+    SimClient updated(desktop, 5151, FileVersion{3, 9, 2, 23});
+    updated.open(u"wxid_x", u"X");
+    updated.showWindow({100, 50, 800, 600});
+    const int readsBefore = desktop.calls().memoryReads;
+    tracker.tick();
+    tracker.tick();
+    EXPECT_EQ(desktop.calls().memoryReads, readsBefore);
+    EXPECT_EQ(caption(names::kWxidLabel), "");
+    EXPECT_EQ(caption(names::kNicknameLabel), "");
+    EXPECT_EQ(versionText(), cp936("不支持的微信版本 3.9.2.23"));
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1].wxid, "");
+}
+
+// A note typed for the contact shown and not yet saved keeps that contact through a
+// client restart; once saved, the new client's contact shows.
+TEST_F(Follow, NoteStillUnsaved_KeepsTheContactAcrossARestart) {
+    startClient();
+    client->open(u"wxid_a", u"A");
+    client->showWindow({100, 50, 800, 600});
+    tracker.resolveProbe();
+    tracker.tick();
+    client->quit();
+    SimClient again(desktop, 5151);
+    again.open(u"wxid_b", u"B");
+    again.showWindow({100, 50, 800, 600});
+    noteStillUnsaved = true;
+    tracker.tick();
+    tracker.tick();
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
+    EXPECT_EQ(caption(names::kNicknameLabel), "A");
+    EXPECT_EQ(loads.size(), 1u);
+    noteStillUnsaved = false;
+    tracker.tick();
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_b");
+    EXPECT_EQ(caption(names::kNicknameLabel), "B");
+    EXPECT_EQ(savesBeforeChange, (std::vector<std::string>{"", "wxid_a", "wxid_a", "wxid_a"}));
+}
+
+}  // namespace
+}  // namespace veskaro::client::testing
