@@ -34,7 +34,7 @@ protected:
     }
     void makeTables(tables::FieldKind idKind) {
         ASSERT_TRUE(tables::createTable(files, "/run/" + cp936("用户备注.edb"),
-                                        {{cp936("用户WXID"), idKind, idKind == tables::FieldKind::Text ? 40u : 8u},
+                                        {{cp936("用户WXID"), idKind, idKind == tables::FieldKind::Text ? 40 : 8},
                                          {cp936("便签"), tables::FieldKind::Memo, 0}}));
         ASSERT_TRUE(tables::createTable(files, "/run/" + cp936("常用回复.edb"),
                                         {{cp936("编号"), tables::FieldKind::Double, 8},
@@ -330,7 +330,9 @@ TEST_F(Notes, Save_Failing_ShowsSaveFailedAndKeepsTheText) {
         ASSERT_TRUE(tables::createTable(f, "/run/" + cp936("用户备注.edb"),
                                         {{cp936("用户WXID"), tables::FieldKind::Text, 40},
                                          {cp936("便签"), tables::FieldKind::Memo, 0}}));
-        if (c.noteTableOpen) ASSERT_TRUE(NoteKeeper::openTable(l, r, "/run"));
+        if (c.noteTableOpen) {
+            ASSERT_TRUE(NoteKeeper::openTable(l, r, "/run"));
+        }
         NoteKeeper k{l, r, {}, [](std::function<void()> job) { job(); return true; }};
         k.bindEvents();
         l.type(names::kMainWindow, names::kNoteBox, "typed");

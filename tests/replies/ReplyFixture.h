@@ -42,7 +42,7 @@ class ReplyFixture : public ::testing::Test {
 protected:
     explicit ReplyFixture(tables::FieldKind numberKind = tables::FieldKind::Double) {
         EXPECT_TRUE(tables::createTable(files, "/run/" + cp936("常用回复.edb"),
-                                        {{cp936("编号"), numberKind, numberKind == tables::FieldKind::Text ? 10u : 8u},
+                                        {{cp936("编号"), numberKind, numberKind == tables::FieldKind::Text ? 10 : 8},
                                          {cp936("分类"), tables::FieldKind::Memo, 0},
                                          {cp936("正文"), tables::FieldKind::Memo, 0}}));
         EXPECT_TRUE(tables::createTable(files, "/run/" + cp936("用户备注.edb"),

@@ -152,7 +152,9 @@ TEST_F(RecordRuns, Walk_SeesRecordsAnotherProcessAddedWhileItVisited) {
     reg().goToFirst();
     ASSERT_TRUE(reg().walk([&] {
         keys.push_back(reg().readField("k").asInt());
-        if (keys.size() == 2) EXPECT_TRUE(world.other.addRecord({FieldValue::integer(99)}));
+        if (keys.size() == 2) {
+            EXPECT_TRUE(world.other.addRecord({FieldValue::integer(99)}));
+        }
         return true;
     }));
     EXPECT_EQ(keys, (std::vector<int64_t>{0, 1, 99}));
