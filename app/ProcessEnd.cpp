@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "app/TableTurn.h"
+#include "ui/TableTurn.h"
 
 namespace veskaro::app {
 
-void endBetweenSequences(WindowLayer& layer, tables::TableRegistry& tables, int code) {
-    TableTurn turn = takeTablesOnUiThread(layer, tables);
+void endBetweenSequences(ui::WindowLayer& layer, tables::TableRegistry& tables, int code) {
+    ui::TableTurn turn = ui::takeTablesOnUiThread(layer, tables);
     turn.release();  // held to the end
     std::exit(code);
 }

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
 #include "notes/NoteKeeper.h"
 #include "replies/ReplyEditor.h"
 #include "replies/ReplyList.h"
@@ -17,7 +17,7 @@ constexpr const char* kTitle = "\xcc\xe1\xca\xbe" /* 提示 */;
 
 }  // namespace
 
-void runCreationHandler(WindowLayer& layer, tables::TableRegistry& tables,
+void runCreationHandler(ui::WindowLayer& layer, tables::TableRegistry& tables,
                         const std::string& runDir, const CreationSeams& seams) {
     if (seams.resolveProbe) seams.resolveProbe();
     notes::NoteKeeper::openTable(layer, tables, runDir);
@@ -25,7 +25,7 @@ void runCreationHandler(WindowLayer& layer, tables::TableRegistry& tables,
     if (seams.tick) seams.tick();
 }
 
-int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,
+int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,
                    const CreationSeams& givenSeams, Components components) {
     notes::NoteKeeper* notes = components.notes;
     CreationSeams seams = givenSeams;
@@ -34,11 +34,11 @@ int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std:
         replies->bindEvents(layer);
         if (!seams.fillReplyList) seams.fillReplyList = [replies] { replies->list.fill(); };
     }
-    layer.bind(names::kMainWindow, {}, Event::Created,
+    layer.bind(ui::names::kMainWindow, {}, ui::Event::Created,
                [&layer, &tables, runDir, seams] { runCreationHandler(layer, tables, runDir, seams); });
     // Closing the main window ends the process at once, after saving a note typed and not
     // yet saved.
-    layer.bind(names::kMainWindow, {}, Event::WillBeDestroyed, [seams, notes] {
+    layer.bind(ui::names::kMainWindow, {}, ui::Event::WillBeDestroyed, [seams, notes] {
         if (notes) notes->saveIfUnsaved();
         if (seams.endProcess) {
             seams.endProcess(0);
@@ -47,10 +47,10 @@ int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std:
         }
     });
     // The tracker's clock: every 500 ms on the UI thread.
-    if (seams.tick) layer.bind(names::kMainWindow, names::kTimer, Event::Periodic, seams.tick);
-    layer.bind(names::kMainWindow, names::kAddButton, Event::Clicked,
+    if (seams.tick) layer.bind(ui::names::kMainWindow, ui::names::kTimer, ui::Event::Periodic, seams.tick);
+    layer.bind(ui::names::kMainWindow, ui::names::kAddButton, ui::Event::Clicked,
                [&layer] { replies::ReplyEditor::openForAdd(layer); });
-    if (!layer.load(mainWindowForm())) {
+    if (!layer.load(ui::mainWindowForm())) {
         layer.messageBox(kMainWindowFailed, kTitle);
         return -1;
     }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/WindowLayer.h"
+#include "ui/WindowLayer.h"
 #include "notes/NoteKeeper.h"
 #include "replies/Replies.h"
 #include "tables/TableRegistry.h"
@@ -27,7 +27,7 @@ struct CreationSeams {
 // The creation handler: resolve the client probe, open the note table, open the reply
 // table (and fill the list), one tracker tick. A step that fails shows its own message
 // box, and the next step still runs.
-void runCreationHandler(WindowLayer& layer, tables::TableRegistry& tables,
+void runCreationHandler(ui::WindowLayer& layer, tables::TableRegistry& tables,
                         const std::string& runDir, const CreationSeams& seams);
 
 // Binds the main window's handlers, loads it and runs the loop. Returns the process's
@@ -40,7 +40,7 @@ struct Components {
     replies::Replies* replies = nullptr;
 };
 
-int runApplication(WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,
+int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,
                    const CreationSeams& seams = {}, Components components = {});
 
 }  // namespace veskaro::app

@@ -10,7 +10,7 @@
 
 #include "UiRig.h"
 #include "UiTables.h"
-#include "app/forms/Names.h"
+#include "ui/forms/Names.h"
 #include "notes/NoteKeeper.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -18,12 +18,12 @@
 #include "replies/ReplyTable.h"
 #include "tables/TableRegistry.h"
 
-namespace veskaro::bench::ui {
+namespace veskaro::bench::uirig {
 
 namespace {
 
-namespace names = app::names;
-using app::Property;
+namespace names = ui::names;
+using ui::Property;
 
 // The label shows the last record's id: the find reads every record.
 void BM_NoteLoad(benchmark::State& state) {
@@ -107,4 +107,4 @@ BENCHMARK(BM_ReplyFillFloor)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-}  // namespace veskaro::bench::ui
+}  // namespace veskaro::bench::uirig

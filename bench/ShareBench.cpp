@@ -22,10 +22,10 @@ namespace veskaro::bench {
 
 namespace {
 
-namespace names = app::names;
-using app::Property;
+namespace names = ui::names;
+using ui::Property;
 using Clock = std::chrono::steady_clock;
-using ui::Rig;
+using uirig::Rig;
 
 std::chrono::nanoseconds shareDelay() {
     static const std::chrono::nanoseconds delay = [] {
@@ -123,7 +123,7 @@ void noteLoad(benchmark::State& state) {
         keeper.loadNote();
     }
     reportFileCalls(state, share.end(), set.count, shareDelay());
-    if (!rig.exits.empty() || ui::textOf(rig.layer, names::kNoteBox, Property::Text) != set.lastNote) {
+    if (!rig.exits.empty() || uirig::textOf(rig.layer, names::kNoteBox, Property::Text) != set.lastNote) {
         state.SkipWithError(("the load showed the wrong note: " + failureText()).c_str());
     }
 }

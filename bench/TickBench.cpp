@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
-#include "app/headless/HeadlessWindowLayer.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 #include "client/ConversationTracker.h"
 #include "platform/sim/SimDesktop.h"
 
@@ -56,17 +56,17 @@ struct SimulatedClient {
 
 struct Rig {
     Rig() {
-        layer.load(app::mainWindowForm());
+        layer.load(ui::mainWindowForm());
         client.open(u"wxid_alice", u"\u7231\u4e3d\u4e1d" /* 爱丽丝 */);
         tracker.resolveProbe();
         tracker.tick();  // docks and shows the contact
     }
     std::string shown() {
-        return std::get<std::string>(layer.get(app::names::kMainWindow, app::names::kWxidLabel, app::Property::Caption));
+        return std::get<std::string>(layer.get(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption));
     }
     platform::SimDesktop desktop;
     SimulatedClient client{desktop};
-    app::HeadlessWindowLayer layer;
+    ui::HeadlessWindowLayer layer;
     client::RemoteReader reader{desktop};
     client::DockController dock{layer, desktop};
     int loads = 0;

@@ -6,30 +6,30 @@
 #include <variant>
 #include <vector>
 
-#include "app/DataError.h"
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
-#include "app/headless/HeadlessWindowLayer.h"
+#include "ui/DataError.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "tables/TableRegistry.h"
 
-namespace veskaro::bench::ui {
+namespace veskaro::bench::uirig {
 
 struct Rig {
     Rig(platform::FileSystem& files, const std::string& table, const char* alias)
-        : reg(files, platform::systemClock()), ok(reg.open(table, alias) == 1 && layer.load(app::mainWindowForm())) {}
+        : reg(files, platform::systemClock()), ok(reg.open(table, alias) == 1 && layer.load(ui::mainWindowForm())) {}
     tables::TableRegistry reg;
-    app::HeadlessWindowLayer layer;
+    ui::HeadlessWindowLayer layer;
     bool ok;
     std::vector<int> exits;
-    app::ProcessEnder endProcess = [this](int code) { exits.push_back(code); };
+    ui::ProcessEnder endProcess = [this](int code) { exits.push_back(code); };
 };
 
-inline std::string textOf(app::HeadlessWindowLayer& layer, const char* control, app::Property property) {
-    app::Value v = layer.get(app::names::kMainWindow, control, property);
+inline std::string textOf(ui::HeadlessWindowLayer& layer, const char* control, ui::Property property) {
+    ui::Value v = layer.get(ui::names::kMainWindow, control, property);
     const std::string* s = std::get_if<std::string>(&v);
     return s ? *s : std::string();
 }
 
-}  // namespace veskaro::bench::ui
+}  // namespace veskaro::bench::uirig

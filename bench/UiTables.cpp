@@ -14,7 +14,7 @@
 #include "tables/TableFiles.h"
 #include "tables/TableRegistry.h"
 
-namespace veskaro::bench::ui {
+namespace veskaro::bench::uirig {
 
 using tables::FieldKind;
 using tables::FieldValue;
@@ -109,4 +109,4 @@ const std::string& replyTable(int32_t count) {
     return made.emplace(count, path).first->second;
 }
 
-}  // namespace veskaro::bench::ui
+}  // namespace veskaro::bench::uirig

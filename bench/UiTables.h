@@ -8,7 +8,7 @@
 
 #include "bench/SampleReplies.h"
 
-namespace veskaro::bench::ui {
+namespace veskaro::bench::uirig {
 
 // CP936 field names.
 inline constexpr const char* kWxidField = "\xd3\xc3\xbb\xa7WXID" /* 用户WXID */;
@@ -31,4 +31,4 @@ std::string failureText();
 // Setup that cannot go on: says why and ends the process.
 [[noreturn]] void die(const std::string& why);
 
-}  // namespace veskaro::bench::ui
+}  // namespace veskaro::bench::uirig

@@ -1,6 +1,6 @@
 #include "client/ConversationTracker.h"
 
-#include "app/forms/Names.h"
+#include "ui/forms/Names.h"
 #include "client/ClientLayout.h"
 #include "client/VersionLabel.h"
 
@@ -8,8 +8,8 @@ namespace veskaro::client {
 
 namespace {
 
-namespace names = app::names;
-using app::Property;
+namespace names = ui::names;
+using ui::Property;
 
 constexpr const char* kLoading = "\xbc\xd3\xd4\xd8\xd6\xd0..." /* 加载中... */;
 
@@ -50,7 +50,7 @@ void ConversationTracker::tick() {
     followWindowProcess();
 
     const std::string id = probe_.layoutApplies ? readOpenConversationId() : std::string();
-    app::Value shown = layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption);
+    ui::Value shown = layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption);
     if (std::holds_alternative<std::string>(shown) && std::get<std::string>(shown) == id) {
         if (notes_.sameContact) notes_.sameContact();
         return;

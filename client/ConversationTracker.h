@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "app/WindowLayer.h"
+#include "ui/WindowLayer.h"
 #include "client/ClientProbe.h"
 #include "client/DockController.h"
 #include "client/RemoteReader.h"
@@ -33,7 +33,7 @@ struct NoteHooks {
 
 class ConversationTracker {
 public:
-    ConversationTracker(app::WindowLayer& layer, RemoteReader& reader, DockController& dock,
+    ConversationTracker(ui::WindowLayer& layer, RemoteReader& reader, DockController& dock,
                         NoteHooks notes)
         : layer_(layer), reader_(reader), dock_(dock), notes_(std::move(notes)) {}
 
@@ -54,7 +54,7 @@ private:
     std::string readOpenConversationId();
     void showContact(const std::string& id);
 
-    app::WindowLayer& layer_;
+    ui::WindowLayer& layer_;
     RemoteReader& reader_;
     DockController& dock_;
     NoteHooks notes_;

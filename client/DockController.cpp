@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/forms/Names.h"
+#include "ui/forms/Names.h"
 
 namespace veskaro::client {
 
 namespace {
 
-namespace names = app::names;
-using app::Property;
+namespace names = ui::names;
+using ui::Property;
 
 // The sums are exact; the window layer then limits the value it is given.
 int32_t toInt32(int64_t value) {
@@ -26,7 +26,7 @@ platform::WindowRect DockController::queryWindowRect(platform::WindowHandle wind
 
 void DockController::dock(const platform::WindowRect& rect) {
     auto getInt = [this](const char* control, Property property) {
-        app::Value v = layer_.get(names::kMainWindow, control, property);
+        ui::Value v = layer_.get(names::kMainWindow, control, property);
         return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
     };
     auto setInt = [this](const char* control, Property property, int64_t value) {

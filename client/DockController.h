@@ -5,14 +5,14 @@
 // Threads: UI thread only, inside the tracker's tick.
 #pragma once
 
-#include "app/WindowLayer.h"
+#include "ui/WindowLayer.h"
 #include "platform/Desktop.h"
 
 namespace veskaro::client {
 
 class DockController {
 public:
-    DockController(app::WindowLayer& layer, platform::Desktop& desktop)
+    DockController(ui::WindowLayer& layer, platform::Desktop& desktop)
         : layer_(layer), desktop_(desktop) {}
 
     // The window's rectangle; all zeros for no window (or one that is gone).
@@ -25,7 +25,7 @@ public:
     const platform::WindowRect& lastClientRect() const { return lastClientRect_; }
 
 private:
-    app::WindowLayer& layer_;
+    ui::WindowLayer& layer_;
     platform::Desktop& desktop_;
     platform::WindowRect lastClientRect_;  // all zeros at start
 };

@@ -1,22 +1,22 @@
 #include "client/VersionLabel.h"
 
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
 
 namespace veskaro::client {
 
 namespace {
 
-namespace names = app::names;
-using app::Property;
+namespace names = ui::names;
+using ui::Property;
 
 constexpr const char* kUnsupported =
     "\xb2\xbb\xd6\xa7\xb3\xd6\xb5\xc4\xce\xa2\xd0\xc5\xb0\xe6\xb1\xbe " /* 不支持的微信版本 */;
 
-void show(app::WindowLayer& layer, const std::string& text, app::Color color) {
+void show(ui::WindowLayer& layer, const std::string& text, ui::Color color) {
     layer.set(names::kMainWindow, names::kVersionLabel, Property::Caption, text);
     layer.set(names::kMainWindow, names::kVersionLabel, Property::TextColor,
-              app::colorValue(color));
+              ui::colorValue(color));
 }
 
 }  // namespace
@@ -27,15 +27,15 @@ std::string versionText(const std::optional<platform::FileVersion>& version) {
            std::to_string(version->build) + "." + std::to_string(version->revision);
 }
 
-void showSupportedVersion(app::WindowLayer& layer) {
-    const app::WindowForm form = app::mainWindowForm();
-    const app::ControlForm* label = form.control(names::kVersionLabel);
+void showSupportedVersion(ui::WindowLayer& layer) {
+    const ui::WindowForm form = ui::mainWindowForm();
+    const ui::ControlForm* label = form.control(names::kVersionLabel);
     if (label) show(layer, label->text, label->textColor);
 }
 
-void showUnsupportedVersion(app::WindowLayer& layer,
+void showUnsupportedVersion(ui::WindowLayer& layer,
                             const std::optional<platform::FileVersion>& version) {
-    show(layer, kUnsupported + versionText(version), app::kRed);
+    show(layer, kUnsupported + versionText(version), ui::kRed);
 }
 
 }  // namespace veskaro::client

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/WindowLayer.h"
+#include "ui/WindowLayer.h"
 #include "platform/Desktop.h"
 
 namespace veskaro::client {
@@ -15,9 +15,9 @@ namespace veskaro::client {
 std::string versionText(const std::optional<platform::FileVersion>& version);
 
 // The form's text and colour again.
-void showSupportedVersion(app::WindowLayer& layer);
+void showSupportedVersion(ui::WindowLayer& layer);
 // 不支持的微信版本 and the version found, in red.
-void showUnsupportedVersion(app::WindowLayer& layer,
+void showUnsupportedVersion(ui::WindowLayer& layer,
                             const std::optional<platform::FileVersion>& version);
 
 }  // namespace veskaro::client

@@ -4,16 +4,16 @@
 #include <system_error>
 #include <thread>
 
-#include "app/DataError.h"
-#include "app/TableTurn.h"
-#include "app/forms/Names.h"
+#include "ui/DataError.h"
+#include "ui/TableTurn.h"
+#include "ui/forms/Names.h"
 
 namespace veskaro::notes {
 
 namespace {
 
-namespace names = app::names;
-using app::Property;
+namespace names = ui::names;
+using ui::Property;
 
 constexpr const char* kTableFile = "\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2.edb" /* 用户备注.edb */;
 constexpr const char* kOpenFailed = "\xb4\xf2\xbf\xaa\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开用户备注数据库失败 */;
@@ -26,24 +26,24 @@ constexpr const char* kReadFailed = "\xb6\xc1\xc8\xa1\xca\xa7\xb0\xdc" /* 读取
 constexpr const char* kWxidField = "\xd3\xc3\xbb\xa7WXID" /* 用户WXID */;
 constexpr const char* kNoteField = "\xb1\xe3\xc7\xa9" /* 便签 */;
 
-std::string textOf(const app::Value& v) {
+std::string textOf(const ui::Value& v) {
     const std::string* s = std::get_if<std::string>(&v);
     return s ? *s : std::string();
 }
 
 }  // namespace
 
-NoteKeeper::NoteKeeper(app::WindowLayer& layer, tables::TableRegistry& tables, ProcessEnder endProcess,
+NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ProcessEnder endProcess,
                        WorkerStarter startWorker)
     : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)), startWorker_(std::move(startWorker)) {}
 
-bool NoteKeeper::openTable(app::WindowLayer& layer, tables::TableRegistry& tables,
+bool NoteKeeper::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
                            const std::string& runDir) {
     int opened;
     {
         // A load started by a tick under an earlier start-up message box may be using
         // the registry that this open grows.
-        app::TableTurn turn = app::takeTablesOnUiThread(layer, tables);
+        ui::TableTurn turn = ui::takeTablesOnUiThread(layer, tables);
         opened = tables.open(runDir + platform::kDirectorySeparator + kTableFile, "mark");
     }
     if (opened == 1) return true;
@@ -66,8 +66,8 @@ void NoteKeeper::startLoad() {
 }
 
 void NoteKeeper::bindEvents() {
-    layer_.bind(names::kMainWindow, names::kNoteBox, app::Event::TextChanged, [this] { markUnsaved(); });
-    layer_.bind(names::kMainWindow, names::kNoteBox, app::Event::LostFocus, [this] { saveNote(); });
+    layer_.bind(names::kMainWindow, names::kNoteBox, ui::Event::TextChanged, [this] { markUnsaved(); });
+    layer_.bind(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus, [this] { saveNote(); });
 }
 
 tables::Found NoteKeeper::findShownContact() {
@@ -87,7 +87,7 @@ void NoteKeeper::loadNote(uint64_t generation) {
     std::string note;
     tables::Found found;
     {
-        app::TableTurn turn = app::takeTablesOnWorker(tables_);
+        ui::TableTurn turn = ui::takeTablesOnWorker(tables_);
         found = findShownContact();
         if (found == tables::Found::Yes) {
             std::optional<tables::FieldValue> value = tables::readFieldChecked(tables_, kNoteField);
@@ -128,11 +128,11 @@ void NoteKeeper::retryFailedLoad() {
 void NoteKeeper::saveNote() {
     // Saving shows a message box on failure, whose loop runs ticks: one save at a time.
     if (saving_) return;
-    app::TableTurn turn(tables_.sequences(), std::defer_lock);
+    ui::TableTurn turn(tables_.sequences(), std::defer_lock);
     saveWithTurn(turn);
 }
 
-void NoteKeeper::saveWithTurn(app::TableTurn& turn) {
+void NoteKeeper::saveWithTurn(ui::TableTurn& turn) {
     // The box is disabled only while a load is under way or has failed. Disabling it
     // takes the focus away when it has it, after the label already names the new
     // contact while the box may still hold the old contact's text: nothing here is the
@@ -143,7 +143,7 @@ void NoteKeeper::saveWithTurn(app::TableTurn& turn) {
     bool saved = false;
     tables::Found found;
     {
-        if (!turn.owns_lock()) turn = app::takeTablesOnUiThread(layer_, tables_);
+        if (!turn.owns_lock()) turn = ui::takeTablesOnUiThread(layer_, tables_);
         found = findShownContact();
         if (found == tables::Found::Yes) {
             saved = tables_.modifyRecord({std::nullopt, tables::FieldValue::text(text)});
@@ -185,12 +185,12 @@ void NoteKeeper::saveIfUnsaved() {
 bool NoteKeeper::saveBeforeChange() {
     if (saving_) return false;
     if (!isUnsaved()) return true;
-    app::TableTurn turn = app::tryTakeTables(tables_);
+    ui::TableTurn turn = ui::tryTakeTables(tables_);
     if (!turn.owns_lock()) return false;
     saveWithTurn(turn);
     return !isUnsaved();
 }
 
-void NoteKeeper::endWithWrongKind() { app::endWithWrongKind(layer_, endProcess_); }
+void NoteKeeper::endWithWrongKind() { ui::endWithWrongKind(layer_, endProcess_); }
 
 }  // namespace veskaro::notes

@@ -4,7 +4,7 @@
 //
 // Threads: loadNote runs on a worker that startLoad starts, once per change of the open
 // conversation; everything else runs on the UI thread. Table sequences take the
-// registry's turn (app/TableTurn.h). A load that a later one has superseded leaves the
+// registry's turn (ui/TableTurn.h). A load that a later one has superseded leaves the
 // note box alone, so the box ends with the note of the contact the label shows.
 //
 // A lock or read that failed is never taken for "no note": a load that fails keeps the
@@ -17,8 +17,8 @@
 #include <functional>
 #include <string>
 
-#include "app/TableTurn.h"
-#include "app/WindowLayer.h"
+#include "ui/TableTurn.h"
+#include "ui/WindowLayer.h"
 #include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
 
@@ -30,12 +30,12 @@ public:
     using WorkerStarter = std::function<bool(std::function<void()> job)>;
     using ProcessEnder = std::function<void(int exitCode)>;
 
-    NoteKeeper(app::WindowLayer& layer, tables::TableRegistry& tables, ProcessEnder endProcess,
+    NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ProcessEnder endProcess,
                WorkerStarter startWorker = detachedThread);
 
     // Opens the note table beside the program under the alias "mark"; when it cannot be
     // opened, tells the operator in a message box. True when it is open.
-    static bool openTable(app::WindowLayer& layer, tables::TableRegistry& tables,
+    static bool openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
                           const std::string& runDir);
 
     // By the tracker, once the note box shows its loading state: starts loadNote on a
@@ -70,11 +70,11 @@ private:
     // each record. Nothing is found when "mark" is not open.
     tables::Found findShownContact();
     // The save, with the tables' turn held.
-    void saveWithTurn(app::TableTurn& turn);
+    void saveWithTurn(ui::TableTurn& turn);
     bool isUnsaved();
     void endWithWrongKind();
 
-    app::WindowLayer& layer_;
+    ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
     ProcessEnder endProcess_;
     WorkerStarter startWorker_;

@@ -1,12 +1,12 @@
 #include "replies/Replies.h"
 
-#include "app/forms/Names.h"
+#include "ui/forms/Names.h"
 
 namespace veskaro::replies {
 
-void Replies::bindEvents(app::WindowLayer& layer) {
-    namespace names = app::names;
-    using app::Event;
+void Replies::bindEvents(ui::WindowLayer& layer) {
+    namespace names = ui::names;
+    using ui::Event;
     layer.bind(names::kMainWindow, names::kRefreshButton, Event::Clicked, [this] { list.fill(); });
     layer.bind(names::kMainWindow, names::kCategoryCombo, Event::ListItemSelected, [this] { list.fill(); });
     layer.bind(names::kMainWindow, names::kCategoryCombo, Event::ListWillPopUp, [this] { list.buildCategories(); });

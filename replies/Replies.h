@@ -10,8 +10,8 @@
 namespace veskaro::replies {
 
 struct Replies {
-    Replies(app::WindowLayer& layer, tables::TableRegistry& tables, platform::Desktop& desktop,
-            platform::Clipboard& clipboard, platform::Clock& clock, const app::ProcessEnder& endProcess)
+    Replies(ui::WindowLayer& layer, tables::TableRegistry& tables, platform::Desktop& desktop,
+            platform::Clipboard& clipboard, platform::Clock& clock, const ui::ProcessEnder& endProcess)
         : list(layer, tables, endProcess),
           editor(layer, tables, endProcess),
           menu(layer, tables, endProcess),
@@ -20,7 +20,7 @@ struct Replies {
     // 刷新 and a category pick fill the list, the drop-down rebuilds the categories; a
     // left click sends the selected body, a right click opens the menu; 新增, 编辑 and
     // 保存 drive the editor.
-    void bindEvents(app::WindowLayer& layer);
+    void bindEvents(ui::WindowLayer& layer);
 
     ReplyList list;
     ReplyEditor editor;

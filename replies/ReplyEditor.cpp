@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/TableTurn.h"
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
+#include "ui/TableTurn.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
 #include "replies/ReplyTable.h"
 #include "tables/CheckedReads.h"
 
@@ -14,7 +14,7 @@ namespace veskaro::replies {
 
 namespace {
 
-namespace names = app::names;
+namespace names = ui::names;
 using tables::FieldValue;
 
 constexpr const char* kChanged = "\xd0\xde\xb8\xc4\xb3\xc9\xb9\xa6" /* 修改成功 */;
@@ -24,28 +24,28 @@ constexpr const char* kAddFailed = "\xcc\xed\xbc\xd3\xca\xa7\xb0\xdc" /* 添加�
 
 }  // namespace
 
-void ReplyEditor::openForAdd(app::WindowLayer& layer) {
+void ReplyEditor::openForAdd(ui::WindowLayer& layer) {
     // With no row selected the editor opens empty, ready to add.
-    layer.set(names::kMainWindow, names::kReplyList, app::Property::SelectedRow, int32_t{-1});
-    layer.load(app::replyEditorForm());
+    layer.set(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow, int32_t{-1});
+    layer.load(ui::replyEditorForm());
 }
 
-void ReplyEditor::openForEdit(app::WindowLayer& layer) { layer.load(app::replyEditorForm()); }
+void ReplyEditor::openForEdit(ui::WindowLayer& layer) { layer.load(ui::replyEditorForm()); }
 
 void ReplyEditor::prefill() {
-    app::Value selected = layer_.get(names::kMainWindow, names::kReplyList, app::Property::SelectedRow);
+    ui::Value selected = layer_.get(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
     const int32_t row = std::holds_alternative<int32_t>(selected) ? std::get<int32_t>(selected) : -1;
     if (row < 0) return;
     const int32_t number = layer_.rowValue(names::kMainWindow, names::kReplyList, row);
-    layer_.set(names::kReplyEditor, names::kEditorNumber, app::Property::Text, std::to_string(number));
-    layer_.set(names::kReplyEditor, names::kEditorCategory, app::Property::Text,
+    layer_.set(names::kReplyEditor, names::kEditorNumber, ui::Property::Text, std::to_string(number));
+    layer_.set(names::kReplyEditor, names::kEditorCategory, ui::Property::Text,
                layer_.cell(names::kMainWindow, names::kReplyList, row, 1));
-    layer_.set(names::kReplyEditor, names::kEditorBody, app::Property::Text,
+    layer_.set(names::kReplyEditor, names::kEditorBody, ui::Property::Text,
                layer_.cell(names::kMainWindow, names::kReplyList, row, 2));
 }
 
 std::string ReplyEditor::boxText(const char* box) {
-    app::Value v = layer_.get(names::kReplyEditor, box, app::Property::Text);
+    ui::Value v = layer_.get(names::kReplyEditor, box, ui::Property::Text);
     const std::string* s = std::get_if<std::string>(&v);
     return s ? *s : std::string();
 }
@@ -66,7 +66,7 @@ void ReplyEditor::change(int32_t number, const std::string& category, const std:
     Found found = Found::No;
     bool changed = false;
     {
-        app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
+        ui::TableTurn turn = ui::takeTablesOnUiThread(layer_, tables_);
         if (tables_.select(kReplyAlias)) {
             tables_.goToFirst();
             found = tables::findChecked(tables_, [&] { return matchesNumber(tables_, number); });
@@ -75,7 +75,7 @@ void ReplyEditor::change(int32_t number, const std::string& category, const std:
             }
         }
     }
-    if (found == Found::WrongKind) return app::endWithWrongKind(layer_, endProcess_);
+    if (found == Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     // A search that a lock or read ended found nothing out: the record may well be there.
     if (found == Found::No) return layer_.messageBox(kNotFound, kTitle);
     layer_.messageBox(changed ? kChanged : kChangeFailed, kTitle);
@@ -102,7 +102,7 @@ void ReplyEditor::add(const std::string& category, const std::string& body) {
     bool added = false;
     tables::Found scanned = tables::Found::Yes;
     {
-        app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
+        ui::TableTurn turn = ui::takeTablesOnUiThread(layer_, tables_);
         if (tables_.select(kReplyAlias)) {
             std::optional<double> number;
             scanned = nextNumber(number);
@@ -112,11 +112,11 @@ void ReplyEditor::add(const std::string& category, const std::string& body) {
             }
         }
     }
-    if (scanned == tables::Found::WrongKind) return app::endWithWrongKind(layer_, endProcess_);
+    if (scanned == tables::Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     if (!added) return layer_.messageBox(kAddFailed, kTitle);
     layer_.messageBox(kAdded, kTitle);
     // Ready for the next reply of the same category.
-    layer_.set(names::kReplyEditor, names::kEditorBody, app::Property::Text, std::string());
+    layer_.set(names::kReplyEditor, names::kEditorBody, ui::Property::Text, std::string());
 }
 
 }  // namespace veskaro::replies

@@ -5,8 +5,8 @@
 // Threads: UI thread. Table sequences take the registry's turn.
 #pragma once
 
-#include "app/DataError.h"
-#include "app/WindowLayer.h"
+#include "ui/DataError.h"
+#include "ui/WindowLayer.h"
 #include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
 
@@ -14,14 +14,14 @@ namespace veskaro::replies {
 
 class ReplyEditor {
 public:
-    ReplyEditor(app::WindowLayer& layer, tables::TableRegistry& tables, app::ProcessEnder endProcess)
+    ReplyEditor(ui::WindowLayer& layer, tables::TableRegistry& tables, ui::ProcessEnder endProcess)
         : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)) {}
 
     // 新增: clears the reply list's selection, then opens the editor window (or, when it is
     // open, brings it to the front with its boxes as they are).
-    static void openForAdd(app::WindowLayer& layer);
+    static void openForAdd(ui::WindowLayer& layer);
     // 编辑: opens the editor window, or brings it to the front; the selection stays.
-    static void openForEdit(app::WindowLayer& layer);
+    static void openForEdit(ui::WindowLayer& layer);
     // When the window is made: the selected row's number, category and body.
     void prefill();
     // 保存: changes the record with the shown number, or adds one, and says how it went.
@@ -36,9 +36,9 @@ private:
     tables::Found nextNumber(std::optional<double>& number);
     std::string boxText(const char* box);
 
-    app::WindowLayer& layer_;
+    ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
-    app::ProcessEnder endProcess_;
+    ui::ProcessEnder endProcess_;
 };
 
 }  // namespace veskaro::replies

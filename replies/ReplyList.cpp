@@ -1,7 +1,7 @@
 #include "replies/ReplyList.h"
 
-#include "app/TableTurn.h"
-#include "app/forms/Names.h"
+#include "ui/TableTurn.h"
+#include "ui/forms/Names.h"
 #include "platform/Cp936.h"
 #include "replies/ReplyTable.h"
 #include "tables/CheckedReads.h"
@@ -10,26 +10,26 @@ namespace veskaro::replies {
 
 namespace {
 
-namespace names = app::names;
+namespace names = ui::names;
 constexpr const char* kTableFile = "\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4.edb" /* 常用回复.edb */;
 constexpr const char* kListFailed = "\xb6\xc1\xc8\xa1\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xa7\xb0\xdc" /* 读取常用回复失败 */;
 constexpr const char* kOpenFailed = "\xb4\xf2\xbf\xaa\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开常用回复数据库失败 */;
 
-std::string comboText(app::WindowLayer& layer) {
-    app::Value v = layer.get(names::kMainWindow, names::kCategoryCombo, app::Property::Text);
+std::string comboText(ui::WindowLayer& layer) {
+    ui::Value v = layer.get(names::kMainWindow, names::kCategoryCombo, ui::Property::Text);
     const std::string* s = std::get_if<std::string>(&v);
     return s ? *s : std::string();
 }
 
 }  // namespace
 
-bool ReplyList::openTable(app::WindowLayer& layer, tables::TableRegistry& tables,
+bool ReplyList::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
                           const std::string& runDir, const std::function<void()>& fill) {
     int opened;
     {
         // A note load started by a tick under a start-up message box may be using the
         // registry that this open grows.
-        app::TableTurn turn = app::takeTablesOnUiThread(layer, tables);
+        ui::TableTurn turn = ui::takeTablesOnUiThread(layer, tables);
         opened = tables.open(runDir + platform::kDirectorySeparator + kTableFile, kReplyAlias);
     }
     if (opened != 1) {
@@ -44,10 +44,10 @@ void ReplyList::fill() {
     std::vector<ReplyRow> rows;
     tables::Found outcome;
     {
-        app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
+        ui::TableTurn turn = ui::takeTablesOnUiThread(layer_, tables_);
         outcome = collectRows(rows);
     }
-    if (outcome == tables::Found::WrongKind) return app::endWithWrongKind(layer_, endProcess_);
+    if (outcome == tables::Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     if (outcome == tables::Found::Failed) {
         // The rows of the last fill stay: a list cut short by a lock would look whole.
         layer_.messageBox(kListFailed, kTitle);
@@ -98,17 +98,17 @@ void ReplyList::buildCategories() {
     std::vector<std::string> categories;
     tables::Found outcome;
     {
-        app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
+        ui::TableTurn turn = ui::takeTablesOnUiThread(layer_, tables_);
         outcome = collectCategories(categories);
     }
-    if (outcome == tables::Found::WrongKind) return app::endWithWrongKind(layer_, endProcess_);
+    if (outcome == tables::Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     // A walk that failed leaves the entries as they were rather than a short list.
     if (outcome == tables::Found::Failed) return;
     const std::string typed = comboText(layer_);
     layer_.clearEntries(names::kMainWindow, names::kCategoryCombo);
     layer_.addEntry(names::kMainWindow, names::kCategoryCombo, "");
     for (const std::string& c : categories) layer_.addEntry(names::kMainWindow, names::kCategoryCombo, c);
-    layer_.set(names::kMainWindow, names::kCategoryCombo, app::Property::Text, typed);
+    layer_.set(names::kMainWindow, names::kCategoryCombo, ui::Property::Text, typed);
 }
 
 tables::Found ReplyList::collectCategories(std::vector<std::string>& categories) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DataError.h"
-#include "app/WindowLayer.h"
+#include "ui/DataError.h"
+#include "ui/WindowLayer.h"
 #include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
 
@@ -20,13 +20,13 @@ namespace veskaro::replies {
 
 class ReplyList {
 public:
-    ReplyList(app::WindowLayer& layer, tables::TableRegistry& tables, app::ProcessEnder endProcess)
+    ReplyList(ui::WindowLayer& layer, tables::TableRegistry& tables, ui::ProcessEnder endProcess)
         : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)) {}
 
     // Opens the reply table beside the program under the alias "reply" and then fills the
     // list; when it cannot be opened, tells the operator in a message box and the list
     // stays empty. True when it is open.
-    static bool openTable(app::WindowLayer& layer, tables::TableRegistry& tables,
+    static bool openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
                           const std::string& runDir, const std::function<void()>& fill);
 
     // Rebuilds every row from the table, in record order, keeping only the records whose
@@ -50,9 +50,9 @@ private:
     tables::Found readCurrentRow(std::vector<ReplyRow>& rows);
     tables::Found collectCategories(std::vector<std::string>& categories);
 
-    app::WindowLayer& layer_;
+    ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
-    app::ProcessEnder endProcess_;
+    ui::ProcessEnder endProcess_;
 };
 
 // Whether category occurs in seen, starting where a CP936 character starts. An empty

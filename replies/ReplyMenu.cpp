@@ -1,7 +1,7 @@
 #include "replies/ReplyMenu.h"
 
-#include "app/TableTurn.h"
-#include "app/forms/Names.h"
+#include "ui/TableTurn.h"
+#include "ui/forms/Names.h"
 #include "replies/ReplyTable.h"
 #include "tables/CheckedReads.h"
 
@@ -9,14 +9,14 @@ namespace veskaro::replies {
 
 namespace {
 
-namespace names = app::names;
+namespace names = ui::names;
 constexpr const char* kDeleted = "\xc9\xbe\xb3\xfd\xb3\xc9\xb9\xa6" /* 删除成功 */;
 constexpr const char* kDeleteFailed = "\xc9\xbe\xb3\xfd\xca\xa7\xb0\xdc" /* 删除失败 */;
 
 }  // namespace
 
 int32_t ReplyMenu::selectedRow() {
-    app::Value v = layer_.get(names::kMainWindow, names::kReplyList, app::Property::SelectedRow);
+    ui::Value v = layer_.get(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
     return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : -1;
 }
 
@@ -30,7 +30,7 @@ void ReplyMenu::deleteReply() {
     Found found = Found::No;
     bool deleted = false;
     {
-        app::TableTurn turn = app::takeTablesOnUiThread(layer_, tables_);
+        ui::TableTurn turn = ui::takeTablesOnUiThread(layer_, tables_);
         if (tables_.select(kReplyAlias)) {
             tables_.goToFirst();
             // The selected row and its number are read anew for each record looked at.
@@ -43,7 +43,7 @@ void ReplyMenu::deleteReply() {
             }
         }
     }
-    if (found == Found::WrongKind) return app::endWithWrongKind(layer_, endProcess_);
+    if (found == Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     // A search that a lock or read ended found nothing out: the record may well be there.
     if (found == Found::No) return layer_.messageBox(kNotFound, kTitle);
     layer_.messageBox(deleted ? kDeleted : kDeleteFailed, kTitle);

@@ -4,15 +4,15 @@
 // Threads: UI thread. Table sequences take the registry's turn.
 #pragma once
 
-#include "app/DataError.h"
-#include "app/WindowLayer.h"
+#include "ui/DataError.h"
+#include "ui/WindowLayer.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::replies {
 
 class ReplyMenu {
 public:
-    ReplyMenu(app::WindowLayer& layer, tables::TableRegistry& tables, app::ProcessEnder endProcess)
+    ReplyMenu(ui::WindowLayer& layer, tables::TableRegistry& tables, ui::ProcessEnder endProcess)
         : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)) {}
 
     // A right click in the list: the menu at the cursor plus 3 pixels, when a row is selected.
@@ -24,9 +24,9 @@ public:
 private:
     int32_t selectedRow();
 
-    app::WindowLayer& layer_;
+    ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
-    app::ProcessEnder endProcess_;
+    ui::ProcessEnder endProcess_;
 };
 
 }  // namespace veskaro::replies

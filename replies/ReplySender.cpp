@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/forms/Names.h"
+#include "ui/forms/Names.h"
 #include "client/ClientLayout.h"
 #include "replies/NicknameToken.h"
 
@@ -13,7 +13,7 @@ namespace veskaro::replies {
 
 namespace {
 
-namespace names = app::names;
+namespace names = ui::names;
 constexpr uint8_t kControlKey = 0x11;
 constexpr uint8_t kVKey = 0x56;
 constexpr uint32_t kReturnKey = 13;
@@ -28,7 +28,7 @@ constexpr std::array<platform::KeyEvent, 4> kCtrlV{{
 }  // namespace
 
 SendResult ReplySender::sendSelected(bool pressEnter) {
-    app::Value v = layer_.get(names::kMainWindow, names::kReplyList, app::Property::SelectedRow);
+    ui::Value v = layer_.get(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
     const int32_t row = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : -1;
     return send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter);
 }
@@ -59,7 +59,7 @@ SendResult ReplySender::send(const std::string& text, bool pressEnter) {
 // when nothing else was copied meanwhile; and Enter goes only after a paste that landed.
 SendResult ReplySender::sendOne(const std::string& body, bool pressEnter) {
     // The nickname of the contact shown now, the one the paste goes to.
-    const app::Value nickname = layer_.get(names::kMainWindow, names::kNicknameLabel, app::Property::Caption);
+    const ui::Value nickname = layer_.get(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption);
     const std::string text =
         withNickname(body, std::holds_alternative<std::string>(nickname) ? std::get<std::string>(nickname) : "");
     const std::optional<platform::ClipboardContents> saved = clipboard_.save();

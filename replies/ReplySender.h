@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-#include "app/WindowLayer.h"
+#include "ui/WindowLayer.h"
 #include "client/RemoteReader.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -35,7 +35,7 @@ enum class SendResult {
 
 class ReplySender {
 public:
-    ReplySender(app::WindowLayer& layer, platform::Desktop& desktop, platform::Clipboard& clipboard,
+    ReplySender(ui::WindowLayer& layer, platform::Desktop& desktop, platform::Clipboard& clipboard,
                 platform::Clock& clock)
         : layer_(layer), desktop_(desktop), reader_(desktop), clipboard_(clipboard), clock_(clock) {}
 
@@ -70,7 +70,7 @@ private:
     // Waits ms milliseconds dispatching the UI thread's messages, or until done() holds.
     void waitDispatching(uint32_t ms, const std::function<bool()>& done = {});
 
-    app::WindowLayer& layer_;
+    ui::WindowLayer& layer_;
     platform::Desktop& desktop_;
     client::RemoteReader reader_;
     platform::Clipboard& clipboard_;

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "app/ProcessEnd.h"
-#include "app/TableTurn.h"
-#include "app/headless/HeadlessWindowLayer.h"
+#include "ui/TableTurn.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 #include "platform/File.h"
 #include "tables/TableFiles.h"
 
@@ -52,11 +52,11 @@ TEST(ProcessEndDeathTest, EndsWithTheTurnHeld_AndTheRegistryNotTornDown) {
             tables::TableRegistry& registry = tables::TableRegistry::process();
             if (registry.open(path, "mark") != 1) std::abort();
             std::remove((path).c_str());
-            HeadlessWindowLayer layer;
+            ui::HeadlessWindowLayer layer;
             // Note loads, one after another, each waiting for the turn.
             std::thread([&registry] {
                 for (;;) {
-                    { TableTurn worker = takeTablesOnWorker(registry); }
+                    { ui::TableTurn worker = ui::takeTablesOnWorker(registry); }
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             }).detach();

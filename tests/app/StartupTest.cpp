@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Startup.h"
-#include "app/forms/Names.h"
-#include "app/headless/HeadlessWindowLayer.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDisk.h"
@@ -11,6 +11,14 @@
 
 namespace veskaro::app {
 namespace {
+
+using ui::Event;
+using ui::HeadlessWindowLayer;
+using ui::Key;
+using ui::Property;
+using ui::WindowForm;
+using ui::ShownMessageBox;
+namespace names = ui::names;
 
 std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
 

@@ -10,21 +10,21 @@
 #include <vector>
 
 #include "SimClient.h"
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
-#include "app/headless/HeadlessWindowLayer.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 #include "client/ConversationTracker.h"
 
 namespace veskaro::client::testing {
 
 // The headless layer, counting what the code under test reads and writes.
-class CountingLayer final : public app::HeadlessWindowLayer {
+class CountingLayer final : public ui::HeadlessWindowLayer {
 public:
-    app::Value get(std::string_view w, std::string_view c, app::Property p) override {
+    ui::Value get(std::string_view w, std::string_view c, ui::Property p) override {
         ++gets;
         return HeadlessWindowLayer::get(w, c, p);
     }
-    void set(std::string_view w, std::string_view c, app::Property p, const app::Value& v) override {
+    void set(std::string_view w, std::string_view c, ui::Property p, const ui::Value& v) override {
         ++sets;
         HeadlessWindowLayer::set(w, c, p, v);
     }
@@ -39,19 +39,19 @@ struct NoteLoadStart {
 
 class ClientBridge : public ::testing::Test {
 protected:
-    ClientBridge() { EXPECT_TRUE(layer.load(app::mainWindowForm())); }
+    ClientBridge() { EXPECT_TRUE(layer.load(ui::mainWindowForm())); }
 
     std::string caption(const char* control) {
-        return std::get<std::string>(layer.HeadlessWindowLayer::get(app::names::kMainWindow, control, app::Property::Caption));
+        return std::get<std::string>(layer.HeadlessWindowLayer::get(ui::names::kMainWindow, control, ui::Property::Caption));
     }
     std::string noteText() {
-        return std::get<std::string>(layer.HeadlessWindowLayer::get(app::names::kMainWindow, app::names::kNoteBox, app::Property::Text));
+        return std::get<std::string>(layer.HeadlessWindowLayer::get(ui::names::kMainWindow, ui::names::kNoteBox, ui::Property::Text));
     }
     bool noteBoxDisabled() {
-        return std::get<bool>(layer.HeadlessWindowLayer::get(app::names::kMainWindow, app::names::kNoteBox, app::Property::Disabled));
+        return std::get<bool>(layer.HeadlessWindowLayer::get(ui::names::kMainWindow, ui::names::kNoteBox, ui::Property::Disabled));
     }
-    int32_t property(const char* control, app::Property p) {
-        return std::get<int32_t>(layer.HeadlessWindowLayer::get(app::names::kMainWindow, control, p));
+    int32_t property(const char* control, ui::Property p) {
+        return std::get<int32_t>(layer.HeadlessWindowLayer::get(ui::names::kMainWindow, control, p));
     }
     void startClient() { client = std::make_unique<SimClient>(desktop); }
 
@@ -66,12 +66,12 @@ protected:
     ConversationTracker tracker{
         layer, reader, dock,
         NoteHooks{[this] {
-                      savesBeforeChange.push_back(caption(app::names::kWxidLabel));
+                      savesBeforeChange.push_back(caption(ui::names::kWxidLabel));
                       return !noteStillUnsaved;
                   },
                   [this] {
-                      loads.push_back({caption(app::names::kWxidLabel), noteText(),
-                                       caption(app::names::kNoteStatus), noteBoxDisabled()});
+                      loads.push_back({caption(ui::names::kWxidLabel), noteText(),
+                                       caption(ui::names::kNoteStatus), noteBoxDisabled()});
                   },
                   [this] { ++sameContactTicks; }}};
     std::unique_ptr<SimClient> client;

@@ -8,17 +8,17 @@
 namespace veskaro::client::testing {
 namespace {
 
-namespace names = app::names;
+namespace names = ui::names;
 using platform::FileVersion;
 
 std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
 const std::string kSupportedText = cp936("适用于微信 2.9.5.41");
-const int32_t kFormColor = app::colorValue(app::kGrey);
+const int32_t kFormColor = ui::colorValue(ui::kGrey);
 const int32_t kRed = 0xFF0000;
 
 class Follow : public ClientBridge {
 protected:
-    int32_t versionColor() { return property(names::kVersionLabel, app::Property::TextColor); }
+    int32_t versionColor() { return property(names::kVersionLabel, ui::Property::TextColor); }
     std::string versionText() { return caption(names::kVersionLabel); }
 };
 
@@ -51,7 +51,7 @@ TEST_P(VersionCheck, OnlyTheSupportedBuildIsRead) {
         EXPECT_EQ(desktop.calls().memoryReads, 0);
     }
     // Docked beside it either way.
-    EXPECT_EQ(property("", app::Property::Left), 900);
+    EXPECT_EQ(property("", ui::Property::Left), 900);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +86,7 @@ TEST_F(Follow, ClientRestarted_TheNewProcessIsResolvedAndItsContactShown) {
     // Gone: the labels empty as for any client that quits, and the dock has no window.
     EXPECT_EQ(caption(names::kWxidLabel), "");
     EXPECT_EQ(caption(names::kNicknameLabel), "");
-    EXPECT_EQ(property("", app::Property::Left), 0);
+    EXPECT_EQ(property("", ui::Property::Left), 0);
     SimClient again(desktop, 5151);
     again.open(u"wxid_b", u"B");
     again.showWindow({200, 60, 700, 500});
@@ -94,7 +94,7 @@ TEST_F(Follow, ClientRestarted_TheNewProcessIsResolvedAndItsContactShown) {
     EXPECT_EQ(tracker.probe().processId, 5151u);
     EXPECT_EQ(caption(names::kWxidLabel), "wxid_b");
     EXPECT_EQ(caption(names::kNicknameLabel), "B");
-    EXPECT_EQ(property("", app::Property::Left), 900);
+    EXPECT_EQ(property("", ui::Property::Left), 900);
     ASSERT_EQ(loads.size(), 3u);
     EXPECT_EQ(loads[2].wxid, "wxid_b");
 }

@@ -4,7 +4,7 @@
 namespace veskaro::client::testing {
 namespace {
 
-namespace names = app::names;
+namespace names = ui::names;
 
 std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
 const std::string kLoading = cp936("加载中...");
@@ -79,7 +79,7 @@ TEST_F(Tracker, Tick_ShowsTheIdAsItWasStored_UpTo20Characters) {
 TEST_F(Tracker, Tick_OnChange_ShowsNicknameAndStartsOneLoadInTheLoadingState) {
     startClient();
     tracker.resolveProbe();
-    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteStatus, app::Property::Caption, cp936("保存成功"));
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteStatus, ui::Property::Caption, cp936("保存成功"));
     client->open(u"wxid_a", u"\x738B\x5C0F\x660E");  // 王小明
     tracker.tick();
     EXPECT_EQ(caption(names::kNicknameLabel), cp936("王小明"));
@@ -100,8 +100,8 @@ TEST_F(Tracker, Tick_SameIdAgain_WritesNothingAndStartsNoLoad) {
     client->open(u"wxid_a", u"A");
     tracker.tick();
     // The note load has finished meanwhile.
-    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteBox, app::Property::Disabled, false);
-    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteBox, app::Property::Text, std::string("note"));
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteBox, ui::Property::Disabled, false);
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteBox, ui::Property::Text, std::string("note"));
     const int setsBefore = layer.sets;
     tracker.tick();
     // A to B and back to A between two ticks is no change either.
@@ -184,7 +184,7 @@ TEST_F(Tracker, Tick_NicknameUnreadable_EmptyLabelAndTheChangeGoesOn) {
     startClient();
     desktop.writeInt32(SimClient::kProcessId, 0x20003000 + 0x58, 0x30000000);  // nothing there
     tracker.resolveProbe();
-    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNicknameLabel, app::Property::Caption, std::string("stale"));
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption, std::string("stale"));
     client->open(u"wxid_a", u"A");
     tracker.tick();
     EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
@@ -224,7 +224,7 @@ TEST_F(Tracker, Tick_ClientStartedAfterTheProbe_IsDockedToAndFollowed) {
     client->open(u"wxid_a", u"A");
     client->showWindow({100, 50, 800, 600});
     tracker.tick();
-    EXPECT_EQ(property("", app::Property::Left), 900);
+    EXPECT_EQ(property("", ui::Property::Left), 900);
     EXPECT_EQ(tracker.probe().processId, SimClient::kProcessId);
     EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
     EXPECT_EQ(caption(names::kNicknameLabel), "A");

@@ -3,8 +3,8 @@
 namespace veskaro::client::testing {
 namespace {
 
-namespace names = app::names;
-using app::Property;
+namespace names = ui::names;
+using ui::Property;
 
 using Dock = ClientBridge;
 

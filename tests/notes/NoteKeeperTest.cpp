@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "app/Startup.h"
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
-#include "app/headless/HeadlessWindowLayer.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 #include "notes/NoteKeeper.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClock.h"
@@ -20,8 +20,8 @@
 namespace veskaro::notes {
 namespace {
 
-namespace names = app::names;
-using app::Property;
+namespace names = ui::names;
+using ui::Property;
 using tables::FieldValue;
 
 std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
@@ -29,7 +29,7 @@ std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
 class Notes : public ::testing::Test {
 protected:
     Notes() {
-        EXPECT_TRUE(layer.load(app::mainWindowForm()));
+        EXPECT_TRUE(layer.load(ui::mainWindowForm()));
         makeTables(tables::FieldKind::Text);
     }
     void makeTables(tables::FieldKind idKind) {
@@ -78,7 +78,7 @@ protected:
     std::string noteText() { return std::get<std::string>(layer.get(names::kMainWindow, names::kNoteBox, Property::Text)); }
     std::string status() { return std::get<std::string>(layer.get(names::kMainWindow, names::kNoteStatus, Property::Caption)); }
     bool noteBoxDisabled() { return std::get<bool>(layer.get(names::kMainWindow, names::kNoteBox, Property::Disabled)); }
-    void loseFocus() { layer.raise(names::kMainWindow, names::kNoteBox, app::Event::LostFocus); }
+    void loseFocus() { layer.raise(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus); }
     // Another process (a second Veskaro, the table tool, a backup) holds one byte of the
     // note table until the returned file is closed.
     std::unique_ptr<platform::File> holdNoteTableByte(uint64_t offset) {
@@ -93,7 +93,7 @@ protected:
     platform::SimFileSystem files{disk};
     platform::SimClock clock;
     tables::TableRegistry registry{files, clock};
-    app::HeadlessWindowLayer layer;
+    ui::HeadlessWindowLayer layer;
     std::vector<int> exitCodes;
     std::deque<std::function<void()>> jobs;  // workers, run when the test says
     NoteKeeper keeper{layer, registry, [this](int code) { exitCodes.push_back(code); },
@@ -247,7 +247,7 @@ TEST_F(Notes, SaveBeforeChange_WhileASaveShowsItsMessage_HoldsTheChange) {
     layer.type(names::kMainWindow, names::kNoteBox, "typed");
     auto other = holdNoteTableByte(kHeaderLockByte);
     std::vector<bool> answers;
-    layer.whileMessageBoxOpen([&](const app::ShownMessageBox&) { answers.push_back(keeper.saveBeforeChange()); });
+    layer.whileMessageBoxOpen([&](const ui::ShownMessageBox&) { answers.push_back(keeper.saveBeforeChange()); });
     loseFocus();
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_EQ(layer.messageBoxes().size(), 1u);
@@ -325,8 +325,8 @@ TEST_F(Notes, Save_Failing_ShowsSaveFailedAndKeepsTheText) {
         platform::SimDisk d;
         platform::SimFileSystem f{d};
         tables::TableRegistry r{f, clock};
-        app::HeadlessWindowLayer l;
-        ASSERT_TRUE(l.load(app::mainWindowForm()));
+        ui::HeadlessWindowLayer l;
+        ASSERT_TRUE(l.load(ui::mainWindowForm()));
         ASSERT_TRUE(tables::createTable(f, "/run/" + cp936("用户备注.edb"),
                                         {{cp936("用户WXID"), tables::FieldKind::Text, 40},
                                          {cp936("便签"), tables::FieldKind::Memo, 0}}));
@@ -337,7 +337,7 @@ TEST_F(Notes, Save_Failing_ShowsSaveFailedAndKeepsTheText) {
         k.bindEvents();
         l.type(names::kMainWindow, names::kNoteBox, "typed");
         d.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull, platform::SimRepeat::ForGood);
-        l.raise(names::kMainWindow, names::kNoteBox, app::Event::LostFocus);
+        l.raise(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus);
         EXPECT_EQ(std::get<std::string>(l.get(names::kMainWindow, names::kNoteStatus, Property::Caption)),
                   cp936("保存失败"));
         ASSERT_EQ(l.messageBoxes().size(), 1u);
@@ -362,12 +362,12 @@ TEST_F(Notes, SaveIfUnsaved_SavesOnlyAnUnsavedNote_UnderTheIdItWasTypedFor) {
 TEST_F(Notes, ClosingTheMainWindow_SavesAnUnsavedNoteFirst) {
     app::CreationSeams seams;
     seams.endProcess = [this](int code) { exitCodes.push_back(code); };
-    app::HeadlessWindowLayer appLayer;
+    ui::HeadlessWindowLayer appLayer;
     NoteKeeper appKeeper{appLayer, registry, seams.endProcess, [](std::function<void()> job) { job(); return true; }};
     ASSERT_EQ(app::runApplication(appLayer, registry, "/run", seams, {&appKeeper, nullptr}), 0);
     appLayer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, std::string("wxid_a"));
     appLayer.type(names::kMainWindow, names::kNoteBox, "typed, then Esc");
-    appLayer.pressKey(names::kMainWindow, names::kNoteBox, app::Key::Escape);
+    appLayer.pressKey(names::kMainWindow, names::kNoteBox, ui::Key::Escape);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
     EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "typed, then Esc"}}));
 }
@@ -403,7 +403,7 @@ TEST_F(Notes, WorkerLoadAndUiSave_AtOnce_NeitherWaitsForTheOther) {
     for (int round = 0; round < 50; ++round) {
         showContact("wxid_a", &k);
         layer.type(names::kMainWindow, names::kNoteBox, "x");  // typed over the loading text
-        layer.raise(names::kMainWindow, names::kNoteBox, app::Event::LostFocus);
+        layer.raise(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus);
     }
     for (auto& w : workers) w.join();
     // The latest load filled the box; saves went to the one record of the contact.

@@ -15,7 +15,7 @@ protected:
         layer.choose(names::kMainWindow, names::kEditItem);
     }
     void typeInEditor(const char* box, const std::string& text) {
-        layer.set(names::kReplyEditor, box, app::Property::Text, text);
+        layer.set(names::kReplyEditor, box, ui::Property::Text, text);
     }
     void save() { click(names::kReplyEditor, names::kEditorSave); }
 };
@@ -167,7 +167,7 @@ public:
     // Adds a reply through the editor; its number, or nothing when the add failed.
     std::optional<double> addThroughTheEditor() {
         click(names::kMainWindow, names::kAddButton);
-        layer.set(names::kReplyEditor, names::kEditorBody, app::Property::Text, std::string("new"));
+        layer.set(names::kReplyEditor, names::kEditorBody, ui::Property::Text, std::string("new"));
         const size_t before = stored().size();
         click(names::kReplyEditor, names::kEditorSave);
         if (stored().size() == before) return std::nullopt;

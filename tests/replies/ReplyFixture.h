@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/Startup.h"
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
-#include "app/headless/HeadlessWindowLayer.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimClock.h"
@@ -24,7 +24,7 @@
 
 namespace veskaro::replies::testing {
 
-namespace names = app::names;
+namespace names = ui::names;
 using tables::FieldValue;
 
 inline std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
@@ -48,9 +48,9 @@ protected:
         EXPECT_TRUE(tables::createTable(files, "/run/" + cp936("用户备注.edb"),
                                         {{cp936("用户WXID"), tables::FieldKind::Text, 40},
                                          {cp936("便签"), tables::FieldKind::Memo, 0}}));
-        EXPECT_TRUE(layer.load(app::mainWindowForm()));
+        EXPECT_TRUE(layer.load(ui::mainWindowForm()));
         replies.bindEvents(layer);
-        layer.bind(names::kMainWindow, names::kAddButton, app::Event::Clicked,
+        layer.bind(names::kMainWindow, names::kAddButton, ui::Event::Clicked,
                    [this] { ReplyEditor::openForAdd(layer); });
     }
 
@@ -90,11 +90,11 @@ protected:
         return out;
     }
     void selectRow(int32_t row) {
-        layer.set(names::kMainWindow, names::kReplyList, app::Property::SelectedRow, row);
+        layer.set(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow, row);
     }
-    void click(const char* window, const char* control) { layer.raise(window, control, app::Event::Clicked); }
+    void click(const char* window, const char* control) { layer.raise(window, control, ui::Event::Clicked); }
     std::string editorText(const char* box) {
-        return std::get<std::string>(layer.get(names::kReplyEditor, box, app::Property::Text));
+        return std::get<std::string>(layer.get(names::kReplyEditor, box, ui::Property::Text));
     }
     // Another process (a second Veskaro, the table tool, a backup) holds one byte of the
     // reply table until the returned file is closed.
@@ -123,7 +123,7 @@ protected:
     platform::SimFileSystem files{disk};
     platform::SimClock clock;
     tables::TableRegistry registry{files, clock};
-    app::HeadlessWindowLayer layer;
+    ui::HeadlessWindowLayer layer;
     platform::SimDesktop desktop;
     platform::SimClipboard clipboard{&desktop};
     std::vector<int> exitCodes;

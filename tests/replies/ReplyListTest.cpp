@@ -66,7 +66,7 @@ TEST_F(ReplyListFill, TypedFilter_TakesEffectOnRefresh) {
     addReply(1, "A", "a1");
     addReply(2, "B", "b1");
     replies.list.fill();
-    layer.set(names::kMainWindow, names::kCategoryCombo, app::Property::Text, std::string("B"));
+    layer.set(names::kMainWindow, names::kCategoryCombo, ui::Property::Text, std::string("B"));
     EXPECT_EQ(rows().size(), 2u);
     click(names::kMainWindow, names::kRefreshButton);
     EXPECT_EQ(rows(), (std::vector<Row>{{"1", "B", "b1", 2}}));
@@ -76,7 +76,7 @@ TEST_F(ReplyListFill, ReplyTableNotOpen_EmptyListAndTheNoteTableUntouched) {
     openNoteTable();  // current, and its id is no number: reading it would be fatal
     ASSERT_TRUE(registry.addRecord({FieldValue::text("wxid"), FieldValue::text("note")}));
     replies.list.fill();
-    layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+    layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
     EXPECT_TRUE(rows().empty());
     EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo), std::vector<std::string>{""});
     EXPECT_TRUE(exitCodes.empty());
@@ -102,19 +102,19 @@ TEST_F(ReplyListFill, WhenAnotherProcessHoldsARecord_TheRowsStayAndTheOperatorIs
     addReply(3, "A", "three");
     for (const char* filter : {"", "A"}) {
         SCOPED_TRACE(filter);
-        layer.set(names::kMainWindow, names::kCategoryCombo, app::Property::Text, std::string(filter));
+        layer.set(names::kMainWindow, names::kCategoryCombo, ui::Property::Text, std::string(filter));
         auto other = holdReplyTableByte(replyRecordByte(2));
         replies.list.fill();
         EXPECT_EQ(rows(), before);
     }
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{cp936("读取常用回复失败"), cp936("读取常用回复失败")}));
-    layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+    layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
     const auto entries = layer.entries(names::kMainWindow, names::kCategoryCombo);
     {
         auto other = holdReplyTableByte(replyRecordByte(0));
-        layer.set(names::kMainWindow, names::kCategoryCombo, app::Property::Text, std::string());
+        layer.set(names::kMainWindow, names::kCategoryCombo, ui::Property::Text, std::string());
         addReply(4, "C", "four");
-        layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+        layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
         EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo), entries);
     }
     replies.list.fill();
@@ -158,7 +158,7 @@ TEST_F(ReplyListCategories, OfferedUnlessTheirTextOccursInThoseBefore) {
         SCOPED_TRACE(c.what);
         removeAllReplies();
         for (const auto& category : c.categories) addReply(1, category, "body");
-        layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+        layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
         EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo), c.entries);
     }
 }
@@ -170,14 +170,14 @@ TEST_F(ReplyListDropDown, RebuildsTheEntriesFromTheTable_KeepingTheTypedText) {
     addReply(1, cp936("售后服务"), "a");
     addReply(2, cp936("售后"), "b");
     addReply(3, "X", "c");
-    layer.set(names::kMainWindow, names::kCategoryCombo, app::Property::Text, std::string("typed"));
-    layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+    layer.set(names::kMainWindow, names::kCategoryCombo, ui::Property::Text, std::string("typed"));
+    layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
     EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo),
               (std::vector<std::string>{"", cp936("售后服务"), "X"}));
-    EXPECT_EQ(std::get<std::string>(layer.get(names::kMainWindow, names::kCategoryCombo, app::Property::Text)),
+    EXPECT_EQ(std::get<std::string>(layer.get(names::kMainWindow, names::kCategoryCombo, ui::Property::Text)),
               "typed");
     // Again: rebuilt, not added to.
-    layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+    layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
     EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo).size(), 3u);
 }
 

@@ -10,10 +10,10 @@ TEST_F(ReplyMenuTest, RightClick_ShowsTheMenuBesideTheCursor_OnlyWithARowSelecte
     openReplyTable();
     addReply(1, "A", "one");
     replies.list.fill();
-    layer.raise(names::kMainWindow, names::kReplyList, app::Event::RightClick);
+    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::RightClick);
     EXPECT_TRUE(layer.shownMenus().empty());
     selectRow(0);
-    layer.raise(names::kMainWindow, names::kReplyList, app::Event::RightClick);
+    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::RightClick);
     ASSERT_EQ(layer.shownMenus().size(), 1u);
     EXPECT_EQ(layer.shownMenus()[0].menu, names::kReplyMenu);
     EXPECT_EQ(layer.shownMenus()[0].dx, 3);
@@ -91,7 +91,7 @@ TEST_F(ReplyMenuTest, Edit_OpensTheEditorForTheSelectedRow) {
     selectRow(0);
     layer.choose(names::kMainWindow, names::kEditItem);
     EXPECT_EQ(editorText(names::kEditorNumber), "5");
-    EXPECT_EQ(std::get<int32_t>(layer.get(names::kMainWindow, names::kReplyList, app::Property::SelectedRow)), 0);
+    EXPECT_EQ(std::get<int32_t>(layer.get(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow)), 0);
 }
 
 }  // namespace

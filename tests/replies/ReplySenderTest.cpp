@@ -65,7 +65,7 @@ protected:
 
 TEST_F(Sender, LeftClick_PastesTheSelectedBody_ThenPutsTheClipboardBack) {
     selectRow(0);
-    layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
+    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
     EXPECT_EQ(desktop.log(), pasteLog(cp936("你好\r\n第二行")));
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);  // every format, byte for byte
     EXPECT_EQ(layer.focused(), (std::pair<std::string, std::string>{}));  // the client keeps it
@@ -84,16 +84,16 @@ TEST_F(Sender, SendItem_PressesEnterInTheClient_ThenFocusesTheList) {
 TEST_F(Sender, NicknameToken_PastesTheShownContactsNickname) {
     addReply(2, "B", cp936("{昵称}您好"));
     replies.list.fill();
-    layer.set(names::kMainWindow, names::kNicknameLabel, app::Property::Caption, cp936("王芳"));
+    layer.set(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption, cp936("王芳"));
     selectRow(1);
-    layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
+    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
     EXPECT_EQ(desktop.log(), pasteLog(cp936("王芳您好")));
     EXPECT_EQ(pasted, std::vector<std::string>{cp936("王芳您好")});
     EXPECT_EQ(layer.cell(names::kMainWindow, names::kReplyList, 1, 2), cp936("{昵称}您好"));
 }
 
 TEST_F(Sender, NoRowSelected_SendsTheEmptyText) {
-    layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
+    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
     EXPECT_EQ(desktop.log(), pasteLog(""));
 }
 
@@ -225,11 +225,11 @@ TEST_F(Sender, SendsAskedForDuringASend_RunAfterIt_InClickOrder_EachOnce) {
         selectRow(1);
         layer.choose(names::kMainWindow, names::kSendItem);
         selectRow(2);
-        layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
+        layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
         selectRow(0);  // the selection moves on; the clicks keep the rows they chose
     };
     selectRow(0);
-    layer.raise(names::kMainWindow, names::kReplyList, app::Event::LeftClick);
+    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
 
     Log want = pasteLog(cp936("你好\r\n第二行"));
     for (const auto& entry : pasteLog("second")) {

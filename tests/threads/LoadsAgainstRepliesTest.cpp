@@ -6,9 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
-#include "app/headless/HeadlessWindowLayer.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 #include "notes/NoteKeeper.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClipboard.h"
@@ -22,8 +22,8 @@
 namespace veskaro {
 namespace {
 
-namespace names = app::names;
-using app::Property;
+namespace names = ui::names;
+using ui::Property;
 using tables::FieldValue;
 
 std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
@@ -40,8 +40,8 @@ TEST(LoadsAgainstReplies, ManyOverlappingLoadsWhileRepliesAreFilledEditedAndDele
                                     {{cp936("编号"), tables::FieldKind::Double, 8},
                                      {cp936("分类"), tables::FieldKind::Memo, 0},
                                      {cp936("正文"), tables::FieldKind::Memo, 0}}));
-    app::HeadlessWindowLayer layer;
-    ASSERT_TRUE(layer.load(app::mainWindowForm()));
+    ui::HeadlessWindowLayer layer;
+    ASSERT_TRUE(layer.load(ui::mainWindowForm()));
     ASSERT_TRUE(notes::NoteKeeper::openTable(layer, registry, "/run"));
     ASSERT_EQ(registry.open("/run/" + cp936("常用回复.edb"), "reply"), 1);
     ASSERT_TRUE(registry.select("mark"));
@@ -68,7 +68,7 @@ TEST(LoadsAgainstReplies, ManyOverlappingLoadsWhileRepliesAreFilledEditedAndDele
     platform::SimClipboard clipboard{&desktop};
     replies::Replies replies{layer, registry, desktop, clipboard, clock, [&](int code) { exitCodes.push_back(code); }};
     replies.bindEvents(layer);
-    layer.whileMessageBoxOpen([](const app::ShownMessageBox&) {});
+    layer.whileMessageBoxOpen([](const ui::ShownMessageBox&) {});
 
     std::string shown;
     for (int round = 0; round < 60; ++round) {
@@ -82,16 +82,16 @@ TEST(LoadsAgainstReplies, ManyOverlappingLoadsWhileRepliesAreFilledEditedAndDele
             notes.startLoad();
         });
         // Reply work on the UI thread meanwhile.
-        layer.raise(names::kMainWindow, names::kRefreshButton, app::Event::Clicked);
-        layer.raise(names::kMainWindow, names::kCategoryCombo, app::Event::ListWillPopUp);
+        layer.raise(names::kMainWindow, names::kRefreshButton, ui::Event::Clicked);
+        layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
         if (round % 10 == 3) {
             layer.set(names::kMainWindow, names::kReplyList, Property::SelectedRow, 0);
-            layer.raise(names::kMainWindow, names::kDeleteItem, app::Event::Chosen);
+            layer.raise(names::kMainWindow, names::kDeleteItem, ui::Event::Chosen);
         }
         if (round % 10 == 7) {
             layer.set(names::kMainWindow, names::kReplyList, Property::SelectedRow, -1);
-            layer.load(app::replyEditorForm());
-            layer.raise(names::kReplyEditor, names::kEditorSave, app::Event::Clicked);
+            layer.load(ui::replyEditorForm());
+            layer.raise(names::kReplyEditor, names::kEditorSave, ui::Event::Clicked);
             layer.close(names::kReplyEditor);
         }
     }

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "app/forms/Forms.h"
-#include "app/headless/HeadlessWindowLayer.h"
+#include "ui/forms/Forms.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 #include "notes/NoteKeeper.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClock.h"
@@ -31,8 +31,8 @@ TEST(StartupOpens, BothTablesOpenOnlyWhileNoLoadHasTheTables) {
         ASSERT_TRUE(tables::createTable(files, "/run/" + cp936(name),
                                         {{"a", tables::FieldKind::Text, 40}, {"b", tables::FieldKind::Memo, 0}}));
     }
-    app::HeadlessWindowLayer layer;
-    ASSERT_TRUE(layer.load(app::mainWindowForm()));
+    ui::HeadlessWindowLayer layer;
+    ASSERT_TRUE(layer.load(ui::mainWindowForm()));
 
     // A note load holds the turn while the UI thread opens the tables.
     std::atomic<bool> held{false};

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
-#include "app/win32/Win32UiText.h"
-#include "app/win32/Win32WindowLayer.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/win32/Win32UiText.h"
+#include "ui/win32/Win32WindowLayer.h"
 #include "bench/SampleReplies.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -30,7 +30,7 @@ using namespace veskaro;
 
 namespace {
 
-namespace names = app::names;
+namespace names = ui::names;
 using tables::FieldValue;
 
 constexpr int32_t kReplies = 2000;
@@ -101,7 +101,7 @@ int fail(const char* why) {
 }
 
 // Whether the list shows every reply, in record order.
-bool listIsTable(app::WindowLayer& layer) {
+bool listIsTable(ui::WindowLayer& layer) {
     const int32_t last = kReplies - 1;
     return layer.rowCount(names::kMainWindow, names::kReplyList) == kReplies &&
            layer.rowValue(names::kMainWindow, names::kReplyList, last) == kReplies &&
@@ -143,12 +143,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (dir.path.empty()) return fail("cannot make a temp directory");
     // The registry closes its files before the directory goes.
     tables::TableRegistry reg(platform::nativeFileSystem(), platform::systemClock());
-    if (!makeReplyTable(reg, app::win32::cp936FromWide(dir.path) + "\\replies.edb")) {
+    if (!makeReplyTable(reg, ui::win32::cp936FromWide(dir.path) + "\\replies.edb")) {
         return fail("cannot make the reply table");
     }
 
-    app::Win32WindowLayer layer;
-    if (!layer.load(app::mainWindowForm())) return fail("cannot load the main window form");
+    ui::Win32WindowLayer layer;
+    if (!layer.load(ui::mainWindowForm())) return fail("cannot load the main window form");
     layer.dispatchPending();
     int exits = 0;
     replies::ReplyList list(layer, reg, [&exits](int) { ++exits; });
@@ -218,8 +218,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (listView == nullptr) return fail("no list-view among the windows");
     std::vector<std::wstring> wideCategories, wideBodies;
     for (int32_t i = 0; i < kReplies; ++i) {
-        wideCategories.push_back(app::win32::wideFromCp936(categories[size_t(i)]));
-        wideBodies.push_back(app::win32::wideFromCp936(bodies[size_t(i)]));
+        wideCategories.push_back(ui::win32::wideFromCp936(categories[size_t(i)]));
+        wideBodies.push_back(ui::win32::wideFromCp936(bodies[size_t(i)]));
     }
     std::vector<double> direct;
     for (int r = 0; r < kRounds; ++r) {

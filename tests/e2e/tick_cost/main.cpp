@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/forms/Forms.h"
-#include "app/forms/Names.h"
-#include "app/headless/HeadlessWindowLayer.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 #include "client/ClientLayout.h"
 #include "client/ConversationTracker.h"
 #include "platform/Desktop.h"
@@ -53,8 +53,8 @@ int fail(const std::string& why) {
 }  // namespace
 
 int main() {
-    app::HeadlessWindowLayer layer;
-    if (!layer.load(app::mainWindowForm())) return fail("cannot load the main window form");
+    ui::HeadlessWindowLayer layer;
+    if (!layer.load(ui::mainWindowForm())) return fail("cannot load the main window form");
     platform::Desktop& desktop = platform::systemDesktop();
     client::RemoteReader reader(desktop);
     client::DockController dock(layer, desktop);
@@ -65,14 +65,14 @@ int main() {
     const client::ClientProbe& probe = tracker.probe();
     if (probe.processId == 0) return fail("no WeChat.exe running");
     if (probe.clientWindow == 0) return fail("no client window");
-    app::Value shown = layer.get(app::names::kMainWindow, app::names::kWxidLabel, app::Property::Caption);
+    ui::Value shown = layer.get(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption);
     if (!std::holds_alternative<std::string>(shown) || std::get<std::string>(shown).empty())
         return fail("no open conversation shown after the first tick");
     std::printf("shown %s, probe at 0x%08x\n", std::get<std::string>(shown).c_str(), probe.wxidAddress);
 
     const double tick = microsPerCall([&] { tracker.tick(); });
     // A tick that changed something would have timed more than the steady state.
-    if (layer.get(app::names::kMainWindow, app::names::kWxidLabel, app::Property::Caption) != shown)
+    if (layer.get(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption) != shown)
         return fail("the open conversation changed while the ticks were timed");
 
     const auto address = reinterpret_cast<LPCVOID>(uintptr_t{probe.wxidAddress});

@@ -1,0 +1,50 @@
+// The program: common controls, the run directory as the current directory, then the
+// application over the Win32 window layer with every component wired in.
+#include "platform/win32/Win32Api.h"  // before the other Windows headers
+#include <commctrl.h>
+
+#include "app/Startup.h"
+#include "app/ProcessEnd.h"
+#include "ui/win32/Win32RunDirectory.h"
+#include "ui/win32/Win32UiText.h"
+#include "ui/win32/Win32WindowLayer.h"
+#include "client/ConversationTracker.h"
+#include "notes/NoteKeeper.h"
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+#include "replies/Replies.h"
+#include "tables/TableRegistry.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_LISTVIEW_CLASSES;
+    InitCommonControlsEx(&controls);
+
+    using namespace veskaro;
+    std::wstring runDir = ui::win32::runDirectory();
+    if (!runDir.empty()) SetCurrentDirectoryW(ui::win32::currentDirectoryForm(runDir).c_str());
+
+    ui::Win32WindowLayer layer;
+    tables::TableRegistry& tables = tables::TableRegistry::process();
+    platform::Desktop& desktop = platform::systemDesktop();
+    ui::ProcessEnder endProcess = [&layer, &tables](int code) {
+        app::endBetweenSequences(layer, tables, code);
+    };
+
+    notes::NoteKeeper notes(layer, tables, endProcess);
+    replies::Replies replies(layer, tables, desktop, platform::systemClipboard(), platform::systemClock(),
+                             endProcess);
+    client::RemoteReader reader(desktop);
+    client::DockController dock(layer, desktop);
+    client::ConversationTracker tracker(layer, reader, dock,
+                                        {[&notes] { return notes.saveBeforeChange(); },
+                                         [&notes] { notes.startLoad(); }, [&notes] { notes.retryFailedLoad(); }});
+
+    app::CreationSeams seams;
+    seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };
+    seams.tick = [&tracker] { tracker.tick(); };
+    seams.endProcess = endProcess;
+    return app::runApplication(layer, tables, ui::win32::runDirectoryText(runDir), seams, {&notes, &replies});
+}

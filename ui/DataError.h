@@ -1,0 +1,17 @@
+// A value read from a table whose kind the schema does not allow (a text where a
+// number belongs, or the reverse) ends the program: the operator is told, then the
+// process ends with -1. Tables that follow the schema never cause it.
+#pragma once
+
+#include <functional>
+
+#include "ui/WindowLayer.h"
+
+namespace veskaro::ui {
+
+using ProcessEnder = std::function<void(int exitCode)>;
+
+// UI thread.
+void endWithWrongKind(WindowLayer& layer, const ProcessEnder& endProcess);
+
+}  // namespace veskaro::ui

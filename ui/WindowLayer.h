@@ -1,0 +1,117 @@
+// The control model: windows and controls addressed by name, the properties handlers
+// read and write, event bindings, loading and closing windows, and message boxes. The
+// Win32 back end makes real windows; the headless one keeps the same state in memory
+// for native tests.
+//
+// Threads: windows, controls and events live on the UI thread and every handler runs
+// there. get, set and runOnUiThread may also be called from another thread: the layer
+// carries the operation out on the UI thread and returns once it has taken effect. So
+// the UI thread must never simply block on something such a thread holds; it waits
+// with serviceWaitingThreads.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "ui/Form.h"
+
+namespace veskaro::ui {
+
+// TextColor: a label's text colour as 0xRRGGBB (colorValue); other controls have none.
+enum class Property { Left, Top, Width, Height, Disabled, Caption, Text, SelectedRow, TextColor };
+
+using Value = std::variant<int32_t, bool, std::string>;
+
+enum class Event {
+    Created,          // a window, after its controls exist, before it is shown
+    WillBeDestroyed,  // a window, before it and its controls are destroyed
+    TextChanged,      // edit and rich edit boxes
+    LostFocus,        // edit and rich edit boxes
+    Clicked,          // buttons
+    ListWillPopUp,    // combo box, each time its list is about to open
+    ListItemSelected, // combo box, once the edit field shows the picked entry
+    LeftClick,        // list control, anywhere in it
+    RightClick,       // list control, anywhere in it
+    Periodic,         // timer
+    Chosen,           // menu item
+};
+
+using Handler = std::function<void()>;
+
+// Positions are limited to this range; sizes to 0 and this.
+constexpr int32_t kCoordinateLimit = 32627;
+
+class WindowLayer {
+public:
+    virtual ~WindowLayer() = default;
+
+    // Binds a handler to an event of a window (control "") or of one of its controls or
+    // menu items. One handler per event; binding again replaces it.
+    virtual void bind(std::string_view window, std::string_view control, Event event,
+                      Handler handler) = 0;
+
+    // Creates the window from its form and shows it, raising Created before it is shown;
+    // when it is already open, only activates it (restoring it when minimised). False
+    // when the window cannot be built.
+    virtual bool load(const WindowForm& form) = 0;
+    virtual bool isOpen(std::string_view window) const = 0;
+
+    // Reads and writes a property of a window (control "") or a control. Writes of
+    // positions and sizes are limited as the model says. A property the control does not
+    // have reads as the empty value of its type and writes nothing.
+    virtual Value get(std::string_view window, std::string_view control, Property property) = 0;
+    virtual void set(std::string_view window, std::string_view control, Property property,
+                     const Value& value) = 0;
+
+    // A message box with one OK button, no owner, modal for the whole task; returns when
+    // the operator has closed it. Timers keep ticking meanwhile.
+    virtual void messageBox(std::string_view text, std::string_view title) = 0;
+
+    // Runs the message loop until no window is left.
+    virtual int run() = 0;
+
+    // Rows of a list control (UI thread). Each row has texts in its columns and an
+    // integer item value. appendRow gives the new row's 0-based index, -1 when the
+    // control is no list. A row or column that is not there reads as "" and 0.
+    virtual void clearRows(std::string_view window, std::string_view control) = 0;
+    virtual int32_t appendRow(std::string_view window, std::string_view control, int32_t itemValue) = 0;
+    virtual void setCell(std::string_view window, std::string_view control, int32_t row,
+                         int32_t column, std::string_view text) = 0;
+    virtual std::string cell(std::string_view window, std::string_view control, int32_t row,
+                             int32_t column) = 0;
+    virtual int32_t rowValue(std::string_view window, std::string_view control, int32_t row) = 0;
+    virtual int32_t rowCount(std::string_view window, std::string_view control) = 0;
+    // Holds a control's drawing off while many of its rows change, then lets it draw.
+    virtual void holdRedraw(std::string_view window, std::string_view control, bool hold) = 0;
+
+    // Entries of a combo box's list (UI thread). clearEntries also empties its edit field.
+    virtual void clearEntries(std::string_view window, std::string_view control) = 0;
+    virtual void addEntry(std::string_view window, std::string_view control, std::string_view text) = 0;
+
+    // Pops up a hidden top-level menu of a window at the mouse cursor moved by dx, dy;
+    // its items raise Chosen. Returns once the menu is closed.
+    virtual void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
+                                   int32_t dy) = 0;
+    // Gives a control the keyboard focus.
+    virtual void focus(std::string_view window, std::string_view control) = 0;
+    // Dispatches the messages waiting for the UI thread now, handlers and ticks included;
+    // for waits on the UI thread that must keep the program going.
+    virtual void dispatchPending() = 0;
+
+    // Runs call on the UI thread, between handlers, and returns once it ran: a group of
+    // property operations that no handler may see half done.
+    virtual void runOnUiThread(const std::function<void()>& call) = 0;
+    // On the UI thread, while it waits for something another thread holds: carries out
+    // the operations other threads are waiting on, so that they can go on.
+    virtual void serviceWaitingThreads() = 0;
+};
+
+// The limits of written values, shared by both back ends.
+int32_t limitPosition(int32_t value);
+int32_t limitSize(int32_t value);
+int32_t limitSelectedRow(int32_t value);
+
+}  // namespace veskaro::ui

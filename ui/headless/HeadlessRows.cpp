@@ -1,0 +1,153 @@
+// The headless layer's list rows, combo box entries, pop-up menus, focus and message
+// dispatch: the state a test reads back, kept as the Win32 controls keep it.
+#include "ui/headless/HeadlessWindowLayer.h"
+
+namespace veskaro::ui {
+
+HeadlessWindowLayer::ControlState::Row* HeadlessWindowLayer::findRow(std::string_view window,
+                                                                     std::string_view control, int32_t row) {
+    ControlState* c = findControl(window, control);
+    if (!c || c->form.kind != ControlKind::ListControl || row < 0 || row >= static_cast<int32_t>(c->rows.size())) {
+        return nullptr;
+    }
+    return &c->rows[static_cast<size_t>(row)];
+}
+
+void HeadlessWindowLayer::clearRows(std::string_view window, std::string_view control) {
+    std::lock_guard lock(mutex_);
+    ControlState* c = findControl(window, control);
+    if (!c || c->form.kind != ControlKind::ListControl) return;
+    c->rows.clear();
+    c->selectedRow = -1;
+}
+
+int32_t HeadlessWindowLayer::appendRow(std::string_view window, std::string_view control, int32_t itemValue) {
+    std::lock_guard lock(mutex_);
+    ControlState* c = findControl(window, control);
+    if (!c || c->form.kind != ControlKind::ListControl) return -1;
+    c->rows.push_back({itemValue, std::vector<std::string>(c->form.columns.size())});
+    return static_cast<int32_t>(c->rows.size()) - 1;
+}
+
+void HeadlessWindowLayer::setCell(std::string_view window, std::string_view control, int32_t row,
+                                  int32_t column, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    ControlState::Row* r = findRow(window, control, row);
+    if (!r || column < 0 || column >= static_cast<int32_t>(r->cells.size())) return;
+    r->cells[static_cast<size_t>(column)] = std::string(text);
+}
+
+std::string HeadlessWindowLayer::cell(std::string_view window, std::string_view control, int32_t row,
+                                      int32_t column) {
+    std::lock_guard lock(mutex_);
+    ControlState::Row* r = findRow(window, control, row);
+    if (!r || column < 0 || column >= static_cast<int32_t>(r->cells.size())) return {};
+    return r->cells[static_cast<size_t>(column)];
+}
+
+int32_t HeadlessWindowLayer::rowValue(std::string_view window, std::string_view control, int32_t row) {
+    std::lock_guard lock(mutex_);
+    ControlState::Row* r = findRow(window, control, row);
+    return r ? r->value : 0;
+}
+
+int32_t HeadlessWindowLayer::rowCount(std::string_view window, std::string_view control) {
+    std::lock_guard lock(mutex_);
+    ControlState* c = findControl(window, control);
+    return c ? static_cast<int32_t>(c->rows.size()) : 0;
+}
+
+void HeadlessWindowLayer::holdRedraw(std::string_view window, std::string_view control, bool hold) {
+    std::lock_guard lock(mutex_);
+    if (ControlState* c = findControl(window, control)) {
+        c->redrawHeld = hold;
+        if (hold) ++c->redrawHolds;
+    }
+}
+
+void HeadlessWindowLayer::clearEntries(std::string_view window, std::string_view control) {
+    std::lock_guard lock(mutex_);
+    ControlState* c = findControl(window, control);
+    if (!c || c->form.kind != ControlKind::ComboBox) return;
+    c->entries.clear();
+    c->text.clear();
+}
+
+void HeadlessWindowLayer::addEntry(std::string_view window, std::string_view control, std::string_view text) {
+    std::lock_guard lock(mutex_);
+    ControlState* c = findControl(window, control);
+    if (c && c->form.kind == ControlKind::ComboBox) c->entries.emplace_back(text);
+}
+
+void HeadlessWindowLayer::popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
+                                            int32_t dy) {
+    ShownMenu shown{std::string(window), std::string(menu), dx, dy};
+    std::function<void(const ShownMenu&)> hook;
+    {
+        std::lock_guard lock(mutex_);
+        shownMenus_.push_back(shown);
+        hook = menuHook_;
+    }
+    if (hook) hook(shown);
+}
+
+void HeadlessWindowLayer::focus(std::string_view window, std::string_view control) {
+    std::lock_guard lock(mutex_);
+    focused_ = {std::string(window), std::string(control)};
+}
+
+void HeadlessWindowLayer::dispatchPending() {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(mutex_);
+        ++dispatches_;
+        hook = dispatchHook_;
+    }
+    serviceWaitingThreads();
+    if (hook) hook();
+}
+
+std::vector<std::string> HeadlessWindowLayer::entries(std::string_view window, std::string_view control) const {
+    std::lock_guard lock(mutex_);
+    const ControlState* c = findControl(window, control);
+    return c ? c->entries : std::vector<std::string>{};
+}
+
+bool HeadlessWindowLayer::redrawHeld(std::string_view window, std::string_view control) const {
+    std::lock_guard lock(mutex_);
+    const ControlState* c = findControl(window, control);
+    return c && c->redrawHeld;
+}
+
+int HeadlessWindowLayer::redrawHolds(std::string_view window, std::string_view control) const {
+    std::lock_guard lock(mutex_);
+    const ControlState* c = findControl(window, control);
+    return c ? c->redrawHolds : 0;
+}
+
+std::vector<ShownMenu> HeadlessWindowLayer::shownMenus() const {
+    std::lock_guard lock(mutex_);
+    return shownMenus_;
+}
+
+void HeadlessWindowLayer::whileMenuOpen(std::function<void(const ShownMenu&)> hook) {
+    std::lock_guard lock(mutex_);
+    menuHook_ = std::move(hook);
+}
+
+std::pair<std::string, std::string> HeadlessWindowLayer::focused() const {
+    std::lock_guard lock(mutex_);
+    return focused_;
+}
+
+void HeadlessWindowLayer::onDispatch(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    dispatchHook_ = std::move(hook);
+}
+
+int HeadlessWindowLayer::dispatches() const {
+    std::lock_guard lock(mutex_);
+    return dispatches_;
+}
+
+}  // namespace veskaro::ui

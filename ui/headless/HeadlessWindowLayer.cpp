@@ -1,0 +1,347 @@
+#include "ui/headless/HeadlessWindowLayer.h"
+
+#include <algorithm>
+#include <set>
+
+namespace veskaro::ui {
+
+namespace {
+
+bool isTextBox(ControlKind kind) {
+    return kind == ControlKind::EditBox || kind == ControlKind::RichEditBox ||
+           kind == ControlKind::ComboBox;
+}
+
+// Characters, as the platform counts them: a CP936 double-byte character is one.
+size_t characterCount(std::string_view text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++n) {
+        auto b = static_cast<unsigned char>(text[i]);
+        i += (b >= 0x81 && b <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+    }
+    return n;
+}
+
+// The longest prefix of text with at most n characters.
+std::string_view firstCharacters(std::string_view text, size_t n) {
+    size_t i = 0;
+    for (size_t count = 0; i < text.size() && count < n; ++count) {
+        auto b = static_cast<unsigned char>(text[i]);
+        i += (b >= 0x81 && b <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+    }
+    return text.substr(0, i);
+}
+
+}  // namespace
+
+void HeadlessWindowLayer::bind(std::string_view window, std::string_view control, Event event,
+                               Handler handler) {
+    std::lock_guard lock(mutex_);
+    bindings_[{std::string(window), std::string(control), event}] = std::move(handler);
+}
+
+Handler HeadlessWindowLayer::handlerFor(std::string_view window, std::string_view control,
+                                        Event event) const {
+    std::lock_guard lock(mutex_);
+    auto it = bindings_.find({std::string(window), std::string(control), event});
+    return it == bindings_.end() ? Handler{} : it->second;
+}
+
+bool HeadlessWindowLayer::loadNow(const WindowForm& form) {
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = open_.find(form.name); it != open_.end()) {
+            ++it->second.activations;
+            return true;
+        }
+        std::set<std::string> names;
+        for (const ControlForm& c : form.controls) {
+            if (!names.insert(c.name).second) {
+                ++refusedLoads_;
+                return false;
+            }
+        }
+        if (form.name.empty()) {
+            ++refusedLoads_;
+            return false;
+        }
+        WindowState w;
+        w.form = form;
+        w.width = form.outerWidth;
+        w.height = form.outerHeight;
+        w.left = (screenWidth_ - w.width) / 2;
+        w.top = (screenHeight_ - w.height) / 2;
+        for (const ControlForm& c : form.controls) {
+            ControlState s;
+            s.form = c;
+            s.left = c.left, s.top = c.top, s.width = c.width, s.height = c.height;
+            if (c.kind == ControlKind::ComboBox) s.height = std::max(c.height, c.dropHeight);
+            s.shown = c.shown && c.kind != ControlKind::Timer;
+            s.disabled = c.disabled;
+            s.text = c.text;
+            s.textColor = c.textColor;
+            s.entries = c.entries;
+            w.controls.emplace(c.name, std::move(s));
+        }
+        open_.emplace(form.name, std::move(w));
+    }
+    if (Handler created = handlerFor(form.name, {}, Event::Created)) created();
+    std::lock_guard lock(mutex_);
+    if (auto it = open_.find(form.name); it != open_.end()) it->second.shown = true;
+    return true;
+}
+
+bool HeadlessWindowLayer::isOpen(std::string_view window) const {
+    std::lock_guard lock(mutex_);
+    return open_.find(window) != open_.end();
+}
+
+HeadlessWindowLayer::ControlState* HeadlessWindowLayer::findControl(std::string_view window,
+                                                                    std::string_view control) {
+    auto w = open_.find(window);
+    if (w == open_.end()) return nullptr;
+    auto c = w->second.controls.find(control);
+    return c == w->second.controls.end() ? nullptr : &c->second;
+}
+
+const HeadlessWindowLayer::ControlState* HeadlessWindowLayer::findControl(std::string_view window,
+                                                                          std::string_view control) const {
+    auto w = open_.find(window);
+    if (w == open_.end()) return nullptr;
+    auto c = w->second.controls.find(control);
+    return c == w->second.controls.end() ? nullptr : &c->second;
+}
+
+Value HeadlessWindowLayer::getNow(std::string_view window, std::string_view control,
+                               Property property) {
+    std::lock_guard lock(mutex_);
+    if (control.empty()) {
+        auto w = open_.find(window);
+        if (w == open_.end()) return int32_t{0};
+        switch (property) {
+            case Property::Left: return w->second.left;
+            case Property::Top: return w->second.top;
+            case Property::Width: return w->second.width;
+            case Property::Height: return w->second.height;
+            default: return int32_t{0};
+        }
+    }
+    ControlState* c = findControl(window, control);
+    switch (property) {
+        case Property::Left: return c ? c->left : 0;
+        case Property::Top: return c ? c->top : 0;
+        case Property::Width: return c ? c->width : 0;
+        case Property::Height: return c ? c->height : 0;
+        case Property::Disabled: return c ? c->disabled : false;
+        case Property::Caption:
+            return c && c->form.kind == ControlKind::Label ? c->text : std::string();
+        case Property::Text:
+            return c && isTextBox(c->form.kind) ? c->text : std::string();
+        case Property::SelectedRow:
+            return c && c->form.kind == ControlKind::ListControl ? c->selectedRow : -1;
+        case Property::TextColor:
+            return c && c->form.kind == ControlKind::Label ? colorValue(c->textColor) : 0;
+    }
+    return int32_t{0};
+}
+
+void HeadlessWindowLayer::setNow(std::string_view window, std::string_view control,
+                              Property property, const Value& value) {
+    std::lock_guard lock(mutex_);
+    const int32_t* number = std::get_if<int32_t>(&value);
+    const bool* flag = std::get_if<bool>(&value);
+    const std::string* text = std::get_if<std::string>(&value);
+    int32_t* left = nullptr;
+    int32_t* top = nullptr;
+    int32_t* width = nullptr;
+    int32_t* height = nullptr;
+    ControlState* c = nullptr;
+    if (control.empty()) {
+        auto w = open_.find(window);
+        if (w == open_.end()) return;
+        left = &w->second.left, top = &w->second.top;
+        width = &w->second.width, height = &w->second.height;
+    } else {
+        c = findControl(window, control);
+        if (!c) return;
+        left = &c->left, top = &c->top, width = &c->width, height = &c->height;
+    }
+    switch (property) {
+        case Property::Left: if (number) *left = limitPosition(*number); break;
+        case Property::Top: if (number) *top = limitPosition(*number); break;
+        case Property::Width: if (number) *width = limitSize(*number); break;
+        case Property::Height:
+            if (number) *height = limitSize(*number);
+            if (number && control.empty()) {
+                *height = std::clamp(*height, windowHeightRange_.first, windowHeightRange_.second);
+            }
+            break;
+        case Property::Disabled: if (c && flag) c->disabled = *flag; break;
+        case Property::Caption:
+            if (c && text && c->form.kind == ControlKind::Label) c->text = *text;
+            break;
+        case Property::Text:
+            if (c && text && isTextBox(c->form.kind)) c->text = *text;
+            break;
+        case Property::SelectedRow:
+            if (c && number && c->form.kind == ControlKind::ListControl) {
+                int32_t row = limitSelectedRow(*number);
+                c->selectedRow = row < static_cast<int32_t>(c->rows.size()) ? row : -1;
+            }
+            break;
+        case Property::TextColor:
+            if (c && number && c->form.kind == ControlKind::Label) c->textColor = colorFromValue(*number);
+            break;
+    }
+}
+
+void HeadlessWindowLayer::messageBox(std::string_view text, std::string_view title) {
+    ShownMessageBox box{std::string(text), std::string(title)};
+    std::function<void(const ShownMessageBox&)> hook;
+    {
+        std::lock_guard lock(mutex_);
+        shownBoxes_.push_back(box);
+        hook = boxHook_;
+    }
+    if (hook) hook(box);
+}
+
+void HeadlessWindowLayer::raiseNow(std::string_view window, std::string_view control, Event event) {
+    if (!isOpen(window)) return;
+    if (Handler h = handlerFor(window, control, event)) h();
+}
+
+void HeadlessWindowLayer::pressKeyNow(std::string_view window, std::string_view control, Key key) {
+    if (key == Key::Escape) {
+        closeWindow(window);
+        return;
+    }
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        ControlState* c = findControl(window, control);
+        if (c && c->form.multiLine && isTextBox(c->form.kind) && !c->disabled &&
+            (c->form.maxChars == 0 || characterCount(c->text) < size_t(c->form.maxChars))) {
+            c->text += "\r\n";
+            changed = true;
+        }
+    }
+    if (changed) raise(window, control, Event::TextChanged);
+}
+
+void HeadlessWindowLayer::typeNow(std::string_view window, std::string_view control,
+                               std::string_view text) {
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        ControlState* c = findControl(window, control);
+        if (!c || !isTextBox(c->form.kind) || c->disabled) return;
+        std::string_view typed = text;
+        if (c->form.maxChars > 0) {
+            size_t have = characterCount(c->text);
+            size_t room = have >= size_t(c->form.maxChars) ? 0 : size_t(c->form.maxChars) - have;
+            typed = firstCharacters(text, room);
+        }
+        c->text += typed;
+        changed = !typed.empty();
+    }
+    if (changed) raise(window, control, Event::TextChanged);
+}
+
+void HeadlessWindowLayer::closeNow(std::string_view window) { closeWindow(window); }
+
+void HeadlessWindowLayer::pickNow(std::string_view window, std::string_view control,
+                               std::string_view entry) {
+    {
+        std::lock_guard lock(mutex_);
+        ControlState* c = findControl(window, control);
+        if (!c || c->form.kind != ControlKind::ComboBox || c->disabled) return;
+        c->text = std::string(entry);
+    }
+    raise(window, control, Event::ListItemSelected);
+}
+
+void HeadlessWindowLayer::closeWindow(std::string_view window) {
+    if (!isOpen(window)) return;
+    if (Handler h = handlerFor(window, {}, Event::WillBeDestroyed)) h();
+    std::lock_guard lock(mutex_);
+    if (auto it = open_.find(window); it != open_.end()) open_.erase(it);
+}
+
+bool HeadlessWindowLayer::isShown(std::string_view window, std::string_view control) const {
+    std::lock_guard lock(mutex_);
+    auto w = open_.find(window);
+    if (w == open_.end()) return false;
+    if (control.empty()) return w->second.shown;
+    auto c = w->second.controls.find(control);
+    return c != w->second.controls.end() && c->second.shown;
+}
+
+int HeadlessWindowLayer::activations(std::string_view window) const {
+    std::lock_guard lock(mutex_);
+    auto w = open_.find(window);
+    return w == open_.end() ? 0 : w->second.activations;
+}
+
+std::vector<ShownMessageBox> HeadlessWindowLayer::messageBoxes() const {
+    std::lock_guard lock(mutex_);
+    return shownBoxes_;
+}
+
+void HeadlessWindowLayer::whileMessageBoxOpen(std::function<void(const ShownMessageBox&)> hook) {
+    std::lock_guard lock(mutex_);
+    boxHook_ = std::move(hook);
+}
+
+int HeadlessWindowLayer::refusedLoads() const {
+    std::lock_guard lock(mutex_);
+    return refusedLoads_;
+}
+
+}  // namespace veskaro::ui
+
+namespace veskaro::ui {
+
+// Every operation of the operator and every property operation takes the UI turn.
+bool HeadlessWindowLayer::load(const WindowForm& form) {
+    bool loaded = false;
+    ui_.run([&] { loaded = loadNow(form); });
+    return loaded;
+}
+
+Value HeadlessWindowLayer::get(std::string_view window, std::string_view control, Property property) {
+    Value value;
+    ui_.run([&] { value = getNow(window, control, property); });
+    return value;
+}
+
+void HeadlessWindowLayer::set(std::string_view window, std::string_view control, Property property,
+                              const Value& value) {
+    ui_.run([&] { setNow(window, control, property, value); });
+}
+
+void HeadlessWindowLayer::raise(std::string_view window, std::string_view control, Event event) {
+    ui_.run([&] { raiseNow(window, control, event); });
+}
+
+void HeadlessWindowLayer::pressKey(std::string_view window, std::string_view control, Key key) {
+    ui_.run([&] { pressKeyNow(window, control, key); });
+}
+
+void HeadlessWindowLayer::type(std::string_view window, std::string_view control, std::string_view text) {
+    ui_.run([&] { typeNow(window, control, text); });
+}
+
+void HeadlessWindowLayer::close(std::string_view window) {
+    ui_.run([&] { closeNow(window); });
+}
+
+void HeadlessWindowLayer::pick(std::string_view window, std::string_view control, std::string_view entry) {
+    ui_.run([&] { pickNow(window, control, entry); });
+}
+
+void HeadlessWindowLayer::runOnUiThread(const std::function<void()>& call) { ui_.run(call); }
+
+void HeadlessWindowLayer::serviceWaitingThreads() { ui_.serviceWaiting(); }
+
+}  // namespace veskaro::ui

@@ -1,0 +1,169 @@
+// The control model kept in memory, for native tests of every handler. A test raises
+// the operator's events (clicks, typing, keys, focus loss, drop-downs, picks, timer
+// ticks) and answers message boxes; the layer keeps the state a real window would.
+//
+// Threads: the layer plays a UI thread (HeadlessUiThread): the operator's actions and
+// every get and set take its turn, so a worker's property operation waits while a
+// handler runs, as on Windows. The state is guarded by one mutex that is never held
+// while a handler runs.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "ui/WindowLayer.h"
+#include "ui/headless/HeadlessUiThread.h"
+
+namespace veskaro::ui {
+
+enum class Key { Escape, Enter };
+
+struct ShownMessageBox {
+    std::string text;
+    std::string title;
+};
+
+struct ShownMenu {
+    std::string window, menu;
+    int32_t dx = 0, dy = 0;
+};
+
+class HeadlessWindowLayer : public WindowLayer {
+public:
+    explicit HeadlessWindowLayer(int32_t screenWidth = 1280, int32_t screenHeight = 1024)
+        : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+
+    void bind(std::string_view window, std::string_view control, Event event,
+              Handler handler) override;
+    bool load(const WindowForm& form) override;
+    bool isOpen(std::string_view window) const override;
+    Value get(std::string_view window, std::string_view control, Property property) override;
+    void set(std::string_view window, std::string_view control, Property property,
+             const Value& value) override;
+    void messageBox(std::string_view text, std::string_view title) override;
+    int run() override { return 0; }
+    void runOnUiThread(const std::function<void()>& call) override;
+    void serviceWaitingThreads() override;
+
+    void clearRows(std::string_view window, std::string_view control) override;
+    int32_t appendRow(std::string_view window, std::string_view control, int32_t itemValue) override;
+    void setCell(std::string_view window, std::string_view control, int32_t row, int32_t column,
+                 std::string_view text) override;
+    std::string cell(std::string_view window, std::string_view control, int32_t row, int32_t column) override;
+    int32_t rowValue(std::string_view window, std::string_view control, int32_t row) override;
+    int32_t rowCount(std::string_view window, std::string_view control) override;
+    void holdRedraw(std::string_view window, std::string_view control, bool hold) override;
+    void clearEntries(std::string_view window, std::string_view control) override;
+    void addEntry(std::string_view window, std::string_view control, std::string_view text) override;
+    void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx, int32_t dy) override;
+    void focus(std::string_view window, std::string_view control) override;
+    void dispatchPending() override;
+
+    // What the operator does.
+    void raise(std::string_view window, std::string_view control, Event event);
+    void pressKey(std::string_view window, std::string_view control, Key key);
+    // Types text at the end of a box, as far as its limit lets it; raises TextChanged.
+    void type(std::string_view window, std::string_view control, std::string_view text);
+    void close(std::string_view window);
+    // Picks an entry of a combo box's list: the edit field shows it, then the
+    // list-item-selected event is raised.
+    void pick(std::string_view window, std::string_view control, std::string_view entry);
+
+    // Chooses a menu item: the pop-up's item raises Chosen.
+    void choose(std::string_view window, std::string_view item) { raise(window, item, Event::Chosen); }
+
+    // What the operator sees.
+    std::vector<std::string> entries(std::string_view window, std::string_view control) const;
+    // Whether drawing is held off now, and how many times it was held.
+    bool redrawHeld(std::string_view window, std::string_view control) const;
+    int redrawHolds(std::string_view window, std::string_view control) const;
+    std::vector<ShownMenu> shownMenus() const;
+    // Runs while a pop-up menu is open: the operator may choose an item in it.
+    void whileMenuOpen(std::function<void(const ShownMenu&)> hook);
+    // The control that has the keyboard focus, as window and control names.
+    std::pair<std::string, std::string> focused() const;
+    // Runs on each dispatch of pending messages: a test delivers ticks and clicks there.
+    void onDispatch(std::function<void()> hook);
+    int dispatches() const;
+    bool isShown(std::string_view window, std::string_view control = {}) const;
+    int activations(std::string_view window) const;
+    std::vector<ShownMessageBox> messageBoxes() const;
+    // Runs while a message box is open, before the operator closes it.
+    void whileMessageBoxOpen(std::function<void(const ShownMessageBox&)> hook);
+    // The outer heights the platform lets a top-level window take, as a real window
+    // manager keeps a window at least as tall as its frame; a height written outside
+    // the range takes its nearest end.
+    void limitWindowHeights(int32_t minHeight, int32_t maxHeight) {
+        std::lock_guard lock(mutex_);
+        windowHeightRange_ = {minHeight, maxHeight};
+    }
+
+    // Load calls that failed: a form that cannot be built (empty name, duplicate
+    // control names) is refused.
+    int refusedLoads() const;
+
+private:
+    struct ControlState {
+        ControlForm form;
+        int32_t left = 0, top = 0, width = 0, height = 0;
+        bool shown = true;
+        bool disabled = false;
+        std::string text;
+        Color textColor;  // labels
+        int32_t selectedRow = -1;
+        struct Row {
+            int32_t value = 0;
+            std::vector<std::string> cells;
+        };
+        std::vector<Row> rows;
+        std::vector<std::string> entries;
+        bool redrawHeld = false;
+        int redrawHolds = 0;
+    };
+    struct WindowState {
+        WindowForm form;
+        int32_t left = 0, top = 0, width = 0, height = 0;
+        bool shown = false;
+        int activations = 0;
+        std::map<std::string, ControlState, std::less<>> controls;
+    };
+    using BindingKey = std::tuple<std::string, std::string, Event>;
+
+    bool loadNow(const WindowForm& form);
+    Value getNow(std::string_view window, std::string_view control, Property property);
+    void setNow(std::string_view window, std::string_view control, Property property, const Value& value);
+    void raiseNow(std::string_view window, std::string_view control, Event event);
+    void pressKeyNow(std::string_view window, std::string_view control, Key key);
+    void typeNow(std::string_view window, std::string_view control, std::string_view text);
+    void closeNow(std::string_view window);
+    void pickNow(std::string_view window, std::string_view control, std::string_view entry);
+
+    Handler handlerFor(std::string_view window, std::string_view control, Event event) const;
+    ControlState* findControl(std::string_view window, std::string_view control);
+    const ControlState* findControl(std::string_view window, std::string_view control) const;
+    // The list control's row, or nullptr.
+    ControlState::Row* findRow(std::string_view window, std::string_view control, int32_t row);
+    void closeWindow(std::string_view window);
+
+    const int32_t screenWidth_, screenHeight_;
+    HeadlessUiThread ui_;
+    mutable std::mutex mutex_;
+    std::map<std::string, WindowState, std::less<>> open_;
+    std::map<BindingKey, Handler> bindings_;
+    std::vector<ShownMessageBox> shownBoxes_;
+    std::function<void(const ShownMessageBox&)> boxHook_;
+    int refusedLoads_ = 0;
+    std::vector<ShownMenu> shownMenus_;
+    std::function<void(const ShownMenu&)> menuHook_;
+    std::pair<std::string, std::string> focused_;
+    std::function<void()> dispatchHook_;
+    int dispatches_ = 0;
+    std::pair<int32_t, int32_t> windowHeightRange_{0, kCoordinateLimit};
+};
+
+}  // namespace veskaro::ui

@@ -1,0 +1,55 @@
+// One function set per control kind; each kind is wrapped once, in its own file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/win32/Win32Model.h"
+
+namespace veskaro::ui::win32 {
+
+// Where a child goes: its parent, its id, its place in client coordinates and the style
+// bits every child shares (WS_CHILD, visibility, disabled, sibling clipping).
+struct ChildPlace {
+    HWND parent = nullptr;
+    int id = 0;
+    int left = 0, top = 0, width = 0, height = 0;
+    DWORD baseStyle = 0;
+};
+
+// Creates the control's window with its font and initial content; nullptr on failure.
+HWND createControl(const ChildPlace& place, ControlState& control);
+
+HWND createLabel(const ChildPlace& place, ControlState& control);
+void drawLabel(const DRAWITEMSTRUCT& item, const ControlState& control);
+
+HWND createButton(const ChildPlace& place, ControlState& control);
+HWND createEdit(const ChildPlace& place, ControlState& control);
+
+HWND createRichEdit(const ChildPlace& place, ControlState& control);
+std::wstring richEditText(const ControlState& control);
+
+HWND createCombo(const ChildPlace& place, ControlState& control);
+bool comboIsDropped(HWND combo);
+// Removes every entry and empties the edit field.
+void clearComboEntries(HWND combo);
+void addComboEntry(HWND combo, const std::wstring& text);
+
+HWND createListControl(const ChildPlace& place, ControlState& control);
+int32_t listSelectedRow(HWND list);
+void setListSelectedRow(HWND list, int32_t row);
+// Rows: a row or column that is not there reads as "" and 0 and takes no text.
+void clearListRows(HWND list);
+int32_t appendListRow(HWND list, int32_t itemValue);  // the new row's index, or -1
+void setListCell(HWND list, int32_t row, int32_t column, const std::wstring& text);
+std::wstring listCell(HWND list, int32_t row, int32_t column);
+int32_t listRowValue(HWND list, int32_t row);
+int32_t listRowCount(HWND list);
+
+// Turns a control's drawing off, or on again with a repaint of the whole control.
+void holdDrawing(HWND hwnd, bool hold);
+
+// The window's whole text as UTF-16.
+std::wstring windowText(HWND hwnd);
+
+}  // namespace veskaro::ui::win32

@@ -1,0 +1,17 @@
+// GDI fonts for the form's fonts.
+#pragma once
+
+#include "ui/Form.h"
+#include "platform/win32/Win32Api.h"
+
+namespace veskaro::ui::win32 {
+
+struct FontHandle {
+    HFONT font = nullptr;
+    bool owned = false;  // the stock default GUI font is never deleted
+};
+
+FontHandle makeFont(const Font& font);
+void releaseFont(FontHandle handle);
+
+}  // namespace veskaro::ui::win32

@@ -1,0 +1,18 @@
+// A window's menu tree: visible top-level items go to the menu bar, invisible ones (and
+// all their children) become pop-up menus kept for later. Chosen items arrive as
+// WM_COMMAND with their id in WindowState::menuItems.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/win32/Win32Model.h"
+
+namespace veskaro::ui::win32 {
+
+bool buildMenus(WindowState& window, const std::vector<MenuItemForm>& menu);
+void destroyMenus(WindowState& window);
+// Pops up an invisible top-level item at a screen position; false when there is none.
+bool popUp(WindowState& window, const std::string& item, int x, int y);
+
+}  // namespace veskaro::ui::win32

@@ -1,0 +1,14 @@
+#include "ui/win32/Win32MessageBox.h"
+
+#include "ui/win32/Win32UiText.h"
+#include "platform/win32/Win32Api.h"
+
+namespace veskaro::ui::win32 {
+
+void showMessageBox(std::string_view textCp936, std::string_view titleCp936) {
+    std::wstring text = wideFromCp936(textCp936);
+    std::wstring title = wideFromCp936(titleCp936);
+    MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_TASKMODAL);
+}
+
+}  // namespace veskaro::ui::win32

@@ -1,0 +1,71 @@
+// The control model on real Win32 windows.
+//
+// Threads: construct the layer, load windows, bind, run the loop and show message boxes
+// on one thread, the UI thread; every event handler runs there. get and set may come
+// from any thread: from another one they are sent to a hidden message-only window of the
+// UI thread and return once carried out there, so they wait for the UI thread to reach
+// its message loop (or a modal loop of a message box or menu). A thread that the UI
+// thread waits for must therefore never call them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/WindowLayer.h"
+
+namespace veskaro::ui::win32 {
+class LayerCore;
+}
+
+namespace veskaro::ui {
+
+class Win32WindowLayer : public WindowLayer {
+public:
+    Win32WindowLayer();
+    ~Win32WindowLayer() override;
+    Win32WindowLayer(const Win32WindowLayer&) = delete;
+    Win32WindowLayer& operator=(const Win32WindowLayer&) = delete;
+
+    void bind(std::string_view window, std::string_view control, Event event,
+              Handler handler) override;
+    bool load(const WindowForm& form) override;
+    bool isOpen(std::string_view window) const override;
+    Value get(std::string_view window, std::string_view control, Property property) override;
+    void set(std::string_view window, std::string_view control, Property property,
+             const Value& value) override;
+    void messageBox(std::string_view text, std::string_view title) override;
+    int run() override;
+    void clearRows(std::string_view window, std::string_view control) override;
+    int32_t appendRow(std::string_view window, std::string_view control, int32_t itemValue) override;
+    void setCell(std::string_view window, std::string_view control, int32_t row, int32_t column,
+                 std::string_view text) override;
+    std::string cell(std::string_view window, std::string_view control, int32_t row,
+                     int32_t column) override;
+    int32_t rowValue(std::string_view window, std::string_view control, int32_t row) override;
+    int32_t rowCount(std::string_view window, std::string_view control) override;
+    void holdRedraw(std::string_view window, std::string_view control, bool hold) override;
+    void clearEntries(std::string_view window, std::string_view control) override;
+    void addEntry(std::string_view window, std::string_view control, std::string_view text) override;
+    void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
+                           int32_t dy) override;
+    void focus(std::string_view window, std::string_view control) override;
+    void dispatchPending() override;
+    void runOnUiThread(const std::function<void()>& call) override;
+    void serviceWaitingThreads() override;
+
+    // Pops up an invisible top-level menu item of an open window at a screen position;
+    // its items raise Chosen. False when the window or the item is not there.
+    bool popupMenu(std::string_view window, std::string_view menuName, int x, int y);
+
+    // Dispatches the messages waiting now, keys handled as in run(); for waits on the UI
+    // thread that must keep handlers and ticks going. A quit request stays queued for run().
+    // The same as dispatchPending.
+    void pumpMessages();
+
+private:
+    std::unique_ptr<win32::LayerCore> core_;
+};
+
+}  // namespace veskaro::ui

@@ -1,0 +1,156 @@
+// The top-level windows' procedure: turns control notifications, timer ticks, menu
+// commands and closing into the model's events.
+#include "platform/win32/Win32Api.h"  // before the other Windows headers
+#include <commctrl.h>
+#include <richedit.h>
+
+#include "ui/win32/Win32Controls.h"
+#include "ui/win32/Win32ControlName.h"
+#include "ui/win32/Win32LayerCore.h"
+
+namespace veskaro::ui::win32 {
+
+namespace {
+
+void onCommand(LayerCore& layer, WindowState& window, WPARAM wp, LPARAM lp) {
+    HWND from = reinterpret_cast<HWND>(lp);
+    if (from == nullptr) {
+        if (HIWORD(wp) != 0) return;  // an accelerator; there are none
+        auto item = window.menuItems.find(LOWORD(wp));
+        if (item != window.menuItems.end()) layer.raise(window, item->second, Event::Chosen);
+        return;
+    }
+    ControlState* control = window.controlByHwnd(from);
+    if (control == nullptr) return;
+    const std::string& name = control->form.name;
+    UINT code = HIWORD(wp);
+    switch (control->form.kind) {
+    case ControlKind::Button:
+        if (code == BN_CLICKED) layer.raise(window, name, Event::Clicked);
+        break;
+    case ControlKind::EditBox:
+    case ControlKind::RichEditBox:
+        if (code == EN_CHANGE) layer.raise(window, name, Event::TextChanged);
+        if (code == EN_KILLFOCUS) layer.raise(window, name, Event::LostFocus);
+        break;
+    case ControlKind::ComboBox:
+        if (code == CBN_DROPDOWN) layer.raise(window, name, Event::ListWillPopUp);
+        if ((code == CBN_SELCHANGE || code == CBN_SELENDOK) && !control->pickPending) {
+            // The combo box fills its edit field only after this notification; the
+            // event follows once it has, and once per pick.
+            control->pickPending = true;
+            for (size_t i = 0; i < window.controls.size(); ++i) {
+                if (window.controls[i].get() == control) {
+                    PostMessageW(window.hwnd, kMsgComboPicked, static_cast<WPARAM>(i), 0);
+                }
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+void onNotify(LayerCore& layer, WindowState& window, const NMHDR& header) {
+    ControlState* control = window.controlByHwnd(header.hwndFrom);
+    if (control == nullptr || control->form.kind != ControlKind::ListControl) return;
+    if (header.code == static_cast<UINT>(NM_CLICK)) {
+        layer.raise(window, control->form.name, Event::LeftClick);
+    } else if (header.code == static_cast<UINT>(NM_RCLICK)) {
+        layer.raise(window, control->form.name, Event::RightClick);
+    }
+}
+
+}  // namespace
+
+ControlState* WindowState::controlByHwnd(HWND h) const {
+    for (auto& control : controls) {
+        if (control->hwnd != nullptr && control->hwnd == h) return control.get();
+    }
+    return nullptr;
+}
+
+ControlState* WindowState::controlByName(const std::string& n) const {
+    for (auto& control : controls) {
+        if (control->form.name == n) return control.get();
+    }
+    return nullptr;
+}
+
+LRESULT CALLBACK topWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* window = static_cast<WindowState*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        window->hwnd = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
+    auto* window = reinterpret_cast<WindowState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (window == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
+    return window->layer->windowProc(*window, msg, wp, lp);
+}
+
+// After a call that raises an event, nothing here touches the window again: the handler
+// may have let it be destroyed.
+LRESULT LayerCore::windowProc(WindowState& window, UINT msg, WPARAM wp, LPARAM lp) {
+    HWND hwnd = window.hwnd;
+    switch (msg) {
+    case WM_COMMAND:
+        onCommand(*this, window, wp, lp);
+        return 0;
+    case WM_NOTIFY:
+        onNotify(*this, window, *reinterpret_cast<const NMHDR*>(lp));
+        return 0;
+    case kMsgComboPicked:
+        if (wp < window.controls.size()) {
+            ControlState& combo = *window.controls[wp];
+            combo.pickPending = false;
+            raise(window, combo.form.name, Event::ListItemSelected);
+        }
+        return 0;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+        ControlState* control = window.controlByHwnd(item.hwndItem);
+        if (control == nullptr || control->form.kind != ControlKind::Label) break;
+        drawLabel(item, *control);
+        return TRUE;
+    }
+    case WM_TIMER:
+        for (auto& control : window.controls) {
+            if (control->timerId == wp) {
+                raise(window, control->form.name, Event::Periodic);
+                return 0;
+            }
+        }
+        break;
+    case WM_ACTIVATE:
+        // Like a dialog: the focus comes back to the control that had it.
+        if (LOWORD(wp) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(hwnd, focus)) window.lastFocus = focus;
+            return 0;
+        }
+        if (window.lastFocus != nullptr && IsWindow(window.lastFocus) &&
+            IsChild(hwnd, window.lastFocus)) {
+            SetFocus(window.lastFocus);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        close(window);
+        return 0;
+    case WM_DESTROY:
+        // The controls still exist here, and go right after.
+        for (auto& control : window.controls) {
+            if (control->hwnd != nullptr) detachName(control->hwnd);
+        }
+        detachName(hwnd);
+        break;
+    case WM_NCDESTROY: {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        forget(window);
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+    default: break;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+}  // namespace veskaro::ui::win32
