@@ -40,8 +40,6 @@ void Win32WindowLayer::messageBox(std::string_view text, std::string_view title)
 
 int Win32WindowLayer::run() { return core_->run(); }
 
-void Win32WindowLayer::pumpMessages() { core_->pumpMessages(); }
-
 // The row, entry and focus calls belong to the UI thread; from another one they are
 // carried over like get and set.
 void Win32WindowLayer::clearRows(std::string_view window, std::string_view control) {
@@ -113,11 +111,6 @@ void Win32WindowLayer::runOnUiThread(const std::function<void()>& call) { core_-
 void Win32WindowLayer::serviceWaitingThreads() {
     MSG msg;
     PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-}
-
-bool Win32WindowLayer::popupMenu(std::string_view window, std::string_view menuName, int x,
-                                 int y) {
-    return core_->popupMenu(window, menuName, x, y);
 }
 
 }  // namespace veskaro::ui

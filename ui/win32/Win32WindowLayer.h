@@ -55,15 +55,6 @@ public:
     void runOnUiThread(const std::function<void()>& call) override;
     void serviceWaitingThreads() override;
 
-    // Pops up an invisible top-level menu item of an open window at a screen position;
-    // its items raise Chosen. False when the window or the item is not there.
-    bool popupMenu(std::string_view window, std::string_view menuName, int x, int y);
-
-    // Dispatches the messages waiting now, keys handled as in run(); for waits on the UI
-    // thread that must keep handlers and ticks going. A quit request stays queued for run().
-    // The same as dispatchPending.
-    void pumpMessages();
-
 private:
     std::unique_ptr<win32::LayerCore> core_;
 };
