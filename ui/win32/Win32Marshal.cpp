@@ -32,13 +32,20 @@ Marshal::~Marshal() {
     if (window_ != nullptr) DestroyWindow(window_);
 }
 
-bool Marshal::run(const std::function<void()>& call) {
+bool Marshal::run(const std::function<void()>& call) const {
     if (onUiThread()) {
         call();
         return true;
     }
     if (window_ == nullptr) return false;
     return SendMessageW(window_, kMsgRun, 0, reinterpret_cast<LPARAM>(&call)) == 1;
+}
+
+// Looking at the queue delivers the messages other threads have sent, and only those:
+// the handlers of posted input do not run inside the wait.
+void Marshal::serviceWaitingCallers() {
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
 }
 
 }  // namespace veskaro::ui::win32

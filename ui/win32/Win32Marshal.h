@@ -19,7 +19,9 @@ public:
     bool onUiThread() const { return GetCurrentThreadId() == uiThread_; }
     // Runs call now when on the UI thread, else there, waiting for it. False when the
     // UI thread's window could not be made.
-    bool run(const std::function<void()>& call);
+    bool run(const std::function<void()>& call) const;
+    // On the UI thread, while it waits: runs the calls other threads are waiting on.
+    static void serviceWaitingCallers();
 
 private:
     DWORD uiThread_;

@@ -71,4 +71,10 @@ bool popUp(WindowState& window, const std::string& item, int x, int y) {
     return shown != FALSE;
 }
 
+bool popUpAtCursor(WindowState& window, const std::string& item, int dx, int dy) {
+    POINT cursor{};
+    if (!GetCursorPos(&cursor)) return false;
+    return popUp(window, item, cursor.x + dx, cursor.y + dy);
+}
+
 }  // namespace veskaro::ui::win32

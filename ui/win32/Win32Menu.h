@@ -14,5 +14,7 @@ bool buildMenus(WindowState& window, const std::vector<MenuItemForm>& menu);
 void destroyMenus(WindowState& window);
 // Pops up an invisible top-level item at a screen position; false when there is none.
 bool popUp(WindowState& window, const std::string& item, int x, int y);
+// The same at the mouse cursor moved by dx, dy; false also when the cursor is unknown.
+bool popUpAtCursor(WindowState& window, const std::string& item, int dx, int dy);
 
 }  // namespace veskaro::ui::win32

@@ -11,7 +11,7 @@
 
 namespace veskaro::ui::win32 {
 
-class LayerCore;
+class WindowProcedure;
 
 struct ControlState {
     ControlForm form;            // as loaded; kind, name and settings never change
@@ -26,7 +26,7 @@ struct ControlState {
 };
 
 struct WindowState {
-    LayerCore* layer = nullptr;
+    WindowProcedure* procedure = nullptr;  // turns its messages into events
     std::string name;
     HWND hwnd = nullptr;
     std::vector<std::unique_ptr<ControlState>> controls;

@@ -1,8 +1,7 @@
-// Property reads and writes on the UI thread. A property the addressed window or control
-// does not have reads as its type's empty value and writes nothing.
+#include "ui/win32/Win32Properties.h"
+
 #include "ui/win32/Win32Controls.h"
 #include "ui/win32/Win32Geometry.h"
-#include "ui/win32/Win32LayerCore.h"
 #include "ui/win32/Win32UiText.h"
 
 namespace veskaro::ui::win32 {
@@ -30,9 +29,9 @@ bool holdsText(ControlKind kind) {
 
 }  // namespace
 
-Value LayerCore::get(std::string_view windowName, std::string_view controlName,
-                     Property property) {
-    WindowState* window = find(windowName);
+Value Properties::get(std::string_view windowName, std::string_view controlName,
+                      Property property) const {
+    WindowState* window = windows_.find(windowName);
     if (window == nullptr) return emptyValue(property);
     if (controlName.empty()) {
         if (isGeometry(property)) return readGeometry(window->hwnd, property);
@@ -63,9 +62,9 @@ Value LayerCore::get(std::string_view windowName, std::string_view controlName,
     return emptyValue(property);
 }
 
-void LayerCore::set(std::string_view windowName, std::string_view controlName,
-                    Property property, const Value& value) {
-    WindowState* window = find(windowName);
+void Properties::set(std::string_view windowName, std::string_view controlName,
+                     Property property, const Value& value) const {
+    WindowState* window = windows_.find(windowName);
     if (window == nullptr) return;
     const int32_t* number = std::get_if<int32_t>(&value);
     const bool* flag = std::get_if<bool>(&value);

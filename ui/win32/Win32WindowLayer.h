@@ -9,15 +9,21 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "ui/WindowLayer.h"
-
-namespace veskaro::ui::win32 {
-class LayerCore;
-}
+#include "ui/win32/Win32ComboEntries.h"
+#include "ui/win32/Win32EventBindings.h"
+#include "ui/win32/Win32KeyFilter.h"
+#include "ui/win32/Win32ListRows.h"
+#include "ui/win32/Win32Marshal.h"
+#include "ui/win32/Win32MessageLoop.h"
+#include "ui/win32/Win32Properties.h"
+#include "ui/win32/Win32WindowBuilder.h"
+#include "ui/win32/Win32WindowClosing.h"
+#include "ui/win32/Win32WindowProcedure.h"
+#include "ui/win32/Win32WindowRegistry.h"
 
 namespace veskaro::ui {
 
@@ -55,17 +61,20 @@ public:
     void runOnUiThread(const std::function<void()>& call) override;
     void serviceWaitingThreads() override;
 
-    // Pops up an invisible top-level menu item of an open window at a screen position;
-    // its items raise Chosen. False when the window or the item is not there.
-    bool popupMenu(std::string_view window, std::string_view menuName, int x, int y);
-
-    // Dispatches the messages waiting now, keys handled as in run(); for waits on the UI
-    // thread that must keep handlers and ticks going. A quit request stays queued for run().
-    // The same as dispatchPending.
-    void pumpMessages();
-
 private:
-    std::unique_ptr<win32::LayerCore> core_;
+    // In the order they are made: the marshal's window comes first and goes last, and
+    // each part knows only the parts above it.
+    win32::Marshal marshal_;
+    win32::EventBindings bindings_;
+    win32::WindowRegistry windows_;
+    win32::WindowClosing closing_{windows_, bindings_};
+    win32::WindowProcedure procedure_{bindings_, closing_};
+    win32::WindowBuilder builder_{windows_, bindings_, procedure_};
+    win32::KeyFilter keys_{windows_, closing_};
+    win32::MessageLoop loop_{windows_, keys_};
+    win32::Properties properties_{windows_};
+    win32::ListRows rows_{windows_};
+    win32::ComboEntries entries_{windows_};
 };
 
 }  // namespace veskaro::ui

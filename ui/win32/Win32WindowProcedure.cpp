@@ -1,23 +1,19 @@
-// The top-level windows' procedure: turns control notifications, timer ticks, menu
-// commands and closing into the model's events.
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
 #include <commctrl.h>
 #include <richedit.h>
 
 #include "ui/win32/Win32Controls.h"
 #include "ui/win32/Win32ControlName.h"
-#include "ui/win32/Win32LayerCore.h"
+#include "ui/win32/Win32WindowProcedure.h"
 
 namespace veskaro::ui::win32 {
 
-namespace {
-
-void onCommand(LayerCore& layer, WindowState& window, WPARAM wp, LPARAM lp) {
+void WindowProcedure::onCommand(WindowState& window, WPARAM wp, LPARAM lp) {
     HWND from = reinterpret_cast<HWND>(lp);
     if (from == nullptr) {
         if (HIWORD(wp) != 0) return;  // an accelerator; there are none
         auto item = window.menuItems.find(LOWORD(wp));
-        if (item != window.menuItems.end()) layer.raise(window, item->second, Event::Chosen);
+        if (item != window.menuItems.end()) bindings_.raise(window, item->second, Event::Chosen);
         return;
     }
     ControlState* control = window.controlByHwnd(from);
@@ -26,15 +22,15 @@ void onCommand(LayerCore& layer, WindowState& window, WPARAM wp, LPARAM lp) {
     UINT code = HIWORD(wp);
     switch (control->form.kind) {
     case ControlKind::Button:
-        if (code == BN_CLICKED) layer.raise(window, name, Event::Clicked);
+        if (code == BN_CLICKED) bindings_.raise(window, name, Event::Clicked);
         break;
     case ControlKind::EditBox:
     case ControlKind::RichEditBox:
-        if (code == EN_CHANGE) layer.raise(window, name, Event::TextChanged);
-        if (code == EN_KILLFOCUS) layer.raise(window, name, Event::LostFocus);
+        if (code == EN_CHANGE) bindings_.raise(window, name, Event::TextChanged);
+        if (code == EN_KILLFOCUS) bindings_.raise(window, name, Event::LostFocus);
         break;
     case ControlKind::ComboBox:
-        if (code == CBN_DROPDOWN) layer.raise(window, name, Event::ListWillPopUp);
+        if (code == CBN_DROPDOWN) bindings_.raise(window, name, Event::ListWillPopUp);
         if ((code == CBN_SELCHANGE || code == CBN_SELENDOK) && !control->pickPending) {
             // The combo box fills its edit field only after this notification; the
             // event follows once it has, and once per pick.
@@ -50,30 +46,14 @@ void onCommand(LayerCore& layer, WindowState& window, WPARAM wp, LPARAM lp) {
     }
 }
 
-void onNotify(LayerCore& layer, WindowState& window, const NMHDR& header) {
+void WindowProcedure::onNotify(WindowState& window, const NMHDR& header) {
     ControlState* control = window.controlByHwnd(header.hwndFrom);
     if (control == nullptr || control->form.kind != ControlKind::ListControl) return;
     if (header.code == static_cast<UINT>(NM_CLICK)) {
-        layer.raise(window, control->form.name, Event::LeftClick);
+        bindings_.raise(window, control->form.name, Event::LeftClick);
     } else if (header.code == static_cast<UINT>(NM_RCLICK)) {
-        layer.raise(window, control->form.name, Event::RightClick);
+        bindings_.raise(window, control->form.name, Event::RightClick);
     }
-}
-
-}  // namespace
-
-ControlState* WindowState::controlByHwnd(HWND h) const {
-    for (auto& control : controls) {
-        if (control->hwnd != nullptr && control->hwnd == h) return control.get();
-    }
-    return nullptr;
-}
-
-ControlState* WindowState::controlByName(const std::string& n) const {
-    for (auto& control : controls) {
-        if (control->form.name == n) return control.get();
-    }
-    return nullptr;
 }
 
 LRESULT CALLBACK topWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -84,25 +64,25 @@ LRESULT CALLBACK topWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     auto* window = reinterpret_cast<WindowState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (window == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
-    return window->layer->windowProc(*window, msg, wp, lp);
+    return window->procedure->handle(*window, msg, wp, lp);
 }
 
 // After a call that raises an event, nothing here touches the window again: the handler
 // may have let it be destroyed.
-LRESULT LayerCore::windowProc(WindowState& window, UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT WindowProcedure::handle(WindowState& window, UINT msg, WPARAM wp, LPARAM lp) {
     HWND hwnd = window.hwnd;
     switch (msg) {
     case WM_COMMAND:
-        onCommand(*this, window, wp, lp);
+        onCommand(window, wp, lp);
         return 0;
     case WM_NOTIFY:
-        onNotify(*this, window, *reinterpret_cast<const NMHDR*>(lp));
+        onNotify(window, *reinterpret_cast<const NMHDR*>(lp));
         return 0;
     case kMsgComboPicked:
         if (wp < window.controls.size()) {
             ControlState& combo = *window.controls[wp];
             combo.pickPending = false;
-            raise(window, combo.form.name, Event::ListItemSelected);
+            bindings_.raise(window, combo.form.name, Event::ListItemSelected);
         }
         return 0;
     case WM_DRAWITEM: {
@@ -115,7 +95,7 @@ LRESULT LayerCore::windowProc(WindowState& window, UINT msg, WPARAM wp, LPARAM l
     case WM_TIMER:
         for (auto& control : window.controls) {
             if (control->timerId == wp) {
-                raise(window, control->form.name, Event::Periodic);
+                bindings_.raise(window, control->form.name, Event::Periodic);
                 return 0;
             }
         }
@@ -134,7 +114,7 @@ LRESULT LayerCore::windowProc(WindowState& window, UINT msg, WPARAM wp, LPARAM l
         }
         break;
     case WM_CLOSE:
-        close(window);
+        closing_.close(window);
         return 0;
     case WM_DESTROY:
         // The controls still exist here, and go right after.
@@ -145,7 +125,7 @@ LRESULT LayerCore::windowProc(WindowState& window, UINT msg, WPARAM wp, LPARAM l
         break;
     case WM_NCDESTROY: {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        forget(window);
+        closing_.release(window);
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
     default: break;

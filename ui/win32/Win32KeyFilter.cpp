@@ -1,7 +1,6 @@
-// Esc and Enter, taken from the message loop before any control sees them: no control of
-// the layer claims Esc, and Enter inserts a line break only in a multi-line box.
+#include "ui/win32/Win32KeyFilter.h"
+
 #include "ui/win32/Win32Controls.h"
-#include "ui/win32/Win32LayerCore.h"
 
 namespace veskaro::ui::win32 {
 
@@ -21,15 +20,15 @@ ControlState* controlOf(const WindowState& window, HWND target) {
 
 }  // namespace
 
-bool LayerCore::handleKey(const MSG& msg) {
+bool KeyFilter::take(const MSG& msg) {
     if (msg.message != WM_KEYDOWN || (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN)) {
         return false;
     }
     if (modifierDown()) return false;
-    WindowState* window = findByHwnd(GetAncestor(msg.hwnd, GA_ROOT));
+    WindowState* window = windows_.findByHwnd(GetAncestor(msg.hwnd, GA_ROOT));
     if (window == nullptr) return false;
     if (msg.wParam == VK_ESCAPE) {
-        close(*window);
+        closing_.close(*window);
         return true;
     }
     ControlState* control = controlOf(*window, msg.hwnd);

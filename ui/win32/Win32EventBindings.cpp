@@ -1,0 +1,20 @@
+#include "ui/win32/Win32EventBindings.h"
+
+namespace veskaro::ui::win32 {
+
+void EventBindings::bind(std::string_view window, std::string_view control, Event event,
+                         Handler handler) {
+    handlers_[{std::string(window), std::string(control), event}] = std::move(handler);
+}
+
+void EventBindings::raise(const WindowState& window, const std::string& control,
+                          Event event) const {
+    if (!window.eventsOn) return;
+    auto found = handlers_.find({window.name, control, event});
+    if (found == handlers_.end() || !found->second) return;
+    // A copy: the handler may bind again, or the window may go while it runs.
+    Handler handler = found->second;
+    handler();
+}
+
+}  // namespace veskaro::ui::win32

@@ -1,0 +1,28 @@
+// The handlers bound to the events of windows, controls and menu items. UI thread only.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "ui/WindowLayer.h"
+#include "ui/win32/Win32Model.h"
+
+namespace veskaro::ui::win32 {
+
+class EventBindings {
+public:
+    EventBindings() = default;
+    EventBindings(const EventBindings&) = delete;
+    EventBindings& operator=(const EventBindings&) = delete;
+
+    void bind(std::string_view window, std::string_view control, Event event, Handler handler);
+    // Raises an event of a window (control "") or control when the window delivers events.
+    void raise(const WindowState& window, const std::string& control, Event event) const;
+
+private:
+    std::map<std::tuple<std::string, std::string, Event>, Handler> handlers_;
+};
+
+}  // namespace veskaro::ui::win32
