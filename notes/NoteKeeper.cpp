@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ui/DataError.h"
+#include "ui/MessageTitle.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
 
@@ -17,7 +18,6 @@ using ui::Property;
 
 constexpr const char* kTableFile = "\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2.edb" /* 用户备注.edb */;
 constexpr const char* kOpenFailed = "\xb4\xf2\xbf\xaa\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开用户备注数据库失败 */;
-constexpr const char* kTitle = "\xcc\xe1\xca\xbe" /* 提示 */;
 constexpr const char* kSaveFailedTitle = "\xcc\xe1\xd0\xd1" /* 提醒 */;
 constexpr const char* kUnsaved = "\xce\xb4\xb1\xa3\xb4\xe6" /* 未保存 */;
 constexpr const char* kSaved = "\xb1\xa3\xb4\xe6\xb3\xc9\xb9\xa6" /* 保存成功 */;
@@ -33,7 +33,7 @@ std::string textOf(const ui::Value& v) {
 
 }  // namespace
 
-NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ProcessEnder endProcess,
+NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ui::ProcessEnder endProcess,
                        WorkerStarter startWorker)
     : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)), startWorker_(std::move(startWorker)) {}
 
@@ -47,7 +47,7 @@ bool NoteKeeper::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables
         opened = tables.open(runDir + platform::kDirectorySeparator + kTableFile, "mark");
     }
     if (opened == 1) return true;
-    layer.messageBox(kOpenFailed, kTitle);
+    layer.messageBox(kOpenFailed, ui::kMessageTitle);
     return false;
 }
 

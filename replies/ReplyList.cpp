@@ -1,5 +1,6 @@
 #include "replies/ReplyList.h"
 
+#include "ui/MessageTitle.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
 #include "platform/Cp936.h"
@@ -33,7 +34,7 @@ bool ReplyList::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
         opened = tables.open(runDir + platform::kDirectorySeparator + kTableFile, kReplyAlias);
     }
     if (opened != 1) {
-        layer.messageBox(kOpenFailed, kTitle);
+        layer.messageBox(kOpenFailed, ui::kMessageTitle);
         return false;
     }
     if (fill) fill();
@@ -50,7 +51,7 @@ void ReplyList::fill() {
     if (outcome == tables::Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     if (outcome == tables::Found::Failed) {
         // The rows of the last fill stay: a list cut short by a lock would look whole.
-        layer_.messageBox(kListFailed, kTitle);
+        layer_.messageBox(kListFailed, ui::kMessageTitle);
         return;
     }
     // Drawing waits until every row is in: a long list fills without flicker.

@@ -18,7 +18,6 @@ inline constexpr const char* kReplyAlias = "reply";
 inline constexpr const char* kNumberField = "\xb1\xe0\xba\xc5" /* 编号 */;
 inline constexpr const char* kCategoryField = "\xb7\xd6\xc0\xe0" /* 分类 */;
 inline constexpr const char* kBodyField = "\xd5\xfd\xce\xc4" /* 正文 */;
-inline constexpr const char* kTitle = "\xcc\xe1\xca\xbe" /* 提示 */;
 inline constexpr const char* kNotFound = "\xd5\xd2\xb2\xbb\xb5\xbd\xb8\xc3\xbc\xc7\xc2\xbc" /* 找不到该记录 */;
 
 // A stored 编号 as a row's item value: integers keep their low 32 bits (a byte and a
