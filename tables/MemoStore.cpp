@@ -478,8 +478,6 @@ Failure MemoStore::writeHeader(HeaderState& state) {
                                                           : failureOf(file_->error());
 }
 
-Failure MemoStore::freeChain(int32_t first) { return freeChains({first}); }
-
 // One header update for all the chains: a purge lets go of many at once.
 Failure MemoStore::freeChains(const std::vector<int32_t>& firsts) {
     int32_t limit = 0;

@@ -167,7 +167,10 @@ std::optional<int32_t> TableRegistry::countWithRetry(RecordTable& t) {
 
 int32_t TableRegistry::recordCount() {
     RecordTable* t = current();
-    if (!t) return fail(Failure::NoCurrentTable);
+    if (!t) {
+        setFailure(Failure::NoCurrentTable);
+        return 0;
+    }
     auto count = countWithRetry(*t);
     if (!count) return 0;
     clearFailure();
