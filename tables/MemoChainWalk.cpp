@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "tables/LockProtocol.h"
+
 namespace veskaro::tables {
 
 using namespace format;
 
 int32_t chainBlockLimit(int32_t blockCount, int64_t fileLength) {
     if (fileLength < 0 || blockCount < 0) return 0;
-    return int32_t(std::min<int64_t>({blockCount, fileLength / kBlockSize, kMaxMemoBlocks}));
+    return int32_t(std::min<int64_t>({blockCount, fileLength / kBlockSize, locking::kMaxMemoBlocks}));
 }
 
 ChainVerdict walkMemoChain(int32_t first, int32_t limit, const ReadBlockHeader& read,

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "tables/MemoBlockBatch.h"
+#include "tables/LockProtocol.h"
 #include "tables/MemoChainWalk.h"
 #include "tables/TableFormat.h"
 
@@ -68,9 +69,9 @@ Failure MemoStore::readChainBlockByBlock(int32_t first, std::string& value) {
     uint8_t block[kBlockSize];
     int32_t held = 0;
     const ChainVerdict verdict = walkMemoChain(first, limit, [&](int32_t b, BlockHeader& h) {
-        Failure f = locks_.acquire(blockOffset(b));
+        Failure f = locks_.acquire(locking::blockByte(b));
         if (f != Failure::None) return f;
-        if (held) locks_.release(blockOffset(held));
+        if (held) locks_.release(locking::blockByte(held));
         held = b;
         if (file_->readAt(blockOffset(b), block, kBlockSize) != int64_t(kBlockSize)) {
             return Failure::MemoAccessFailed;
@@ -82,7 +83,7 @@ Failure MemoStore::readChainBlockByBlock(int32_t first, std::string& value) {
         }
         return Failure::None;
     });
-    if (held) locks_.release(blockOffset(held));
+    if (held) locks_.release(locking::blockByte(held));
     if (verdict.sound()) return Failure::None;
     value.clear();
     return faultFailure(verdict);
@@ -174,10 +175,10 @@ std::vector<ChainValue> MemoStore::readChains(const std::vector<int32_t>& firsts
 }
 
 Failure MemoStore::readBlockHeader(int32_t block, uint8_t (&bytes)[12]) {
-    Failure f = locks_.acquire(blockOffset(block));
+    Failure f = locks_.acquire(locking::blockByte(block));
     if (f != Failure::None) return f;
     int64_t got = file_->readAt(blockOffset(block), bytes, kBlockHeaderSize);
-    locks_.release(blockOffset(block));
+    locks_.release(locking::blockByte(block));
     return got == int64_t(kBlockHeaderSize) ? Failure::None : Failure::MemoAccessFailed;
 }
 
@@ -219,7 +220,7 @@ Failure MemoStore::faultFailure(const ChainVerdict& verdict) {
 
 Failure MemoStore::loadHeader(HeaderState& state) {
     if (state.loaded) return Failure::None;
-    Failure f = locks_.acquire(0);
+    Failure f = locks_.acquire(locking::kMemoHeaderByte);
     if (f != Failure::None) return f;
     state.loaded = true;  // from here on the header lock is held
     if (file_->readAt(0, state.raw, kMemoHeaderSize) != int64_t(kMemoHeaderSize)) {
@@ -228,7 +229,7 @@ Failure MemoStore::loadHeader(HeaderState& state) {
     bool signatureOk = false;
     state.header = decodeMemoHeader(state.raw, signatureOk);
     const MemoHeader& h = state.header;
-    if (!signatureOk || h.blockCount < 1 || h.blockCount > kMaxMemoBlocks || h.freeCount < 0 ||
+    if (!signatureOk || h.blockCount < 1 || h.blockCount > locking::kMaxMemoBlocks || h.freeCount < 0 ||
         h.freeCount >= h.blockCount || h.freeHead < 0 || h.freeHead >= h.blockCount) {
         return Failure::MemoAccessFailed;
     }
@@ -238,7 +239,7 @@ Failure MemoStore::loadHeader(HeaderState& state) {
 Failure MemoStore::readHeader(MemoHeader& header) {
     HeaderState state;
     Failure f = loadHeader(state);
-    if (state.loaded) locks_.release(0);
+    if (state.loaded) locks_.release(locking::kMemoHeaderByte);
     if (f == Failure::None) header = state.header;
     return f;
 }
@@ -261,7 +262,7 @@ Failure MemoStore::takeBlock(HeaderState& state, int32_t& block) {
             return Failure::None;
         }
     }
-    if (h.blockCount >= kMaxMemoBlocks) return Failure::MemoAccessFailed;
+    if (h.blockCount >= locking::kMaxMemoBlocks) return Failure::MemoAccessFailed;
     block = h.blockCount++;
     return Failure::None;
 }
@@ -270,10 +271,10 @@ Failure MemoStore::writeBlock(int32_t block, int32_t prev, int32_t next, std::st
     uint8_t bytes[kBlockSize] = {};
     encodeBlockHeader({prev, next, int32_t(data.size())}, bytes);
     if (!data.empty()) std::memcpy(bytes + kBlockHeaderSize, data.data(), data.size());
-    Failure f = locks_.acquire(blockOffset(block));
+    Failure f = locks_.acquire(locking::blockByte(block));
     if (f != Failure::None) return f;
     bool ok = file_->writeAt(blockOffset(block), bytes, kBlockSize);
-    locks_.release(blockOffset(block));
+    locks_.release(locking::blockByte(block));
     return ok ? Failure::None : failureOf(file_->error());
 }
 
@@ -283,8 +284,8 @@ Failure MemoStore::writeEmptyBlocks(std::vector<std::pair<int32_t, BlockHeader>>
     if (blocks.empty()) return Failure::None;
     std::sort(blocks.begin(), blocks.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    const bool covered = locks_.acquireCover(blockOffset(blocks.front().first),
-                                             blockOffset(blocks.back().first) + 1) == Failure::None;
+    const bool covered =
+        locks_.acquireCover(locking::blockRun(blocks.front().first, blocks.back().first)) == Failure::None;
     Failure f = Failure::None;
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < blocks.size() && f == Failure::None;) {
@@ -313,10 +314,10 @@ Failure MemoStore::writeEmptyBlocks(std::vector<std::pair<int32_t, BlockHeader>>
 Failure MemoStore::patchBlockLink(int32_t block, uint32_t at, int32_t value) {
     uint8_t bytes[4];
     storeI32(bytes, value);
-    Failure f = locks_.acquire(blockOffset(block));
+    Failure f = locks_.acquire(locking::blockByte(block));
     if (f != Failure::None) return f;
     bool ok = file_->writeAt(blockOffset(block) + at, bytes, 4);
-    locks_.release(blockOffset(block));
+    locks_.release(locking::blockByte(block));
     return ok ? Failure::None : failureOf(file_->error());
 }
 
@@ -344,7 +345,7 @@ Failure MemoStore::freeBlocks(HeaderState& state, const std::vector<int32_t>& bl
 
 Failure MemoStore::readBlockHeaders(int32_t from, int32_t to, std::vector<BlockHeader>& headers) {
     headers.assign(size_t(to - from + 1), BlockHeader{});
-    if (Failure f = locks_.acquireCover(blockOffset(from), blockOffset(to) + 1); f != Failure::None) {
+    if (Failure f = locks_.acquireCover(locking::blockRun(from, to)); f != Failure::None) {
         return f;
     }
     std::vector<uint8_t> bytes(headers.size() * kBlockSize);
@@ -467,7 +468,7 @@ Failure MemoStore::writeChain(std::string_view value, int32_t oldFirst, int32_t&
             f = writeHeader(state);
         }
     }
-    if (state.loaded) locks_.release(0);
+    if (state.loaded) locks_.release(locking::kMemoHeaderByte);
     if (f == Failure::None) newFirst = pieces ? picked.front() : 0;
     return f;
 }
@@ -503,7 +504,7 @@ Failure MemoStore::freeChains(const std::vector<int32_t>& firsts) {
         f = std::find(blocks.begin(), blocks.end(), last) != blocks.end() ? trimTail(state)
                                                                             : writeHeader(state);
     }
-    if (state.loaded) locks_.release(0);
+    if (state.loaded) locks_.release(locking::kMemoHeaderByte);
     return f;
 }
 
