@@ -78,7 +78,7 @@ Failure MemoStore::readChainBlockByBlock(int32_t first, std::string& value) {
         }
         h = decodeBlockHeader(block);
         // Taken before the walk judges the block; a chain found damaged gives nothing.
-        if (h.dataLength > 0 && h.dataLength <= int32_t(kBlockData)) {
+        if (holdsData(h)) {
             value.append(reinterpret_cast<const char*>(block + kBlockHeaderSize), h.dataLength);
         }
         return Failure::None;
@@ -95,19 +95,23 @@ void MemoStore::gatherChains(MemoBlockBatch& batch, const std::vector<int32_t>& 
     // leave them are read in the next round, until every chain ends or meets a block
     // that could not be read.
     std::vector<int32_t> next(firsts);
+    std::vector<int32_t> prev(firsts.size(), 0);
     std::vector<int32_t> steps(firsts.size(), 0);
     for (;;) {
         std::vector<int32_t> wanted;
         for (size_t i = 0; i < next.size(); ++i) {
             int32_t& b = next[i];
-            while (b > 0 && b < limit && steps[i] < limit) {
+            while (blockInRange(b, limit) && steps[i] < limit) {
                 const uint8_t* bytes = batch.block(b);
                 if (!bytes) break;
                 const BlockHeader h = decodeBlockHeader(bytes);
                 ++steps[i];
-                b = h.dataLength > 0 && h.dataLength <= int32_t(kBlockData) ? h.next : 0;
+                // A chain is not followed past a step the walk will refuse.
+                const int32_t at = b;
+                b = judgeChainStep(at, prev[i], h, limit) == ChainFault::None ? h.next : 0;
+                prev[i] = at;
             }
-            if (b > 0 && b < limit && steps[i] < limit && !batch.asked(b)) wanted.push_back(b);
+            if (blockInRange(b, limit) && steps[i] < limit && !batch.asked(b)) wanted.push_back(b);
         }
         if (wanted.empty()) return;
         batch.load(std::move(wanted), limit);
@@ -134,7 +138,7 @@ ChainVerdict MemoStore::walkBatched(const MemoBlockBatch& batch, int32_t first, 
                 return Failure::LockConflict;
             }
             h = decodeBlockHeader(bytes);
-            if (w->value && h.dataLength > 0 && h.dataLength <= int32_t(kBlockData)) {
+            if (w->value && holdsData(h)) {
                 w->value->append(reinterpret_cast<const char*>(bytes + kBlockHeaderSize),
                                  size_t(h.dataLength));
             }
@@ -229,8 +233,8 @@ Failure MemoStore::loadHeader(HeaderState& state) {
     bool signatureOk = false;
     state.header = decodeMemoHeader(state.raw, signatureOk);
     const MemoHeader& h = state.header;
-    if (!signatureOk || h.blockCount < 1 || h.blockCount > locking::kMaxMemoBlocks || h.freeCount < 0 ||
-        h.freeCount >= h.blockCount || h.freeHead < 0 || h.freeHead >= h.blockCount) {
+    // A writer also needs every block under the whole-file lock.
+    if (!signatureOk || !memoHeaderSound(h) || h.blockCount > locking::kMaxMemoBlocks) {
         return Failure::MemoAccessFailed;
     }
     return Failure::None;
@@ -254,7 +258,7 @@ Failure MemoStore::takeBlock(HeaderState& state, int32_t& block) {
         if (f != Failure::None) return f;
         BlockHeader fh = decodeBlockHeader(bytes);
         // Only a block that looks free is taken; otherwise the list is left alone.
-        if (fh.dataLength == 0 && fh.next >= 0 && fh.next < h.blockCount &&
+        if (isFree(fh) && (fh.next == 0 || blockInRange(fh.next, h.blockCount)) &&
             fh.next != h.freeHead) {
             block = h.freeHead;
             h.freeHead = fh.next;
@@ -376,7 +380,7 @@ Failure MemoStore::trimTail(HeaderState& state) {
         }
         for (int32_t j = keep; j >= lowest && !dataMet; --j) {
             const BlockHeader& bh = headers[size_t(j - lowest)];
-            dataMet = bh.dataLength != 0;
+            dataMet = !isFree(bh);
             if (!dataMet) {
                 tail[j] = bh;
                 keep = j - 1;
@@ -393,7 +397,7 @@ Failure MemoStore::trimTail(HeaderState& state) {
     auto setNext = [&](int32_t b, int32_t v) {
         if (auto it = tail.find(b); it != tail.end()) it->second.next = v; else staying[b].next = v;
     };
-    auto inFile = [&](int32_t b) { return b >= 1 && b < h.blockCount; };
+    auto inFile = [&](int32_t b) { return blockInRange(b, h.blockCount); };
     for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
         const int32_t j = it->first;
         const BlockHeader bh = it->second;
