@@ -36,8 +36,10 @@ inline constexpr uint64_t recordByte(uint64_t dataStart, int32_t recordSize, int
     return dataStart + uint64_t(index) * uint64_t(recordSize);
 }
 // Records [first, first + n), n at least 1.
-inline constexpr ByteRange recordRun(uint64_t dataStart, int32_t recordSize, int32_t first, int32_t n) {
-    return {recordByte(dataStart, recordSize, first), recordByte(dataStart, recordSize, first + n - 1) + 1};
+inline constexpr ByteRange recordRun(uint64_t dataStart, int32_t recordSize, int32_t first,
+                                     int32_t n) {
+    return {recordByte(dataStart, recordSize, first),
+            recordByte(dataStart, recordSize, first + n - 1) + 1};
 }
 
 inline constexpr uint64_t kMemoHeaderByte = 0;
@@ -57,7 +59,9 @@ inline constexpr int32_t kMaxMemoBlocks = int32_t(kWholeFile.end / format::kBloc
 inline constexpr uint32_t kRetryPauseBaseMs = 20;
 inline constexpr uint32_t kRetryPauseSpreadMs = 20;
 inline constexpr uint32_t kLongestRetryPauseMs = kRetryPauseBaseMs + kRetryPauseSpreadMs - 1;
-inline uint32_t retryPauseMs(uint32_t tickMs) { return kRetryPauseBaseMs + tickMs % kRetryPauseSpreadMs; }
+inline uint32_t retryPauseMs(uint32_t tickMs) {
+    return kRetryPauseBaseMs + tickMs % kRetryPauseSpreadMs;
+}
 
 // How long reading the record count waits for the table header lock.
 inline constexpr uint32_t kHeaderRetryMs = 2000;

@@ -10,7 +10,8 @@ using namespace format;
 
 int32_t chainBlockLimit(int32_t blockCount, int64_t fileLength) {
     if (fileLength < 0 || blockCount < 0) return 0;
-    return int32_t(std::min<int64_t>({blockCount, fileLength / kBlockSize, locking::kMaxMemoBlocks}));
+    return int32_t(
+        std::min<int64_t>({blockCount, fileLength / kBlockSize, locking::kMaxMemoBlocks}));
 }
 
 ChainFault judgeChainStep(int32_t block, int32_t prev, const BlockHeader& h, int32_t limit) {

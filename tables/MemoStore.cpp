@@ -288,8 +288,8 @@ Failure MemoStore::writeEmptyBlocks(std::vector<std::pair<int32_t, BlockHeader>>
     if (blocks.empty()) return Failure::None;
     std::sort(blocks.begin(), blocks.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    const bool covered =
-        locks_.acquireCover(locking::blockRun(blocks.front().first, blocks.back().first)) == Failure::None;
+    const bool covered = locks_.acquireCover(locking::blockRun(
+                             blocks.front().first, blocks.back().first)) == Failure::None;
     Failure f = Failure::None;
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < blocks.size() && f == Failure::None;) {

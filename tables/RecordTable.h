@@ -50,7 +50,9 @@ public:
     // First field whose name matches, ignoring letter case.
     std::optional<size_t> fieldIndex(std::string_view name) const;
 
-    Failure lockHeader(uint32_t retryMs = 0) { return locks_.acquire(locking::kTableHeaderByte, retryMs); }
+    Failure lockHeader(uint32_t retryMs = 0) {
+        return locks_.acquire(locking::kTableHeaderByte, retryMs);
+    }
     void unlockHeader() { locks_.release(locking::kTableHeaderByte); }
     Failure lockRecord(int32_t index) { return locks_.acquire(recordLockByte(index)); }
     void unlockRecord(int32_t index) { locks_.release(recordLockByte(index)); }
