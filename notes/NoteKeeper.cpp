@@ -24,6 +24,7 @@ constexpr const char* kSaved = "\xb1\xa3\xb4\xe6\xb3\xc9\xb9\xa6" /* 保存成�
 constexpr const char* kSaveFailed = "\xb1\xa3\xb4\xe6\xca\xa7\xb0\xdc" /* 保存失败 */;
 constexpr const char* kReadFailed = "\xb6\xc1\xc8\xa1\xca\xa7\xb0\xdc" /* 读取失败 */;
 using tables::schema::kNoteField;
+using tables::schema::kNoteFile;
 using tables::schema::kWxidField;
 
 std::string textOf(const ui::Value& v) {
@@ -44,7 +45,7 @@ bool NoteKeeper::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables
         // A load started by a tick under an earlier start-up message box may be using
         // the registry that this open grows.
         ui::TableTurn turn = ui::takeTablesOnUiThread(layer, tables);
-        opened = tables.open(runDir + platform::kDirectorySeparator + tables::schema::kNoteFile, "mark");
+        opened = tables.open(runDir + platform::kDirectorySeparator + kNoteFile, "mark");
     }
     if (opened == 1) return true;
     layer.messageBox(kOpenFailed, ui::kMessageTitle);

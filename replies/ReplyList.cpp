@@ -13,6 +13,7 @@ namespace veskaro::replies {
 namespace {
 
 namespace names = ui::names;
+using tables::schema::kReplyFile;
 constexpr const char* kListFailed = "\xb6\xc1\xc8\xa1\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xa7\xb0\xdc" /* 读取常用回复失败 */;
 constexpr const char* kOpenFailed = "\xb4\xf2\xbf\xaa\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开常用回复数据库失败 */;
 
@@ -31,7 +32,7 @@ bool ReplyList::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
         // A note load started by a tick under a start-up message box may be using the
         // registry that this open grows.
         ui::TableTurn turn = ui::takeTablesOnUiThread(layer, tables);
-        opened = tables.open(runDir + platform::kDirectorySeparator + tables::schema::kReplyFile, kReplyAlias);
+        opened = tables.open(runDir + platform::kDirectorySeparator + kReplyFile, kReplyAlias);
     }
     if (opened != 1) {
         layer.messageBox(kOpenFailed, ui::kMessageTitle);
