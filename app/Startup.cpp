@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "ui/MessageTitle.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "notes/NoteKeeper.h"
@@ -13,7 +14,6 @@ namespace veskaro::app {
 namespace {
 
 constexpr const char* kMainWindowFailed = "\xb4\xb4\xbd\xa8\xd6\xf7\xb4\xb0\xbf\xda\xca\xa7\xb0\xdc" /* 创建主窗口失败 */;
-constexpr const char* kTitle = "\xcc\xe1\xca\xbe" /* 提示 */;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
     layer.bind(ui::names::kMainWindow, ui::names::kAddButton, ui::Event::Clicked,
                [&layer] { replies::ReplyEditor::openForAdd(layer); });
     if (!layer.load(ui::mainWindowForm())) {
-        layer.messageBox(kMainWindowFailed, kTitle);
+        layer.messageBox(kMainWindowFailed, ui::kMessageTitle);
         return -1;
     }
     return layer.run();

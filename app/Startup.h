@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/ProcessEnder.h"
 #include "ui/WindowLayer.h"
 #include "notes/NoteKeeper.h"
 #include "replies/Replies.h"
@@ -21,7 +22,7 @@ struct CreationSeams {
     std::function<void()> resolveProbe;
     std::function<void()> fillReplyList;
     std::function<void()> tick;
-    std::function<void(int)> endProcess;
+    ui::ProcessEnder endProcess;
 };
 
 // The creation handler: resolve the client probe, open the note table, open the reply

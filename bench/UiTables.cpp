@@ -11,12 +11,12 @@
 #include "platform/File.h"
 #include "replies/ReplyTable.h"
 #include "tables/Failure.h"
+#include "tables/Schema.h"
 #include "tables/TableFiles.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::bench::uirig {
 
-using tables::FieldKind;
 using tables::FieldValue;
 
 namespace {
@@ -79,7 +79,7 @@ const NoteTable& noteTable(int32_t count) {
     auto found = made.find(count);
     if (found != made.end()) return found->second;
     NoteTable t{tempDir() + "/notes_" + std::to_string(count) + ".edb", noteWxid(count - 1), noteText(count - 1)};
-    createOrDie(t.path, {{kWxidField, FieldKind::Text, 40}, {kNoteField, FieldKind::Memo, 0}});
+    createOrDie(t.path, tables::schema::noteFields());
     tables::TableRegistry reg(platform::nativeFileSystem(), platform::systemClock());
     openOrDie(reg, t.path, "mark");
     for (int32_t i = 0; i < count; ++i) {
@@ -95,9 +95,7 @@ const std::string& replyTable(int32_t count) {
     auto found = made.find(count);
     if (found != made.end()) return found->second;
     const std::string path = tempDir() + "/replies_" + std::to_string(count) + ".edb";
-    createOrDie(path, {{replies::kNumberField, FieldKind::Double, 0},
-                       {replies::kCategoryField, FieldKind::Memo, 0},
-                       {replies::kBodyField, FieldKind::Memo, 0}});
+    createOrDie(path, tables::schema::replyFields());
     tables::TableRegistry reg(platform::nativeFileSystem(), platform::systemClock());
     openOrDie(reg, path, replies::kReplyAlias);
     for (int32_t i = 0; i < count; ++i) {

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "bench/SampleReplies.h"
+#include "tables/Schema.h"
 
 namespace veskaro::bench::uirig {
 
-// CP936 field names.
-inline constexpr const char* kWxidField = "\xd3\xc3\xbb\xa7WXID" /* 用户WXID */;
-inline constexpr const char* kNoteField = "\xb1\xe3\xc7\xa9" /* 便签 */;
+using tables::schema::kNoteField;
+using tables::schema::kWxidField;
 
 // A note table (用户WXID text(40), 便签 memo) with distinct ids.
 struct NoteTable {

@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "ui/DataError.h"
+#include "ui/MessageTitle.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
+#include "tables/Schema.h"
 
 namespace veskaro::notes {
 
@@ -15,16 +17,15 @@ namespace {
 namespace names = ui::names;
 using ui::Property;
 
-constexpr const char* kTableFile = "\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2.edb" /* 用户备注.edb */;
 constexpr const char* kOpenFailed = "\xb4\xf2\xbf\xaa\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开用户备注数据库失败 */;
-constexpr const char* kTitle = "\xcc\xe1\xca\xbe" /* 提示 */;
 constexpr const char* kSaveFailedTitle = "\xcc\xe1\xd0\xd1" /* 提醒 */;
 constexpr const char* kUnsaved = "\xce\xb4\xb1\xa3\xb4\xe6" /* 未保存 */;
 constexpr const char* kSaved = "\xb1\xa3\xb4\xe6\xb3\xc9\xb9\xa6" /* 保存成功 */;
 constexpr const char* kSaveFailed = "\xb1\xa3\xb4\xe6\xca\xa7\xb0\xdc" /* 保存失败 */;
 constexpr const char* kReadFailed = "\xb6\xc1\xc8\xa1\xca\xa7\xb0\xdc" /* 读取失败 */;
-constexpr const char* kWxidField = "\xd3\xc3\xbb\xa7WXID" /* 用户WXID */;
-constexpr const char* kNoteField = "\xb1\xe3\xc7\xa9" /* 便签 */;
+using tables::schema::kNoteField;
+using tables::schema::kNoteFile;
+using tables::schema::kWxidField;
 
 std::string textOf(const ui::Value& v) {
     const std::string* s = std::get_if<std::string>(&v);
@@ -33,7 +34,7 @@ std::string textOf(const ui::Value& v) {
 
 }  // namespace
 
-NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ProcessEnder endProcess,
+NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ui::ProcessEnder endProcess,
                        WorkerStarter startWorker)
     : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)), startWorker_(std::move(startWorker)) {}
 
@@ -44,10 +45,10 @@ bool NoteKeeper::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables
         // A load started by a tick under an earlier start-up message box may be using
         // the registry that this open grows.
         ui::TableTurn turn = ui::takeTablesOnUiThread(layer, tables);
-        opened = tables.open(runDir + platform::kDirectorySeparator + kTableFile, "mark");
+        opened = tables.open(runDir + platform::kDirectorySeparator + kNoteFile, "mark");
     }
     if (opened == 1) return true;
-    layer.messageBox(kOpenFailed, kTitle);
+    layer.messageBox(kOpenFailed, ui::kMessageTitle);
     return false;
 }
 

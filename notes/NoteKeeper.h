@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/ProcessEnder.h"
 #include "ui/TableTurn.h"
 #include "ui/WindowLayer.h"
 #include "tables/CheckedReads.h"
@@ -28,9 +29,8 @@ class NoteKeeper {
 public:
     // Runs a job on a new thread that nobody joins; false when no thread can be made.
     using WorkerStarter = std::function<bool(std::function<void()> job)>;
-    using ProcessEnder = std::function<void(int exitCode)>;
 
-    NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ProcessEnder endProcess,
+    NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ui::ProcessEnder endProcess,
                WorkerStarter startWorker = detachedThread);
 
     // Opens the note table beside the program under the alias "mark"; when it cannot be
@@ -76,7 +76,7 @@ private:
 
     ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
-    ProcessEnder endProcess_;
+    ui::ProcessEnder endProcess_;
     WorkerStarter startWorker_;
     std::atomic<uint64_t> loads_{0};  // loads started; only the latest fills the box
     uint64_t failedLoad_ = 0;         // UI thread: the load that failed, when it is the latest

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/MessageTitle.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
@@ -77,8 +78,8 @@ void ReplyEditor::change(int32_t number, const std::string& category, const std:
     }
     if (found == Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     // A search that a lock or read ended found nothing out: the record may well be there.
-    if (found == Found::No) return layer_.messageBox(kNotFound, kTitle);
-    layer_.messageBox(changed ? kChanged : kChangeFailed, kTitle);
+    if (found == Found::No) return layer_.messageBox(kNotFound, ui::kMessageTitle);
+    layer_.messageBox(changed ? kChanged : kChangeFailed, ui::kMessageTitle);
 }
 
 tables::Found ReplyEditor::nextNumber(std::optional<double>& number) {
@@ -113,8 +114,8 @@ void ReplyEditor::add(const std::string& category, const std::string& body) {
         }
     }
     if (scanned == tables::Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
-    if (!added) return layer_.messageBox(kAddFailed, kTitle);
-    layer_.messageBox(kAdded, kTitle);
+    if (!added) return layer_.messageBox(kAddFailed, ui::kMessageTitle);
+    layer_.messageBox(kAdded, ui::kMessageTitle);
     // Ready for the next reply of the same category.
     layer_.set(names::kReplyEditor, names::kEditorBody, ui::Property::Text, std::string());
 }

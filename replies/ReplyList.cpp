@@ -1,17 +1,19 @@
 #include "replies/ReplyList.h"
 
+#include "ui/MessageTitle.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
 #include "platform/Cp936.h"
 #include "replies/ReplyTable.h"
 #include "tables/CheckedReads.h"
+#include "tables/Schema.h"
 
 namespace veskaro::replies {
 
 namespace {
 
 namespace names = ui::names;
-constexpr const char* kTableFile = "\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4.edb" /* 常用回复.edb */;
+using tables::schema::kReplyFile;
 constexpr const char* kListFailed = "\xb6\xc1\xc8\xa1\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xa7\xb0\xdc" /* 读取常用回复失败 */;
 constexpr const char* kOpenFailed = "\xb4\xf2\xbf\xaa\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开常用回复数据库失败 */;
 
@@ -30,10 +32,10 @@ bool ReplyList::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
         // A note load started by a tick under a start-up message box may be using the
         // registry that this open grows.
         ui::TableTurn turn = ui::takeTablesOnUiThread(layer, tables);
-        opened = tables.open(runDir + platform::kDirectorySeparator + kTableFile, kReplyAlias);
+        opened = tables.open(runDir + platform::kDirectorySeparator + kReplyFile, kReplyAlias);
     }
     if (opened != 1) {
-        layer.messageBox(kOpenFailed, kTitle);
+        layer.messageBox(kOpenFailed, ui::kMessageTitle);
         return false;
     }
     if (fill) fill();
@@ -50,7 +52,7 @@ void ReplyList::fill() {
     if (outcome == tables::Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     if (outcome == tables::Found::Failed) {
         // The rows of the last fill stay: a list cut short by a lock would look whole.
-        layer_.messageBox(kListFailed, kTitle);
+        layer_.messageBox(kListFailed, ui::kMessageTitle);
         return;
     }
     // Drawing waits until every row is in: a long list fills without flicker.

@@ -1,5 +1,6 @@
 #include "replies/ReplyMenu.h"
 
+#include "ui/MessageTitle.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
 #include "replies/ReplyTable.h"
@@ -45,8 +46,8 @@ void ReplyMenu::deleteReply() {
     }
     if (found == Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     // A search that a lock or read ended found nothing out: the record may well be there.
-    if (found == Found::No) return layer_.messageBox(kNotFound, kTitle);
-    layer_.messageBox(deleted ? kDeleted : kDeleteFailed, kTitle);
+    if (found == Found::No) return layer_.messageBox(kNotFound, ui::kMessageTitle);
+    layer_.messageBox(deleted ? kDeleted : kDeleteFailed, ui::kMessageTitle);
 }
 
 }  // namespace veskaro::replies

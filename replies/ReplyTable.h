@@ -1,5 +1,5 @@
-// The reply table "reply" as the reply components read it: its field names and texts,
-// and the conversions of the number 编号.
+// The reply table "reply" as the reply components read it: its field names (those of
+// the schema), its texts and the conversions of the number 编号.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +10,15 @@
 
 #include "tables/CheckedReads.h"
 #include "tables/FieldValue.h"
+#include "tables/Schema.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::replies {
 
 inline constexpr const char* kReplyAlias = "reply";
-inline constexpr const char* kNumberField = "\xb1\xe0\xba\xc5" /* 编号 */;
-inline constexpr const char* kCategoryField = "\xb7\xd6\xc0\xe0" /* 分类 */;
-inline constexpr const char* kBodyField = "\xd5\xfd\xce\xc4" /* 正文 */;
-inline constexpr const char* kTitle = "\xcc\xe1\xca\xbe" /* 提示 */;
+using tables::schema::kBodyField;
+using tables::schema::kCategoryField;
+using tables::schema::kNumberField;
 inline constexpr const char* kNotFound = "\xd5\xd2\xb2\xbb\xb5\xbd\xb8\xc3\xbc\xc7\xc2\xbc" /* 找不到该记录 */;
 
 // A stored 编号 as a row's item value: integers keep their low 32 bits (a byte and a

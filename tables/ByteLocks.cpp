@@ -72,7 +72,7 @@ Failure ByteLocks::acquire(uint64_t offset, uint32_t retryMs) {
             return f;
         }
         if (f != Failure::LockConflict || uint32_t(clock_.tickMs() - start) >= retryMs) return f;
-        clock_.sleepMs(20 + clock_.tickMs() % 20);
+        clock_.sleepMs(locking::retryPauseMs(clock_.tickMs()));
     }
 }
 
@@ -121,7 +121,7 @@ Failure ByteLocks::acquireCover(uint64_t begin, uint64_t end) {
     return Failure::None;
 }
 
-Failure ByteLocks::acquireWholeFile() { return acquireCover(0, format::kWholeFileLockLength); }
+Failure ByteLocks::acquireWholeFile() { return acquireCover(locking::kWholeFile); }
 
 Failure ByteLocks::releaseCover() {
     if (covers_.empty()) return Failure::UnlockFailed;

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "tables/Failure.h"
+#include "tables/LockProtocol.h"
 
 namespace veskaro::tables {
 
@@ -21,7 +22,8 @@ public:
     ByteLocks(platform::File& file, platform::Clock& clock) : file_(file), clock_(clock) {}
     ~ByteLocks();
 
-    // Locks one byte. A refused lock is retried every 20 to 39 ms while retryMs runs.
+    // Locks one byte. A refused lock is tried again after locking::retryPauseMs while
+    // retryMs runs.
     Failure acquire(uint64_t offset, uint32_t retryMs = 0);
     // Releases one hold; UnlockFailed when the byte is not held.
     Failure release(uint64_t offset);
@@ -29,6 +31,7 @@ public:
     // A covering lock over [begin, end), not retried. Covering locks are released in the
     // reverse order of their taking.
     Failure acquireCover(uint64_t begin, uint64_t end);
+    Failure acquireCover(locking::ByteRange range) { return acquireCover(range.begin, range.end); }
     Failure releaseCover();
     Failure acquireWholeFile();
     Failure releaseWholeFile() { return releaseCover(); }

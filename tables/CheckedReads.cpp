@@ -36,19 +36,6 @@ std::optional<FieldValue> readFieldChecked(TableRegistry& tables, std::string_vi
     return value;
 }
 
-std::optional<bool> isAfterLastChecked(TableRegistry& tables) {
-    const bool after = tables.isAfterLast();
-    if (failed()) return std::nullopt;
-    return after;
-}
-
-std::optional<bool> skipChecked(TableRegistry& tables) {
-    if (tables.skip(1)) return true;
-    // Skipping from after the last record is the end of a walk, not a failure.
-    if (lastFailure().code == Failure::AfterLast) return false;
-    return std::nullopt;
-}
-
 Found walkChecked(TableRegistry& tables, const std::function<Found()>& visit) {
     Found stop = Found::Yes;
     FailureReason stopReason;

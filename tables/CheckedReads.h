@@ -21,13 +21,6 @@ Found findChecked(TableRegistry& tables, const std::function<Found()>& predicate
 // readField; nullopt when the field could not be read.
 std::optional<FieldValue> readFieldChecked(TableRegistry& tables, std::string_view name);
 
-// isAfterLast; nullopt when the record count could not be read.
-std::optional<bool> isAfterLastChecked(TableRegistry& tables);
-
-// skip(1) in a walk: false at the end of the table, nullopt when the count could not be
-// read.
-std::optional<bool> skipChecked(TableRegistry& tables);
-
 // Visits each record from the cursor to the last (TableRegistry::walk). Yes once every
 // record was visited; Failed when a count, lock or read failed; otherwise whatever visit
 // returned other than Yes, which ends the walk there.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tables/LockProtocol.h"
 #include "tables/TableFormat.h"
 
 namespace veskaro::tables {
@@ -64,7 +65,7 @@ void MemoBlockBatch::readCluster(int32_t from, int32_t to) {
             if (!block(b)) refused_.insert(b);
         }
     };
-    if (locks_.acquireCover(blockOffset(from), blockOffset(to) + 1) != Failure::None) return refuse();
+    if (locks_.acquireCover(locking::blockRun(from, to)) != Failure::None) return refuse();
     // Every cluster fits one buffer of kClusterBlocks blocks, so buffers are reused.
     std::unique_ptr<uint8_t[]> bytes;
     if (spare_.empty()) {

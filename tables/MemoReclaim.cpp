@@ -64,9 +64,9 @@ bool claimChain(BlockWindow& window, int32_t first, int32_t limit, std::vector<u
 bool freeListExact(BlockWindow& window, const MemoHeader& header, std::vector<uint8_t> owner) {
     int32_t count = 0;
     for (int32_t b = header.freeHead; b != 0; ++count) {
-        if (b < 1 || size_t(b) >= owner.size() || owner[size_t(b)] != kUnclaimed) return false;
+        if (!blockInRange(b, header.blockCount) || owner[size_t(b)] != kUnclaimed) return false;
         BlockHeader h;
-        if (!window.header(b, h) || h.dataLength != 0) return false;
+        if (!window.header(b, h) || !isFree(h)) return false;
         owner[size_t(b)] = kOnFreeList;
         b = h.next;
     }
@@ -83,7 +83,7 @@ bool firstBlocksAccountForAll(BlockWindow& window, const MemoHeader& header, int
                               const std::vector<int32_t>& firsts, std::vector<uint8_t>& owner) {
     for (int32_t b : firsts) {
         if (b == 0) continue;
-        if (b < 1 || b >= limit || owner[size_t(b)] != kUnclaimed) return false;
+        if (!blockInRange(b, limit) || owner[size_t(b)] != kUnclaimed) return false;
         owner[size_t(b)] = kInChain;
     }
     return freeListExact(window, header, owner);

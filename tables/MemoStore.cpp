@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "tables/MemoBlockBatch.h"
+#include "tables/LockProtocol.h"
 #include "tables/MemoChainWalk.h"
 #include "tables/TableFormat.h"
 
@@ -68,21 +69,21 @@ Failure MemoStore::readChainBlockByBlock(int32_t first, std::string& value) {
     uint8_t block[kBlockSize];
     int32_t held = 0;
     const ChainVerdict verdict = walkMemoChain(first, limit, [&](int32_t b, BlockHeader& h) {
-        Failure f = locks_.acquire(blockOffset(b));
+        Failure f = locks_.acquire(locking::blockByte(b));
         if (f != Failure::None) return f;
-        if (held) locks_.release(blockOffset(held));
+        if (held) locks_.release(locking::blockByte(held));
         held = b;
         if (file_->readAt(blockOffset(b), block, kBlockSize) != int64_t(kBlockSize)) {
             return Failure::MemoAccessFailed;
         }
         h = decodeBlockHeader(block);
         // Taken before the walk judges the block; a chain found damaged gives nothing.
-        if (h.dataLength > 0 && h.dataLength <= int32_t(kBlockData)) {
+        if (holdsData(h)) {
             value.append(reinterpret_cast<const char*>(block + kBlockHeaderSize), h.dataLength);
         }
         return Failure::None;
     });
-    if (held) locks_.release(blockOffset(held));
+    if (held) locks_.release(locking::blockByte(held));
     if (verdict.sound()) return Failure::None;
     value.clear();
     return faultFailure(verdict);
@@ -94,19 +95,23 @@ void MemoStore::gatherChains(MemoBlockBatch& batch, const std::vector<int32_t>& 
     // leave them are read in the next round, until every chain ends or meets a block
     // that could not be read.
     std::vector<int32_t> next(firsts);
+    std::vector<int32_t> prev(firsts.size(), 0);
     std::vector<int32_t> steps(firsts.size(), 0);
     for (;;) {
         std::vector<int32_t> wanted;
         for (size_t i = 0; i < next.size(); ++i) {
             int32_t& b = next[i];
-            while (b > 0 && b < limit && steps[i] < limit) {
+            while (blockInRange(b, limit) && steps[i] < limit) {
                 const uint8_t* bytes = batch.block(b);
                 if (!bytes) break;
                 const BlockHeader h = decodeBlockHeader(bytes);
                 ++steps[i];
-                b = h.dataLength > 0 && h.dataLength <= int32_t(kBlockData) ? h.next : 0;
+                // A chain is not followed past a step the walk will refuse.
+                const int32_t at = b;
+                b = judgeChainStep(at, prev[i], h, limit) == ChainFault::None ? h.next : 0;
+                prev[i] = at;
             }
-            if (b > 0 && b < limit && steps[i] < limit && !batch.asked(b)) wanted.push_back(b);
+            if (blockInRange(b, limit) && steps[i] < limit && !batch.asked(b)) wanted.push_back(b);
         }
         if (wanted.empty()) return;
         batch.load(std::move(wanted), limit);
@@ -133,7 +138,7 @@ ChainVerdict MemoStore::walkBatched(const MemoBlockBatch& batch, int32_t first, 
                 return Failure::LockConflict;
             }
             h = decodeBlockHeader(bytes);
-            if (w->value && h.dataLength > 0 && h.dataLength <= int32_t(kBlockData)) {
+            if (w->value && holdsData(h)) {
                 w->value->append(reinterpret_cast<const char*>(bytes + kBlockHeaderSize),
                                  size_t(h.dataLength));
             }
@@ -174,10 +179,10 @@ std::vector<ChainValue> MemoStore::readChains(const std::vector<int32_t>& firsts
 }
 
 Failure MemoStore::readBlockHeader(int32_t block, uint8_t (&bytes)[12]) {
-    Failure f = locks_.acquire(blockOffset(block));
+    Failure f = locks_.acquire(locking::blockByte(block));
     if (f != Failure::None) return f;
     int64_t got = file_->readAt(blockOffset(block), bytes, kBlockHeaderSize);
-    locks_.release(blockOffset(block));
+    locks_.release(locking::blockByte(block));
     return got == int64_t(kBlockHeaderSize) ? Failure::None : Failure::MemoAccessFailed;
 }
 
@@ -219,7 +224,7 @@ Failure MemoStore::faultFailure(const ChainVerdict& verdict) {
 
 Failure MemoStore::loadHeader(HeaderState& state) {
     if (state.loaded) return Failure::None;
-    Failure f = locks_.acquire(0);
+    Failure f = locks_.acquire(locking::kMemoHeaderByte);
     if (f != Failure::None) return f;
     state.loaded = true;  // from here on the header lock is held
     if (file_->readAt(0, state.raw, kMemoHeaderSize) != int64_t(kMemoHeaderSize)) {
@@ -228,8 +233,8 @@ Failure MemoStore::loadHeader(HeaderState& state) {
     bool signatureOk = false;
     state.header = decodeMemoHeader(state.raw, signatureOk);
     const MemoHeader& h = state.header;
-    if (!signatureOk || h.blockCount < 1 || h.blockCount > kMaxMemoBlocks || h.freeCount < 0 ||
-        h.freeCount >= h.blockCount || h.freeHead < 0 || h.freeHead >= h.blockCount) {
+    // A writer also needs every block under the whole-file lock.
+    if (!signatureOk || !memoHeaderSound(h) || h.blockCount > locking::kMaxMemoBlocks) {
         return Failure::MemoAccessFailed;
     }
     return Failure::None;
@@ -238,7 +243,7 @@ Failure MemoStore::loadHeader(HeaderState& state) {
 Failure MemoStore::readHeader(MemoHeader& header) {
     HeaderState state;
     Failure f = loadHeader(state);
-    if (state.loaded) locks_.release(0);
+    if (state.loaded) locks_.release(locking::kMemoHeaderByte);
     if (f == Failure::None) header = state.header;
     return f;
 }
@@ -253,7 +258,7 @@ Failure MemoStore::takeBlock(HeaderState& state, int32_t& block) {
         if (f != Failure::None) return f;
         BlockHeader fh = decodeBlockHeader(bytes);
         // Only a block that looks free is taken; otherwise the list is left alone.
-        if (fh.dataLength == 0 && fh.next >= 0 && fh.next < h.blockCount &&
+        if (isFree(fh) && (fh.next == 0 || blockInRange(fh.next, h.blockCount)) &&
             fh.next != h.freeHead) {
             block = h.freeHead;
             h.freeHead = fh.next;
@@ -261,7 +266,7 @@ Failure MemoStore::takeBlock(HeaderState& state, int32_t& block) {
             return Failure::None;
         }
     }
-    if (h.blockCount >= kMaxMemoBlocks) return Failure::MemoAccessFailed;
+    if (h.blockCount >= locking::kMaxMemoBlocks) return Failure::MemoAccessFailed;
     block = h.blockCount++;
     return Failure::None;
 }
@@ -270,10 +275,10 @@ Failure MemoStore::writeBlock(int32_t block, int32_t prev, int32_t next, std::st
     uint8_t bytes[kBlockSize] = {};
     encodeBlockHeader({prev, next, int32_t(data.size())}, bytes);
     if (!data.empty()) std::memcpy(bytes + kBlockHeaderSize, data.data(), data.size());
-    Failure f = locks_.acquire(blockOffset(block));
+    Failure f = locks_.acquire(locking::blockByte(block));
     if (f != Failure::None) return f;
     bool ok = file_->writeAt(blockOffset(block), bytes, kBlockSize);
-    locks_.release(blockOffset(block));
+    locks_.release(locking::blockByte(block));
     return ok ? Failure::None : failureOf(file_->error());
 }
 
@@ -283,8 +288,8 @@ Failure MemoStore::writeEmptyBlocks(std::vector<std::pair<int32_t, BlockHeader>>
     if (blocks.empty()) return Failure::None;
     std::sort(blocks.begin(), blocks.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    const bool covered = locks_.acquireCover(blockOffset(blocks.front().first),
-                                             blockOffset(blocks.back().first) + 1) == Failure::None;
+    const bool covered = locks_.acquireCover(locking::blockRun(
+                             blocks.front().first, blocks.back().first)) == Failure::None;
     Failure f = Failure::None;
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i < blocks.size() && f == Failure::None;) {
@@ -313,10 +318,10 @@ Failure MemoStore::writeEmptyBlocks(std::vector<std::pair<int32_t, BlockHeader>>
 Failure MemoStore::patchBlockLink(int32_t block, uint32_t at, int32_t value) {
     uint8_t bytes[4];
     storeI32(bytes, value);
-    Failure f = locks_.acquire(blockOffset(block));
+    Failure f = locks_.acquire(locking::blockByte(block));
     if (f != Failure::None) return f;
     bool ok = file_->writeAt(blockOffset(block) + at, bytes, 4);
-    locks_.release(blockOffset(block));
+    locks_.release(locking::blockByte(block));
     return ok ? Failure::None : failureOf(file_->error());
 }
 
@@ -344,7 +349,7 @@ Failure MemoStore::freeBlocks(HeaderState& state, const std::vector<int32_t>& bl
 
 Failure MemoStore::readBlockHeaders(int32_t from, int32_t to, std::vector<BlockHeader>& headers) {
     headers.assign(size_t(to - from + 1), BlockHeader{});
-    if (Failure f = locks_.acquireCover(blockOffset(from), blockOffset(to) + 1); f != Failure::None) {
+    if (Failure f = locks_.acquireCover(locking::blockRun(from, to)); f != Failure::None) {
         return f;
     }
     std::vector<uint8_t> bytes(headers.size() * kBlockSize);
@@ -375,7 +380,7 @@ Failure MemoStore::trimTail(HeaderState& state) {
         }
         for (int32_t j = keep; j >= lowest && !dataMet; --j) {
             const BlockHeader& bh = headers[size_t(j - lowest)];
-            dataMet = bh.dataLength != 0;
+            dataMet = !isFree(bh);
             if (!dataMet) {
                 tail[j] = bh;
                 keep = j - 1;
@@ -392,7 +397,7 @@ Failure MemoStore::trimTail(HeaderState& state) {
     auto setNext = [&](int32_t b, int32_t v) {
         if (auto it = tail.find(b); it != tail.end()) it->second.next = v; else staying[b].next = v;
     };
-    auto inFile = [&](int32_t b) { return b >= 1 && b < h.blockCount; };
+    auto inFile = [&](int32_t b) { return blockInRange(b, h.blockCount); };
     for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
         const int32_t j = it->first;
         const BlockHeader bh = it->second;
@@ -467,7 +472,7 @@ Failure MemoStore::writeChain(std::string_view value, int32_t oldFirst, int32_t&
             f = writeHeader(state);
         }
     }
-    if (state.loaded) locks_.release(0);
+    if (state.loaded) locks_.release(locking::kMemoHeaderByte);
     if (f == Failure::None) newFirst = pieces ? picked.front() : 0;
     return f;
 }
@@ -477,8 +482,6 @@ Failure MemoStore::writeHeader(HeaderState& state) {
     return file_->writeAt(0, state.raw, kMemoHeaderSize) ? Failure::None
                                                           : failureOf(file_->error());
 }
-
-Failure MemoStore::freeChain(int32_t first) { return freeChains({first}); }
 
 // One header update for all the chains: a purge lets go of many at once.
 Failure MemoStore::freeChains(const std::vector<int32_t>& firsts) {
@@ -505,7 +508,7 @@ Failure MemoStore::freeChains(const std::vector<int32_t>& firsts) {
         f = std::find(blocks.begin(), blocks.end(), last) != blocks.end() ? trimTail(state)
                                                                             : writeHeader(state);
     }
-    if (state.loaded) locks_.release(0);
+    if (state.loaded) locks_.release(locking::kMemoHeaderByte);
     return f;
 }
 

@@ -49,7 +49,8 @@ public:
     // Writes value over the chain that starts at oldFirst, reusing its blocks, then free
     // blocks, then new ones; frees what is left of the old chain and trims a free tail.
     Failure writeChain(std::string_view value, int32_t oldFirst, int32_t& newFirst);
-    Failure freeChain(int32_t first);
+    // Frees the sound chains among firsts that share no block with another, in one
+    // header update, and trims a free tail.
     Failure freeChains(const std::vector<int32_t>& firsts);
     // The header as stored, read under the memo header lock.
     Failure readHeader(MemoHeader& header);

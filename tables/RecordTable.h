@@ -12,6 +12,7 @@
 
 #include "platform/File.h"
 #include "tables/ByteLocks.h"
+#include "tables/LockProtocol.h"
 #include "tables/MemoStore.h"
 #include "tables/RecordRun.h"
 #include "tables/TableFormat.h"
@@ -49,10 +50,16 @@ public:
     // First field whose name matches, ignoring letter case.
     std::optional<size_t> fieldIndex(std::string_view name) const;
 
-    Failure lockHeader(uint32_t retryMs = 0) { return locks_.acquire(format::kCountOffset, retryMs); }
-    void unlockHeader() { locks_.release(format::kCountOffset); }
-    Failure lockRecord(int32_t index) { return locks_.acquire(recordOffset(index)); }
-    void unlockRecord(int32_t index) { locks_.release(recordOffset(index)); }
+    Failure lockHeader(uint32_t retryMs = 0) {
+        return locks_.acquire(locking::kTableHeaderByte, retryMs);
+    }
+    void unlockHeader() { locks_.release(locking::kTableHeaderByte); }
+    Failure lockRecord(int32_t index) { return locks_.acquire(recordLockByte(index)); }
+    void unlockRecord(int32_t index) { locks_.release(recordLockByte(index)); }
+    // Records [first, first + n) under one lock, n at least 1.
+    Failure lockRecordRun(int32_t first, int32_t n) {
+        return locks_.acquireCover(locking::recordRun(dataStart(), recordSize, first, n));
+    }
 
     // recordCount and nextSerial as stored (the caller holds the header lock).
     Failure readCounts(int32_t& count, int32_t& nextSerial);
@@ -63,6 +70,10 @@ public:
     Failure writeRecords(int32_t index, int32_t n, const uint8_t* bytes);
 
 private:
+    uint64_t recordLockByte(int32_t index) const {
+        return locking::recordByte(dataStart(), recordSize, index);
+    }
+
     std::unique_ptr<platform::File> file_;
     ByteLocks locks_;
 };

@@ -106,8 +106,7 @@ public:
                                 " does not match the file's " +
                                 std::to_string(length / kBlockSize) + " blocks");
         }
-        if (h.freeCount < 0 || h.freeCount >= h.blockCount || h.freeHead < 0 ||
-            h.freeHead >= h.blockCount) {
+        if (!memoHeaderSound(h)) {
             problems_.push_back("memo free list header is out of range");
             return false;
         }
@@ -150,7 +149,7 @@ public:
             if (!claim(b, kFree, "free list")) return;
             BlockHeader h;
             if (!readHeader(b, h, "free list")) return;
-            if (h.dataLength != 0) {
+            if (!isFree(h)) {
                 problems_.push_back("free list: block " + std::to_string(b) + " holds data");
             }
             b = h.next;
@@ -171,7 +170,7 @@ private:
     static constexpr uint8_t kUnused = 0, kInChain = 1, kFree = 2;
 
     bool claim(int32_t b, uint8_t as, const std::string& where) {
-        if (b < 1 || size_t(b) >= owner_.size()) {
+        if (!blockInRange(b, int32_t(owner_.size()))) {
             problems_.push_back(where + ": block " + std::to_string(b) + " is outside the file");
             return false;
         }

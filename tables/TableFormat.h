@@ -32,10 +32,6 @@ constexpr uint32_t kBlockData = 500;
 constexpr uint32_t kMemoHeaderSize = 32;
 constexpr uint32_t kBlockCountOffset = 16;
 
-// Whole-file locks cover this many bytes from offset 0.
-constexpr uint64_t kWholeFileLockLength = 0x7FFFFFFF;
-// Every memo block lies inside the range the whole-file lock covers.
-constexpr int32_t kMaxMemoBlocks = int32_t(kWholeFileLockLength / kBlockSize);
 // Larger records are taken as damage: nothing this system stores comes near it, and a
 // record buffer is sized from it.
 constexpr int32_t kMaxRecordSize = 16 * 1024 * 1024;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "tables/MemoChainWalk.h"
 #include "tables/MemoReclaim.h"
 #include "tables/TableNames.h"
 
@@ -76,10 +77,7 @@ Failure checkMemoFile(RecordTable& table) {
         }
         bool signatureOk = false;
         MemoHeader h = decodeMemoHeader(raw, signatureOk);
-        if (!signatureOk || h.blockCount < 1 || h.freeCount < 0 || h.freeCount >= h.blockCount ||
-            h.freeHead < 0 || h.freeHead >= h.blockCount) {
-            return Failure::MemoFileUnreadable;
-        }
+        if (!signatureOk || !memoHeaderSound(h)) return Failure::MemoFileUnreadable;
         if (h.version != table.version) return Failure::MemoVersionMismatch;
         const int64_t length = memo.length();
         if (length < 0) return failureOf(memo.error());

@@ -13,7 +13,8 @@ namespace veskaro::tables {
 
 namespace {
 
-constexpr uint32_t kHeaderRetryMs = 2000;
+using locking::kHeaderRetryMs;
+
 // Finds and walks read and lock records in runs of about this many bytes.
 constexpr uint64_t kRunBytes = 64 * 1024;
 
@@ -34,8 +35,7 @@ enum class RunHold { Nothing, Cover, FirstRecord };
 // the first record's lock alone, and then only that record is read. Records that came
 // back whole stay in run even when the read then fails.
 Failure lockAndReadRun(RecordTable& t, RecordRun& run, int32_t first, int32_t n, RunHold& hold) {
-    hold = n > 1 && t.locks().acquireCover(t.recordOffset(first),
-                                           t.recordOffset(first + n - 1) + 1) == Failure::None
+    hold = n > 1 && t.lockRecordRun(first, n) == Failure::None
                ? RunHold::Cover
                : RunHold::Nothing;
     const int32_t batch = hold == RunHold::Cover ? n : 1;
@@ -167,7 +167,10 @@ std::optional<int32_t> TableRegistry::countWithRetry(RecordTable& t) {
 
 int32_t TableRegistry::recordCount() {
     RecordTable* t = current();
-    if (!t) return fail(Failure::NoCurrentTable);
+    if (!t) {
+        setFailure(Failure::NoCurrentTable);
+        return 0;
+    }
     auto count = countWithRetry(*t);
     if (!count) return 0;
     clearFailure();

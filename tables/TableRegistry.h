@@ -54,6 +54,8 @@ public:
     // lock or read failed, with the cursor on the record it failed at.
     bool walk(const std::function<bool()>& visit);
     FieldValue readField(std::string_view name);
+    // The current table's record count as stored; 0 with the failure reason when
+    // there is no current table or its count cannot be read.
     int32_t recordCount();
 
     bool addRecord(const FieldArgs& values);

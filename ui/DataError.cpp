@@ -2,15 +2,16 @@
 
 #include <cstdlib>
 
+#include "ui/MessageTitle.h"
+
 namespace veskaro::ui {
 
 namespace {
 constexpr const char* kWrongKind = "\xca\xfd\xbe\xdd\xc0\xe0\xd0\xcd\xb4\xed\xce\xf3" /* 数据类型错误 */;
-constexpr const char* kTitle = "\xcc\xe1\xca\xbe" /* 提示 */;
 }  // namespace
 
 void endWithWrongKind(WindowLayer& layer, const ProcessEnder& endProcess) {
-    layer.messageBox(kWrongKind, kTitle);
+    layer.messageBox(kWrongKind, kMessageTitle);
     if (endProcess) {
         endProcess(-1);
     } else {

@@ -3,13 +3,10 @@
 // process ends with -1. Tables that follow the schema never cause it.
 #pragma once
 
-#include <functional>
-
+#include "ui/ProcessEnder.h"
 #include "ui/WindowLayer.h"
 
 namespace veskaro::ui {
-
-using ProcessEnder = std::function<void(int exitCode)>;
 
 // UI thread.
 void endWithWrongKind(WindowLayer& layer, const ProcessEnder& endProcess);

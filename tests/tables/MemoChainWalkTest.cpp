@@ -6,6 +6,7 @@
 
 #include "TableTestSupport.h"
 #include "tables/Failure.h"
+#include "tables/MemoChainWalk.h"
 #include "tables/TableFiles.h"
 
 namespace veskaro::tables {
@@ -98,6 +99,33 @@ TEST_P(ChainVerdicts, EveryConsumer_AgreesWhetherTheChainIsSound) {
 
 INSTANTIATE_TEST_SUITE_P(Chains, ChainVerdicts, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One step at the edges of the rule, in a file of blocks 0 to 3: the step to block reached
+// from block 1, whose header names prev and holds length bytes.
+TEST(ChainStep, JudgedAtTheEdgesOfBlockRangeLengthAndBackLink) {
+    constexpr int32_t kLimit = 4;
+    struct Step {
+        int32_t block, prev, length;
+        ChainFault fault;
+    };
+    const Step steps[] = {
+        {2, 1, 1, ChainFault::None},
+        {3, 1, 500, ChainFault::None},
+        {0, 1, 10, ChainFault::OutsideFile},
+        {-1, 1, 10, ChainFault::OutsideFile},
+        {kLimit, 1, 10, ChainFault::OutsideFile},
+        {2, 1, 0, ChainFault::BadLength},
+        {2, 1, 501, ChainFault::BadLength},
+        {2, 1, -1, ChainFault::BadLength},
+        {2, 0, 10, ChainFault::WrongPrevious},
+        {2, 3, 10, ChainFault::WrongPrevious},
+    };
+    for (const Step& s : steps) {
+        const format::BlockHeader h{s.prev, 0, s.length};
+        EXPECT_EQ(judgeChainStep(s.block, 1, h, kLimit), s.fault)
+            << "block " << s.block << " prev " << s.prev << " length " << s.length;
+    }
+}
 
 }  // namespace
 }  // namespace veskaro::tables

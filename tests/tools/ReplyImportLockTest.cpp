@@ -13,6 +13,7 @@
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
+#include "tables/LockProtocol.h"
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
 #include "tables/TableRegistry.h"
@@ -92,7 +93,7 @@ void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
 
 // The header lock byte, and the first byte of the record the second reply goes to: the
 // table's records are 20 bytes (serial, 编号, two memo block numbers).
-constexpr uint64_t kHeader = tables::format::kCountOffset;
+constexpr uint64_t kHeader = tables::locking::kTableHeaderByte;
 const uint64_t kSecondNewRecord = tables::format::dataStart(3) + 2 * 20;
 
 class ReplyImportLockWait : public ::testing::TestWithParam<LockCase> {};

@@ -1,6 +1,7 @@
 #include "tools/edbtool/LockWait.h"
 
 #include "tables/Failure.h"
+#include "tables/LockProtocol.h"
 
 namespace veskaro::edbtool {
 
@@ -13,7 +14,7 @@ bool retryWhileLocked(platform::Clock& clock, uint32_t boundMs,
         if (tables::lastFailure().code != tables::Failure::LockConflict) return false;
         // Unsigned difference: the tick may wrap while we wait.
         if (clock.tickMs() - started >= boundMs) return false;
-        clock.sleepMs(20 + clock.tickMs() % 20);
+        clock.sleepMs(tables::locking::retryPauseMs(clock.tickMs()));
         if (waited) *waited = true;
     }
 }

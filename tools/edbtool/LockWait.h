@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/Clock.h"
+#include "tables/LockProtocol.h"
 
 namespace veskaro::edbtool {
 
@@ -24,11 +25,12 @@ inline constexpr uint32_t kOpenWaitMs = 30000;
 // kSharePauseMs, longer than any of those sleeps, after each kShareSliceMs of adding.
 inline constexpr uint32_t kShareSliceMs = 200;
 inline constexpr uint32_t kSharePauseMs = 40;
+static_assert(kSharePauseMs > tables::locking::kLongestRetryPauseMs);
 
 // Runs attempt until it succeeds, fails for another reason than a lock another process
 // holds (tables::Failure::LockConflict), or boundMs have passed since the first try.
-// Between tries it sleeps 20 ms plus the tick modulo 20, as the table layer's own waits
-// do. Only for attempts that, failing with LockConflict, left nothing behind that counts.
+// Between tries it pauses as the table layer's own waits do (locking::retryPauseMs).
+// Only for attempts that, failing with LockConflict, left nothing behind that counts.
 // Returns the last attempt's result; the layer's failure reason is that attempt's.
 // waited, when given, tells whether it slept.
 bool retryWhileLocked(platform::Clock& clock, uint32_t boundMs,

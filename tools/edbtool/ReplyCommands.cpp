@@ -45,8 +45,8 @@ std::optional<std::vector<CsvReply>> readReplies(const Invocation& run, std::str
     };
     const auto& rows = parsed.rows;
     bool headerOk = !rows.empty() && rows[0].fields.size() == 2 &&
-                    toCp936(rows[0].fields[0]) == std::string(kCategoryName) &&
-                    toCp936(rows[0].fields[1]) == std::string(kBodyName);
+                    toCp936(rows[0].fields[0]) == tables::schema::kCategoryField &&
+                    toCp936(rows[0].fields[1]) == tables::schema::kBodyField;
     if (!headerOk) {
         run.usageError(lineError(rows.empty() ? 1 : rows[0].line,
                                  "the header must be \xe5\x88\x86\xe7\xb1\xbb,"

@@ -13,9 +13,9 @@ bool holdsText(FieldKind kind) { return kind == FieldKind::Text || kind == Field
 }  // namespace
 
 std::optional<ReplyFields> replyFields(const tables::TableInfo& info) {
-    auto number = fieldIndex(info, kNumberName);
-    auto category = fieldIndex(info, kCategoryName);
-    auto body = fieldIndex(info, kBodyName);
+    auto number = fieldIndex(info, tables::schema::kNumberField);
+    auto category = fieldIndex(info, tables::schema::kCategoryField);
+    auto body = fieldIndex(info, tables::schema::kBodyField);
     if (!number || !category || !body) return std::nullopt;
     if (!tables::isNumeric(info.fields[*number].kind) || !holdsText(info.fields[*category].kind) ||
         !holdsText(info.fields[*body].kind)) {

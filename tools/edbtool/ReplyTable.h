@@ -6,15 +6,11 @@
 #include <optional>
 #include <string_view>
 
+#include "tables/Schema.h"
 #include "tables/TableInfo.h"
 #include "tools/edbtool/Invocation.h"
 
 namespace veskaro::edbtool {
-
-// Field names of the reply table, in CP936.
-inline constexpr std::string_view kNumberName = "\xb1\xe0\xba\xc5";    // 编号
-inline constexpr std::string_view kCategoryName = "\xb7\xd6\xc0\xe0";  // 分类
-inline constexpr std::string_view kBodyName = "\xd5\xfd\xce\xc4";      // 正文
 
 struct ReplyFields {
     size_t number = 0;

@@ -7,6 +7,7 @@
 #include "platform/Cp936.h"
 #include "platform/File.h"
 #include "platform/PathJoin.h"
+#include "tables/Schema.h"
 #include "tables/TableFiles.h"
 #include "tables/TableNames.h"
 #include "tools/edbtool/Commands.h"
@@ -63,25 +64,15 @@ bool fileExists(platform::FileSystem& files, const std::string& path) {
     return files.openExisting(path, error) != nullptr;
 }
 
-// The two tables of the assistant, as the design sets them out. Names are CP936 bytes.
+// The two tables of the assistant, as the schema sets them out.
 struct DefaultTable {
-    std::string_view fileName;
-    std::string_view memoName;
+    std::string fileName;
     std::vector<FieldSpec> fields;
 };
 
 std::vector<DefaultTable> defaultTables() {
-    return {
-        {"\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2.edb",  // 用户备注.edb
-         "\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2.EDT",
-         {{"\xd3\xc3\xbb\xa7\x57XID", FieldKind::Text, 40},  // 用户WXID
-          {"\xb1\xe3\xc7\xa9", FieldKind::Memo, 0}}},        // 便签
-        {"\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4.edb",             // 常用回复.edb
-         "\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4.EDT",
-         {{"\xb1\xe0\xba\xc5", FieldKind::Double, 0},  // 编号
-          {"\xb7\xd6\xc0\xe0", FieldKind::Memo, 0},    // 分类
-          {"\xd5\xfd\xce\xc4", FieldKind::Memo, 0}}},  // 正文
-    };
+    return {{tables::schema::kNoteFile, tables::schema::noteFields()},
+            {tables::schema::kReplyFile, tables::schema::replyFields()}};
 }
 
 }  // namespace
@@ -113,7 +104,7 @@ int runInit(const Invocation& run) {
     auto tablesToMake = defaultTables();
     // Check all four files first, so a refusal leaves the directory as it was.
     for (const auto& table : tablesToMake) {
-        for (auto name : {table.fileName, table.memoName}) {
+        for (const std::string& name : {table.fileName, tables::memoPathOf(table.fileName)}) {
             std::string path = platform::pathInDirectory(files, *dir, name);
             if (fileExists(files, path)) {
                 return run.failure(utf8FromPath(path) + " already exists");

@@ -23,6 +23,7 @@
 #include "platform/File.h"
 #include "replies/ReplyList.h"
 #include "replies/ReplyTable.h"
+#include "tables/Schema.h"
 #include "tables/TableFiles.h"
 #include "tables/TableRegistry.h"
 
@@ -58,10 +59,7 @@ struct TempDir {
 };
 
 bool makeReplyTable(tables::TableRegistry& reg, const std::string& path) {
-    if (!tables::createTable(platform::nativeFileSystem(), path,
-                             {{replies::kNumberField, tables::FieldKind::Double, 0},
-                              {replies::kCategoryField, tables::FieldKind::Memo, 0},
-                              {replies::kBodyField, tables::FieldKind::Memo, 0}})) {
+    if (!tables::createTable(platform::nativeFileSystem(), path, tables::schema::replyFields())) {
         return false;
     }
     if (reg.open(path, replies::kReplyAlias) != 1 || !reg.select(replies::kReplyAlias)) return false;
