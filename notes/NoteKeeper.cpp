@@ -26,11 +26,6 @@ constexpr const char* kReadFailed = "\xb6\xc1\xc8\xa1\xca\xa7\xb0\xdc" /* 读取
 constexpr const char* kWxidField = "\xd3\xc3\xbb\xa7WXID" /* 用户WXID */;
 constexpr const char* kNoteField = "\xb1\xe3\xc7\xa9" /* 便签 */;
 
-std::string textOf(const ui::Value& v) {
-    const std::string* s = std::get_if<std::string>(&v);
-    return s ? *s : std::string();
-}
-
 }  // namespace
 
 NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ProcessEnder endProcess,
@@ -75,7 +70,7 @@ tables::Found NoteKeeper::findShownContact() {
     if (!tables_.select("mark")) return tables::Found::No;
     tables_.goToFirst();
     return tables::findChecked(tables_, [&] {
-        const std::string shown = textOf(layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption));
+        const std::string shown = layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
         std::optional<tables::FieldValue> id = tables::readFieldChecked(tables_, kWxidField);
         if (!id) return tables::Found::Failed;
         if (!id->isText()) return tables::Found::WrongKind;
@@ -137,8 +132,8 @@ void NoteKeeper::saveWithTurn(ui::TableTurn& turn) {
     // takes the focus away when it has it, after the label already names the new
     // contact while the box may still hold the old contact's text: nothing here is the
     // new contact's note.
-    if (std::get<bool>(layer_.get(names::kMainWindow, names::kNoteBox, Property::Disabled))) return;
-    const std::string text = textOf(layer_.get(names::kMainWindow, names::kNoteBox, Property::Text));
+    if (layer_.flag(names::kMainWindow, names::kNoteBox, Property::Disabled)) return;
+    const std::string text = layer_.text(names::kMainWindow, names::kNoteBox, Property::Text);
     saving_ = true;
     bool saved = false;
     tables::Found found;
@@ -148,7 +143,7 @@ void NoteKeeper::saveWithTurn(ui::TableTurn& turn) {
         if (found == tables::Found::Yes) {
             saved = tables_.modifyRecord({std::nullopt, tables::FieldValue::text(text)});
         } else if (found == tables::Found::No && tables_.select("mark")) {
-            const std::string id = textOf(layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption));
+            const std::string id = layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
             saved = tables_.addRecord({tables::FieldValue::text(id), tables::FieldValue::text(text)});
         }
         turn.unlock();
@@ -175,7 +170,7 @@ void NoteKeeper::markUnsaved() {
 }
 
 bool NoteKeeper::isUnsaved() {
-    return textOf(layer_.get(names::kMainWindow, names::kNoteStatus, Property::Caption)) == kUnsaved;
+    return layer_.text(names::kMainWindow, names::kNoteStatus, Property::Caption) == kUnsaved;
 }
 
 void NoteKeeper::saveIfUnsaved() {

@@ -66,6 +66,13 @@ public:
     virtual void set(std::string_view window, std::string_view control, Property property,
                      const Value& value) = 0;
 
+    // get, as the kind the caller reads. A value of another kind (which neither back end
+    // gives for a property's own kind) reads as nothing: "", false, and for an integer 0,
+    // or -1 for SelectedRow, which is "no row".
+    std::string text(std::string_view window, std::string_view control, Property property);
+    int32_t integer(std::string_view window, std::string_view control, Property property);
+    bool flag(std::string_view window, std::string_view control, Property property);
+
     // A message box with one OK button, no owner, modal for the whole task; returns when
     // the operator has closed it. Timers keep ticking meanwhile.
     virtual void messageBox(std::string_view text, std::string_view title) = 0;
