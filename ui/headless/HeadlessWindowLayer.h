@@ -1,7 +1,8 @@
 // The control model kept in memory, for native tests of every handler. A test raises
 // the operator's events (clicks, typing, keys, focus loss, drop-downs, picks, timer
 // ticks) and answers message boxes; the layer keeps the state a real window would, and
-// its operations raise the events the Win32 back end's raise (WindowLayer.h).
+// its operations raise the events the Win32 back end's raise, bar a rich edit box's
+// written text (WindowLayer.h).
 //
 // Threads: the layer plays a UI thread (HeadlessUiThread): the operator's actions and
 // every get and set take its turn, so a worker's property operation waits while a
