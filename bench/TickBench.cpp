@@ -62,7 +62,7 @@ struct Rig {
         tracker.tick();  // docks and shows the contact
     }
     std::string shown() {
-        return std::get<std::string>(layer.get(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption));
+        return layer.text(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption);
     }
     platform::SimDesktop desktop;
     SimulatedClient client{desktop};

@@ -27,9 +27,7 @@ struct Rig {
 };
 
 inline std::string textOf(ui::HeadlessWindowLayer& layer, const char* control, ui::Property property) {
-    ui::Value v = layer.get(ui::names::kMainWindow, control, property);
-    const std::string* s = std::get_if<std::string>(&v);
-    return s ? *s : std::string();
+    return layer.text(ui::names::kMainWindow, control, property);
 }
 
 }  // namespace veskaro::bench::uirig

@@ -50,8 +50,7 @@ void ConversationTracker::tick() {
     followWindowProcess();
 
     const std::string id = probe_.layoutApplies ? readOpenConversationId() : std::string();
-    ui::Value shown = layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption);
-    if (std::holds_alternative<std::string>(shown) && std::get<std::string>(shown) == id) {
+    if (layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption) == id) {
         if (notes_.sameContact) notes_.sameContact();
         return;
     }

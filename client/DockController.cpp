@@ -26,8 +26,7 @@ platform::WindowRect DockController::queryWindowRect(platform::WindowHandle wind
 
 void DockController::dock(const platform::WindowRect& rect) {
     auto getInt = [this](const char* control, Property property) {
-        ui::Value v = layer_.get(names::kMainWindow, control, property);
-        return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : 0;
+        return layer_.integer(names::kMainWindow, control, property);
     };
     auto setInt = [this](const char* control, Property property, int64_t value) {
         layer_.set(names::kMainWindow, control, property, toInt32(value));

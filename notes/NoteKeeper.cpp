@@ -27,11 +27,6 @@ using tables::schema::kNoteField;
 using tables::schema::kNoteFile;
 using tables::schema::kWxidField;
 
-std::string textOf(const ui::Value& v) {
-    const std::string* s = std::get_if<std::string>(&v);
-    return s ? *s : std::string();
-}
-
 }  // namespace
 
 NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ui::ProcessEnder endProcess,
@@ -76,7 +71,7 @@ tables::Found NoteKeeper::findShownContact() {
     if (!tables_.select("mark")) return tables::Found::No;
     tables_.goToFirst();
     return tables::findChecked(tables_, [&] {
-        const std::string shown = textOf(layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption));
+        const std::string shown = layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
         std::optional<tables::FieldValue> id = tables::readFieldChecked(tables_, kWxidField);
         if (!id) return tables::Found::Failed;
         if (!id->isText()) return tables::Found::WrongKind;
@@ -138,8 +133,8 @@ void NoteKeeper::saveWithTurn(ui::TableTurn& turn) {
     // takes the focus away when it has it, after the label already names the new
     // contact while the box may still hold the old contact's text: nothing here is the
     // new contact's note.
-    if (std::get<bool>(layer_.get(names::kMainWindow, names::kNoteBox, Property::Disabled))) return;
-    const std::string text = textOf(layer_.get(names::kMainWindow, names::kNoteBox, Property::Text));
+    if (layer_.flag(names::kMainWindow, names::kNoteBox, Property::Disabled)) return;
+    const std::string text = layer_.text(names::kMainWindow, names::kNoteBox, Property::Text);
     saving_ = true;
     bool saved = false;
     tables::Found found;
@@ -149,7 +144,7 @@ void NoteKeeper::saveWithTurn(ui::TableTurn& turn) {
         if (found == tables::Found::Yes) {
             saved = tables_.modifyRecord({std::nullopt, tables::FieldValue::text(text)});
         } else if (found == tables::Found::No && tables_.select("mark")) {
-            const std::string id = textOf(layer_.get(names::kMainWindow, names::kWxidLabel, Property::Caption));
+            const std::string id = layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
             saved = tables_.addRecord({tables::FieldValue::text(id), tables::FieldValue::text(text)});
         }
         turn.unlock();
@@ -176,7 +171,7 @@ void NoteKeeper::markUnsaved() {
 }
 
 bool NoteKeeper::isUnsaved() {
-    return textOf(layer_.get(names::kMainWindow, names::kNoteStatus, Property::Caption)) == kUnsaved;
+    return layer_.text(names::kMainWindow, names::kNoteStatus, Property::Caption) == kUnsaved;
 }
 
 void NoteKeeper::saveIfUnsaved() {

@@ -34,8 +34,7 @@ void ReplyEditor::openForAdd(ui::WindowLayer& layer) {
 void ReplyEditor::openForEdit(ui::WindowLayer& layer) { layer.load(ui::replyEditorForm()); }
 
 void ReplyEditor::prefill() {
-    ui::Value selected = layer_.get(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
-    const int32_t row = std::holds_alternative<int32_t>(selected) ? std::get<int32_t>(selected) : -1;
+    const int32_t row = layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
     if (row < 0) return;
     const int32_t number = layer_.rowValue(names::kMainWindow, names::kReplyList, row);
     layer_.set(names::kReplyEditor, names::kEditorNumber, ui::Property::Text, std::to_string(number));
@@ -46,9 +45,7 @@ void ReplyEditor::prefill() {
 }
 
 std::string ReplyEditor::boxText(const char* box) {
-    ui::Value v = layer_.get(names::kReplyEditor, box, ui::Property::Text);
-    const std::string* s = std::get_if<std::string>(&v);
-    return s ? *s : std::string();
+    return layer_.text(names::kReplyEditor, box, ui::Property::Text);
 }
 
 void ReplyEditor::save() {

@@ -18,9 +18,7 @@ constexpr const char* kListFailed = "\xb6\xc1\xc8\xa1\xb3\xa3\xd3\xc3\xbb\xd8\xb
 constexpr const char* kOpenFailed = "\xb4\xf2\xbf\xaa\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开常用回复数据库失败 */;
 
 std::string comboText(ui::WindowLayer& layer) {
-    ui::Value v = layer.get(names::kMainWindow, names::kCategoryCombo, ui::Property::Text);
-    const std::string* s = std::get_if<std::string>(&v);
-    return s ? *s : std::string();
+    return layer.text(names::kMainWindow, names::kCategoryCombo, ui::Property::Text);
 }
 
 }  // namespace

@@ -17,8 +17,7 @@ constexpr const char* kDeleteFailed = "\xc9\xbe\xb3\xfd\xca\xa7\xb0\xdc" /* åˆ é
 }  // namespace
 
 int32_t ReplyMenu::selectedRow() {
-    ui::Value v = layer_.get(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
-    return std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : -1;
+    return layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
 }
 
 void ReplyMenu::show() {

@@ -28,8 +28,7 @@ constexpr std::array<platform::KeyEvent, 4> kCtrlV{{
 }  // namespace
 
 SendResult ReplySender::sendSelected(bool pressEnter) {
-    ui::Value v = layer_.get(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
-    const int32_t row = std::holds_alternative<int32_t>(v) ? std::get<int32_t>(v) : -1;
+    const int32_t row = layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
     return send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter);
 }
 
@@ -59,9 +58,8 @@ SendResult ReplySender::send(const std::string& text, bool pressEnter) {
 // when nothing else was copied meanwhile; and Enter goes only after a paste that landed.
 SendResult ReplySender::sendOne(const std::string& body, bool pressEnter) {
     // The nickname of the contact shown now, the one the paste goes to.
-    const ui::Value nickname = layer_.get(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption);
-    const std::string text =
-        withNickname(body, std::holds_alternative<std::string>(nickname) ? std::get<std::string>(nickname) : "");
+    const std::string nickname = layer_.text(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption);
+    const std::string text = withNickname(body, nickname);
     const std::optional<platform::ClipboardContents> saved = clipboard_.save();
     SendResult result = SendResult::ClipboardBusy;
     if (clipboard_.offerText(text)) {

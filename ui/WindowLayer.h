@@ -8,6 +8,10 @@
 // carries the operation out on the UI thread and returns once it has taken effect. So
 // the UI thread must never simply block on something such a thread holds; it waits
 // with serviceWaitingThreads.
+//
+// Events: besides the operator's actions, some operations raise events, in both back
+// ends alike (as Windows' controls do) but where an operation says otherwise, before the
+// operation returns. Each operation says which; one that says nothing raises none.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +31,7 @@ using Value = std::variant<int32_t, bool, std::string>;
 
 enum class Event {
     Created,          // a window, after its controls exist, before it is shown
-    WillBeDestroyed,  // a window, before it and its controls are destroyed
+    WillBeDestroyed,  // a window, before it and its controls are destroyed (which raise nothing)
     TextChanged,      // edit and rich edit boxes
     LostFocus,        // edit and rich edit boxes
     Clicked,          // buttons
@@ -53,18 +57,33 @@ public:
     virtual void bind(std::string_view window, std::string_view control, Event event,
                       Handler handler) = 0;
 
-    // Creates the window from its form and shows it, raising Created before it is shown;
-    // when it is already open, only activates it (restoring it when minimised). False
-    // when the window cannot be built.
+    // Creates the window from its form and shows it, raising Created before it is shown
+    // (and nothing for the form's texts); when it is already open, only activates it
+    // (restoring it when minimised). False when the window cannot be built.
     virtual bool load(const WindowForm& form) = 0;
     virtual bool isOpen(std::string_view window) const = 0;
 
     // Reads and writes a property of a window (control "") or a control. Writes of
     // positions and sizes are limited as the model says. A property the control does not
     // have reads as the empty value of its type and writes nothing.
+    // Events of a write:
+    // - Text of a one-line edit box raises its TextChanged, even when the text is the
+    //   same or the box is disabled, and again when its own handler writes it; of a
+    //   multi-line edit box or a combo box, nothing. Of a rich edit box: TextChanged on
+    //   Win32 (none more while its handler runs), none in the headless layer.
+    // - Disabled true on the control with the keyboard focus: the focus goes to no
+    //   control, and an edit or rich edit box raises LostFocus, reading as disabled.
+    // - Caption, positions, sizes, SelectedRow, TextColor: nothing.
     virtual Value get(std::string_view window, std::string_view control, Property property) = 0;
     virtual void set(std::string_view window, std::string_view control, Property property,
                      const Value& value) = 0;
+
+    // get, as the kind the caller reads. A value of another kind (which neither back end
+    // gives for a property's own kind) reads as nothing: "", false, and for an integer 0,
+    // or -1 for SelectedRow, which is "no row".
+    std::string text(std::string_view window, std::string_view control, Property property);
+    int32_t integer(std::string_view window, std::string_view control, Property property);
+    bool flag(std::string_view window, std::string_view control, Property property);
 
     // A message box with one OK button, no owner, modal for the whole task; returns when
     // the operator has closed it. Timers keep ticking meanwhile.
@@ -73,7 +92,7 @@ public:
     // Runs the message loop until no window is left.
     virtual int run() = 0;
 
-    // Rows of a list control (UI thread). Each row has texts in its columns and an
+    // Rows of a list control (UI thread); no event. Each row has texts in its columns and an
     // integer item value. appendRow gives the new row's 0-based index, -1 when the
     // control is no list. A row or column that is not there reads as "" and 0.
     virtual void clearRows(std::string_view window, std::string_view control) = 0;
@@ -87,7 +106,8 @@ public:
     // Holds a control's drawing off while many of its rows change, then lets it draw.
     virtual void holdRedraw(std::string_view window, std::string_view control, bool hold) = 0;
 
-    // Entries of a combo box's list (UI thread). clearEntries also empties its edit field.
+    // Entries of a combo box's list (UI thread); no event. clearEntries also empties its
+    // edit field.
     virtual void clearEntries(std::string_view window, std::string_view control) = 0;
     virtual void addEntry(std::string_view window, std::string_view control, std::string_view text) = 0;
 
@@ -95,7 +115,8 @@ public:
     // its items raise Chosen. Returns once the menu is closed.
     virtual void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
                                    int32_t dy) = 0;
-    // Gives a control the keyboard focus.
+    // Gives a control the keyboard focus; the edit or rich edit box that had it raises
+    // LostFocus. A disabled control takes no focus; the control that has it, no event.
     virtual void focus(std::string_view window, std::string_view control) = 0;
     // Dispatches the messages waiting for the UI thread now, handlers and ticks included;
     // for waits on the UI thread that must keep the program going.

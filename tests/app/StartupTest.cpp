@@ -29,6 +29,14 @@ protected:
                                         {{cp936("用户WXID"), tables::FieldKind::Text, 40},
                                          {cp936("便签"), tables::FieldKind::Memo, 0}}));
     }
+    // Through a registry of its own, which closes the table again.
+    void addRecords(const char* utf8Name, int count) {
+        tables::TableRegistry other{files, clock};
+        ASSERT_EQ(other.open("/run/" + cp936(utf8Name), "t"), 1);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(other.addRecord({tables::FieldValue::text("id"), tables::FieldValue::text("text")}));
+        }
+    }
     CreationSeams recordingSeams() {
         CreationSeams s;
         s.resolveProbe = [this] { steps.push_back("probe"); };
@@ -74,8 +82,12 @@ TEST_F(Startup, OnlyNoteTableMissing_OneBoxAndTheListIsFilled) {
 TEST_F(Startup, BothTablesThere_NoBoxAndReplyTableIsCurrent) {
     makeTable("用户备注.edb");
     makeTable("常用回复.edb");
+    // Told apart by their record counts: one note, two replies.
+    addRecords("用户备注.edb", 1);
+    addRecords("常用回复.edb", 2);
     runApplication(layer, registry, "/run", recordingSeams());
     EXPECT_TRUE(layer.messageBoxes().empty());
+    EXPECT_EQ(registry.recordCount(), 2);  // before any select here
     EXPECT_TRUE(registry.select("mark"));
     EXPECT_TRUE(registry.select("reply"));
     // Opened in that order: the reply table was current after start-up.

@@ -307,10 +307,10 @@ TEST_F(Notes, Save_WhenDisablingTakesTheFocus_SavesNothingUnderTheNewContact) {
     storeNote("wxid_a", "note of a");
     showContact("wxid_a");
     runJobs();
+    layer.focus(names::kMainWindow, names::kNoteBox);
     layer.runOnUiThread([&] {
         layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, std::string("wxid_b"));
         layer.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
-        loseFocus();
     });
     EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "note of a"}}));
 }

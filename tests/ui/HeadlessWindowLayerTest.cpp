@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
@@ -174,6 +176,119 @@ TEST_F(Headless, EventsOfAClosedWindow_AreNotDelivered) {
     ASSERT_TRUE(layer.load(replyEditorForm()));
     layer.raise(kReplyEditor, kEditorSave, Event::Clicked);
     EXPECT_EQ(clicks, 1);
+}
+
+// What each operation raises, as Windows' controls do: a written text is a change in a
+// one-line edit box only (the rich edit box aside, WindowLayer.h); a box loses the focus to another control
+// and when it is disabled; lists, entries and captions raise nothing.
+TEST(HeadlessEvents, Operations_RaiseWhatTheWin32ControlsRaise) {
+    using Act = std::function<void(HeadlessWindowLayer&)>;
+    const Act none = [](HeadlessWindowLayer&) {};
+    auto setText = [](const char* window, const char* control, const char* t) {
+        return [=](HeadlessWindowLayer& l) { l.set(window, control, Property::Text, std::string(t)); };
+    };
+    auto focusOn = [](const char* window, const char* control) {
+        return [=](HeadlessWindowLayer& l) { l.focus(window, control); };
+    };
+    auto disable = [](const char* window, const char* control) {
+        return [=](HeadlessWindowLayer& l) { l.set(window, control, Property::Disabled, true); };
+    };
+    struct Case {
+        const char* what;
+        Act before, act;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {"text of a one-line edit box", none, setText(kReplyEditor, kEditorCategory, "c"), {"category TextChanged"}},
+        {"the same text of a disabled one-line edit box",
+         [](HeadlessWindowLayer& l) {
+             l.set(kReplyEditor, kEditorCategory, Property::Text, std::string("c"));
+             l.set(kReplyEditor, kEditorCategory, Property::Disabled, true);
+         },
+         setText(kReplyEditor, kEditorCategory, "c"), {"category TextChanged"}},
+        {"text of the rich edit box (Win32 raises TextChanged)", none, setText(kMainWindow, kNoteBox, "n"), {}},
+        {"text of a multi-line edit box", none, setText(kReplyEditor, kEditorBody, "b"), {}},
+        {"text of a combo box", none, setText(kMainWindow, kCategoryCombo, "c"), {}},
+        {"caption of a label", none,
+         [](HeadlessWindowLayer& l) { l.set(kMainWindow, kNoteStatus, Property::Caption, std::string("s")); }, {}},
+        {"combo box entries", none,
+         [](HeadlessWindowLayer& l) {
+             l.addEntry(kMainWindow, kCategoryCombo, "e");
+             l.clearEntries(kMainWindow, kCategoryCombo);
+         },
+         {}},
+        {"list rows", none,
+         [](HeadlessWindowLayer& l) {
+             l.setCell(kMainWindow, kReplyList, l.appendRow(kMainWindow, kReplyList, 1), 0, "1");
+             l.set(kMainWindow, kReplyList, Property::SelectedRow, 0);
+             l.clearRows(kMainWindow, kReplyList);
+         },
+         {}},
+        {"focus from the box to the list", focusOn(kMainWindow, kNoteBox), focusOn(kMainWindow, kReplyList),
+         {"note LostFocus"}},
+        {"focus from the box to a box of another window", focusOn(kMainWindow, kNoteBox),
+         focusOn(kReplyEditor, kEditorCategory), {"note LostFocus"}},
+        {"focus to the box that has it", focusOn(kMainWindow, kNoteBox), focusOn(kMainWindow, kNoteBox), {}},
+        {"focus from the combo box", focusOn(kMainWindow, kCategoryCombo), focusOn(kMainWindow, kNoteBox), {}},
+        {"focus to a disabled box", focusOn(kMainWindow, kNoteBox), focusOn(kReplyEditor, kEditorNumber), {}},
+        {"disabling the focused box", focusOn(kMainWindow, kNoteBox), disable(kMainWindow, kNoteBox),
+         {"note LostFocus"}},
+        {"disabling a box without the focus", focusOn(kMainWindow, kReplyList), disable(kMainWindow, kNoteBox), {}},
+        {"disabling the focused combo box", focusOn(kMainWindow, kCategoryCombo), disable(kMainWindow, kCategoryCombo),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessWindowLayer layer;
+        ASSERT_TRUE(layer.load(mainWindowForm()));
+        ASSERT_TRUE(layer.load(replyEditorForm()));
+        std::vector<std::string> events;
+        const struct {
+            const char* window;
+            const char* control;
+            const char* name;
+        } boxes[] = {{kMainWindow, kNoteBox, "note"},
+                     {kMainWindow, kCategoryCombo, "combo"},
+                     {kReplyEditor, kEditorCategory, "category"},
+                     {kReplyEditor, kEditorBody, "body"}};
+        for (const auto& b : boxes) {
+            const std::string name = b.name;
+            layer.bind(b.window, b.control, Event::TextChanged, [&events, name] { events.push_back(name + " TextChanged"); });
+            layer.bind(b.window, b.control, Event::LostFocus, [&events, name] { events.push_back(name + " LostFocus"); });
+        }
+        c.before(layer);
+        events.clear();
+        c.act(layer);
+        EXPECT_EQ(events, c.events);
+    }
+}
+
+// Disabling takes the focus after the box is disabled: its handler reads it so, and
+// no control has the focus then.
+TEST_F(Headless, DisablingTheFocusedBox_LosesTheFocusAsDisabled) {
+    ASSERT_TRUE(layer.load(mainWindowForm()));
+    std::vector<bool> disabledSeen;
+    layer.bind(kMainWindow, kNoteBox, Event::LostFocus,
+               [&] { disabledSeen.push_back(layer.flag(kMainWindow, kNoteBox, Property::Disabled)); });
+    layer.focus(kMainWindow, kNoteBox);
+    EXPECT_EQ(layer.focused(), std::make_pair(std::string(kMainWindow), std::string(kNoteBox)));
+    layer.set(kMainWindow, kNoteBox, Property::Disabled, true);
+    EXPECT_EQ(disabledSeen, std::vector<bool>{true});
+    EXPECT_EQ(layer.focused(), std::make_pair(std::string(), std::string()));
+    layer.focus(kMainWindow, kNoteBox);  // a disabled box takes no focus
+    EXPECT_EQ(layer.focused(), std::make_pair(std::string(), std::string()));
+}
+
+// A one-line edit box raises its change again for a text its own handler writes.
+TEST_F(Headless, TextWrittenByItsOwnChangeHandler_RaisesAgain) {
+    ASSERT_TRUE(layer.load(replyEditorForm()));
+    int changes = 0;
+    layer.bind(kReplyEditor, kEditorCategory, Event::TextChanged, [&] {
+        if (++changes < 3) layer.set(kReplyEditor, kEditorCategory, Property::Text, "again" + std::to_string(changes));
+    });
+    layer.set(kReplyEditor, kEditorCategory, Property::Text, std::string("first"));
+    EXPECT_EQ(changes, 3);
+    EXPECT_EQ(text(kReplyEditor, kEditorCategory), "again2");
 }
 
 TEST_F(Headless, BadForm_Refused) {

@@ -91,9 +91,20 @@ void HeadlessWindowLayer::popupMenuAtCursor(std::string_view window, std::string
     if (hook) hook(shown);
 }
 
+// A disabled control, or one that is not there, takes no focus. The box that had it
+// loses it.
 void HeadlessWindowLayer::focus(std::string_view window, std::string_view control) {
-    std::lock_guard lock(mutex_);
-    focused_ = {std::string(window), std::string(control)};
+    std::pair<std::string, std::string> lost;
+    {
+        std::lock_guard lock(mutex_);
+        const ControlState* c = findControl(window, control);
+        if (!c || c->disabled) return;
+        if (focused_.first == window && focused_.second == control) return;
+        const ControlState* before = findControl(focused_.first, focused_.second);
+        if (before && hasBoxEvents(before->form.kind)) lost = focused_;
+        focused_ = {std::string(window), std::string(control)};
+    }
+    if (!lost.first.empty()) raiseNow(lost.first, lost.second, Event::LostFocus);
 }
 
 void HeadlessWindowLayer::dispatchPending() {

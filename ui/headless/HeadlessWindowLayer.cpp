@@ -34,6 +34,10 @@ std::string_view firstCharacters(std::string_view text, size_t n) {
 
 }  // namespace
 
+bool HeadlessWindowLayer::hasBoxEvents(ControlKind kind) {
+    return kind == ControlKind::EditBox || kind == ControlKind::RichEditBox;
+}
+
 void HeadlessWindowLayer::bind(std::string_view window, std::string_view control, Event event,
                                Handler handler) {
     std::lock_guard lock(mutex_);
@@ -145,8 +149,8 @@ Value HeadlessWindowLayer::getNow(std::string_view window, std::string_view cont
     return int32_t{0};
 }
 
-void HeadlessWindowLayer::setNow(std::string_view window, std::string_view control,
-                              Property property, const Value& value) {
+std::optional<Event> HeadlessWindowLayer::setNow(std::string_view window, std::string_view control,
+                                                 Property property, const Value& value) {
     std::lock_guard lock(mutex_);
     const int32_t* number = std::get_if<int32_t>(&value);
     const bool* flag = std::get_if<bool>(&value);
@@ -158,12 +162,12 @@ void HeadlessWindowLayer::setNow(std::string_view window, std::string_view contr
     ControlState* c = nullptr;
     if (control.empty()) {
         auto w = open_.find(window);
-        if (w == open_.end()) return;
+        if (w == open_.end()) return std::nullopt;
         left = &w->second.left, top = &w->second.top;
         width = &w->second.width, height = &w->second.height;
     } else {
         c = findControl(window, control);
-        if (!c) return;
+        if (!c) return std::nullopt;
         left = &c->left, top = &c->top, width = &c->width, height = &c->height;
     }
     switch (property) {
@@ -176,12 +180,28 @@ void HeadlessWindowLayer::setNow(std::string_view window, std::string_view contr
                 *height = std::clamp(*height, windowHeightRange_.first, windowHeightRange_.second);
             }
             break;
-        case Property::Disabled: if (c && flag) c->disabled = *flag; break;
+        case Property::Disabled:
+            if (!c || !flag) break;
+            c->disabled = *flag;
+            // A disabled control cannot keep the focus: it goes nowhere, and the box
+            // that had it, already disabled, loses it.
+            if (*flag && focused_.first == window && focused_.second == control) {
+                focused_ = {};
+                if (hasBoxEvents(c->form.kind)) return Event::LostFocus;
+            }
+            break;
         case Property::Caption:
             if (c && text && c->form.kind == ControlKind::Label) c->text = *text;
             break;
         case Property::Text:
-            if (c && text && isTextBox(c->form.kind)) c->text = *text;
+            if (!c || !text || !isTextBox(c->form.kind)) break;
+            c->text = *text;
+            // A written text is a change in a one-line edit box, even the same text and
+            // in a disabled box; not in a multi-line one, nor in a combo box's edit field.
+            // A rich edit box raises it on Windows too, so there the note status reads
+            // unsaved while a note loads; held back here while the note keeper takes its
+            // own loading text for the operator's change.
+            if (c->form.kind == ControlKind::EditBox && !c->form.multiLine) return Event::TextChanged;
             break;
         case Property::SelectedRow:
             if (c && number && c->form.kind == ControlKind::ListControl) {
@@ -193,6 +213,7 @@ void HeadlessWindowLayer::setNow(std::string_view window, std::string_view contr
             if (c && number && c->form.kind == ControlKind::Label) c->textColor = colorFromValue(*number);
             break;
     }
+    return std::nullopt;
 }
 
 void HeadlessWindowLayer::messageBox(std::string_view text, std::string_view title) {
@@ -266,6 +287,8 @@ void HeadlessWindowLayer::closeWindow(std::string_view window) {
     if (Handler h = handlerFor(window, {}, Event::WillBeDestroyed)) h();
     std::lock_guard lock(mutex_);
     if (auto it = open_.find(window); it != open_.end()) open_.erase(it);
+    // The window's controls go without raising anything; the focus goes with them.
+    if (focused_.first == window) focused_ = {};
 }
 
 bool HeadlessWindowLayer::isShown(std::string_view window, std::string_view control) const {
@@ -317,7 +340,10 @@ Value HeadlessWindowLayer::get(std::string_view window, std::string_view control
 
 void HeadlessWindowLayer::set(std::string_view window, std::string_view control, Property property,
                               const Value& value) {
-    ui_.run([&] { setNow(window, control, property, value); });
+    ui_.run([&] {
+        const std::optional<Event> event = setNow(window, control, property, value);
+        if (event) raiseNow(window, control, *event);
+    });
 }
 
 void HeadlessWindowLayer::raise(std::string_view window, std::string_view control, Event event) {

@@ -1,6 +1,8 @@
 // The control model kept in memory, for native tests of every handler. A test raises
 // the operator's events (clicks, typing, keys, focus loss, drop-downs, picks, timer
-// ticks) and answers message boxes; the layer keeps the state a real window would.
+// ticks) and answers message boxes; the layer keeps the state a real window would, and
+// its operations raise the events the Win32 back end's raise, bar a rich edit box's
+// written text (WindowLayer.h).
 //
 // Threads: the layer plays a UI thread (HeadlessUiThread): the operator's actions and
 // every get and set take its turn, so a worker's property operation waits while a
@@ -11,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -134,9 +137,14 @@ private:
     };
     using BindingKey = std::tuple<std::string, std::string, Event>;
 
+    // The boxes whose changes and focus losses are events, as on Windows.
+    static bool hasBoxEvents(ControlKind kind);
+
     bool loadNow(const WindowForm& form);
     Value getNow(std::string_view window, std::string_view control, Property property);
-    void setNow(std::string_view window, std::string_view control, Property property, const Value& value);
+    // The event the write raises on the control, if any.
+    std::optional<Event> setNow(std::string_view window, std::string_view control, Property property,
+                                const Value& value);
     void raiseNow(std::string_view window, std::string_view control, Event event);
     void pressKeyNow(std::string_view window, std::string_view control, Key key);
     void typeNow(std::string_view window, std::string_view control, std::string_view text);

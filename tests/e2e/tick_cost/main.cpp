@@ -65,14 +65,13 @@ int main() {
     const client::ClientProbe& probe = tracker.probe();
     if (probe.processId == 0) return fail("no WeChat.exe running");
     if (probe.clientWindow == 0) return fail("no client window");
-    ui::Value shown = layer.get(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption);
-    if (!std::holds_alternative<std::string>(shown) || std::get<std::string>(shown).empty())
-        return fail("no open conversation shown after the first tick");
-    std::printf("shown %s, probe at 0x%08x\n", std::get<std::string>(shown).c_str(), probe.wxidAddress);
+    const std::string shown = layer.text(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption);
+    if (shown.empty()) return fail("no open conversation shown after the first tick");
+    std::printf("shown %s, probe at 0x%08x\n", shown.c_str(), probe.wxidAddress);
 
     const double tick = microsPerCall([&] { tracker.tick(); });
     // A tick that changed something would have timed more than the steady state.
-    if (layer.get(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption) != shown)
+    if (layer.text(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption) != shown)
         return fail("the open conversation changed while the ticks were timed");
 
     const auto address = reinterpret_cast<LPCVOID>(uintptr_t{probe.wxidAddress});
