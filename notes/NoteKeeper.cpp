@@ -167,6 +167,9 @@ void NoteKeeper::saveWithTurn(ui::TableTurn& turn) {
 }
 
 void NoteKeeper::markUnsaved() {
+    // The box is disabled while a load writes it ("加载中...", then the note): only the
+    // operator's changes, made in an enabled box, are unsaved.
+    if (layer_.flag(names::kMainWindow, names::kNoteBox, Property::Disabled)) return;
     layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kUnsaved));
 }
 

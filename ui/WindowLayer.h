@@ -69,8 +69,8 @@ public:
     // Events of a write:
     // - Text of a one-line edit box raises its TextChanged, even when the text is the
     //   same or the box is disabled, and again when its own handler writes it; of a
-    //   multi-line edit box or a combo box, nothing. Of a rich edit box: TextChanged on
-    //   Win32 (none more while its handler runs), none in the headless layer.
+    //   multi-line edit box or a combo box, nothing. Of a rich edit box, TextChanged,
+    //   none more while its own handler runs.
     // - Disabled true on the control with the keyboard focus: the focus goes to no
     //   control, and an edit or rich edit box raises LostFocus, reading as disabled.
     // - Caption, positions, sizes, SelectedRow, TextColor: nothing.

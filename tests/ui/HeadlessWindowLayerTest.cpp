@@ -206,7 +206,9 @@ TEST(HeadlessEvents, Operations_RaiseWhatTheWin32ControlsRaise) {
              l.set(kReplyEditor, kEditorCategory, Property::Disabled, true);
          },
          setText(kReplyEditor, kEditorCategory, "c"), {"category TextChanged"}},
-        {"text of the rich edit box (Win32 raises TextChanged)", none, setText(kMainWindow, kNoteBox, "n"), {}},
+        {"text of the rich edit box", none, setText(kMainWindow, kNoteBox, "n"), {"note TextChanged"}},
+        {"text of the disabled rich edit box", disable(kMainWindow, kNoteBox), setText(kMainWindow, kNoteBox, "n"),
+         {"note TextChanged"}},
         {"text of a multi-line edit box", none, setText(kReplyEditor, kEditorBody, "b"), {}},
         {"text of a combo box", none, setText(kMainWindow, kCategoryCombo, "c"), {}},
         {"caption of a label", none,
@@ -289,6 +291,21 @@ TEST_F(Headless, TextWrittenByItsOwnChangeHandler_RaisesAgain) {
     layer.set(kReplyEditor, kEditorCategory, Property::Text, std::string("first"));
     EXPECT_EQ(changes, 3);
     EXPECT_EQ(text(kReplyEditor, kEditorCategory), "again2");
+}
+
+// A rich edit box does not: its handler's write raises nothing, a later write does.
+TEST_F(Headless, TextWrittenByARichEditBoxsOwnChangeHandler_RaisesNothingMore) {
+    ASSERT_TRUE(layer.load(mainWindowForm()));
+    int changes = 0;
+    layer.bind(kMainWindow, kNoteBox, Event::TextChanged, [&] {
+        ++changes;
+        layer.set(kMainWindow, kNoteBox, Property::Text, "again" + std::to_string(changes));
+    });
+    layer.set(kMainWindow, kNoteBox, Property::Text, std::string("first"));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(text(kMainWindow, kNoteBox), "again1");
+    layer.set(kMainWindow, kNoteBox, Property::Text, std::string("second"));
+    EXPECT_EQ(changes, 2);
 }
 
 TEST_F(Headless, BadForm_Refused) {

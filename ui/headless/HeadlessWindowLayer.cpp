@@ -197,11 +197,12 @@ std::optional<Event> HeadlessWindowLayer::setNow(std::string_view window, std::s
             if (!c || !text || !isTextBox(c->form.kind)) break;
             c->text = *text;
             // A written text is a change in a one-line edit box, even the same text and
-            // in a disabled box; not in a multi-line one, nor in a combo box's edit field.
-            // A rich edit box raises it on Windows too, so there the note status reads
-            // unsaved while a note loads; held back here while the note keeper takes its
-            // own loading text for the operator's change.
+            // in a disabled box, and in a rich edit box unless its own handler writes it;
+            // not in a multi-line edit box, nor in a combo box's edit field.
             if (c->form.kind == ControlKind::EditBox && !c->form.multiLine) return Event::TextChanged;
+            if (c->form.kind == ControlKind::RichEditBox && !c->changeHandlerRunning) {
+                return Event::TextChanged;
+            }
             break;
         case Property::SelectedRow:
             if (c && number && c->form.kind == ControlKind::ListControl) {
@@ -225,6 +226,19 @@ void HeadlessWindowLayer::messageBox(std::string_view text, std::string_view tit
         hook = boxHook_;
     }
     if (hook) hook(box);
+}
+
+void HeadlessWindowLayer::raiseTextChanged(std::string_view window, std::string_view control) {
+    // A rich edit box raises no change while its own change handler runs.
+    auto running = [&](bool on) {
+        std::lock_guard lock(mutex_);
+        if (ControlState* c = findControl(window, control); c && c->form.kind == ControlKind::RichEditBox) {
+            c->changeHandlerRunning = on;
+        }
+    };
+    running(true);
+    raiseNow(window, control, Event::TextChanged);
+    running(false);
 }
 
 void HeadlessWindowLayer::raiseNow(std::string_view window, std::string_view control, Event event) {
@@ -342,7 +356,11 @@ void HeadlessWindowLayer::set(std::string_view window, std::string_view control,
                               const Value& value) {
     ui_.run([&] {
         const std::optional<Event> event = setNow(window, control, property, value);
-        if (event) raiseNow(window, control, *event);
+        if (event == Event::TextChanged) {
+            raiseTextChanged(window, control);
+        } else if (event) {
+            raiseNow(window, control, *event);
+        }
     });
 }
 

@@ -1,8 +1,7 @@
 // The control model kept in memory, for native tests of every handler. A test raises
 // the operator's events (clicks, typing, keys, focus loss, drop-downs, picks, timer
 // ticks) and answers message boxes; the layer keeps the state a real window would, and
-// its operations raise the events the Win32 back end's raise, bar a rich edit box's
-// written text (WindowLayer.h).
+// its operations raise the events the Win32 back end's raise (WindowLayer.h).
 //
 // Threads: the layer plays a UI thread (HeadlessUiThread): the operator's actions and
 // every get and set take its turn, so a worker's property operation waits while a
@@ -127,6 +126,7 @@ private:
         std::vector<std::string> entries;
         bool redrawHeld = false;
         int redrawHolds = 0;
+        bool changeHandlerRunning = false;  // rich edit boxes
     };
     struct WindowState {
         WindowForm form;
@@ -146,6 +146,7 @@ private:
     std::optional<Event> setNow(std::string_view window, std::string_view control, Property property,
                                 const Value& value);
     void raiseNow(std::string_view window, std::string_view control, Event event);
+    void raiseTextChanged(std::string_view window, std::string_view control);
     void pressKeyNow(std::string_view window, std::string_view control, Key key);
     void typeNow(std::string_view window, std::string_view control, std::string_view text);
     void closeNow(std::string_view window);
