@@ -2,6 +2,7 @@
 // when the object goes. VESKARO_KEEP_SCRATCH=1 keeps it for a look after a failure.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,16 @@ class TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    // With '/' between the names on every platform.
+    // Path text as nativeFileSystem() takes it (CP936 on Windows), with '/' between
+    // the names on every platform. Without a directory file() is "" as well, so that
+    // nothing lands in the root.
     const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string file(const std::string& name) const {
+        return path_.empty() ? std::string() : path_ + "/" + name;
+    }
 
   private:
+    std::filesystem::path dir_;  // what the system calls it, to remove it by
     std::string path_;
 };
 
