@@ -12,6 +12,7 @@
 #include "platform/File.h"
 #include "tables/Failure.h"
 #include "tables/TableFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace veskaro::bench {
 
@@ -39,20 +40,6 @@ std::string padded(const std::string& head, int32_t i, size_t target) {
     while (s.size() < target) s += char('0' + (s.size() % 10));
     return s;
 }
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "veskaro-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) die("cannot make a temp dir");
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
 
 void createOrDie(const std::string& path, const std::vector<tables::FieldSpec>& fields) {
     if (!tables::createTable(platform::nativeFileSystem(), path, fields)) {
@@ -96,8 +83,9 @@ const Names& names() {
 }
 
 const std::string& tempDir() {
-    static TempDir dir;
-    return dir.path;
+    static test_support::TempDir dir("veskaro-bench");
+    if (dir.path().empty()) die("cannot make a temp dir");
+    return dir.path();
 }
 
 void copyFile(const std::string& from, const std::string& to) {

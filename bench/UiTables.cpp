@@ -13,6 +13,7 @@
 #include "tables/Failure.h"
 #include "tables/Schema.h"
 #include "tables/TableFiles.h"
+#include "tests/support/TempDir.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::bench::uirig {
@@ -22,22 +23,10 @@ using tables::FieldValue;
 namespace {
 
 // Point TMPDIR at a real disk, not tmpfs, to measure file access.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "veskaro-uibench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) die("cannot make a temp dir");
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 const std::string& tempDir() {
-    static TempDir dir;
-    return dir.path;
+    static test_support::TempDir dir("veskaro-uibench");
+    if (dir.path().empty()) die("cannot make a temp dir");
+    return dir.path();
 }
 
 void createOrDie(const std::string& path, const std::vector<tables::FieldSpec>& fields) {

@@ -3,18 +3,9 @@
 // and a hexadecimal number ignores the sign in front of it.
 #include "platform/IntegerText.h"
 
+#include "platform/HexDigit.h"
+
 namespace veskaro::platform {
-
-namespace {
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<int32_t> parseIntegerText(std::string_view text) {
     size_t i = 0;

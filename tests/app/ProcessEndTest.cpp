@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -14,6 +14,7 @@
 #include "ui/headless/HeadlessWindowLayer.h"
 #include "platform/File.h"
 #include "tables/TableFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace veskaro::app {
 namespace {
@@ -43,15 +44,17 @@ TEST(ProcessEndDeathTest, EndsWithTheTurnHeld_AndTheRegistryNotTornDown) {
     EXPECT_EXIT(
         {
             std::atexit(checkTablesAtExit);  // before the registry exists: it runs after its teardown
-            char dir[] = "/tmp/veskaro-end.XXXXXX";
-            if (!mkdtemp(dir)) std::abort();
-            const std::string path = std::string(dir) + "/notes.edb";
+            // exit() runs no destructor of this block: the directory goes by hand below.
+            test_support::TempDir dir("veskaro-end");
+            const std::string path = dir.file("notes.edb");
+            if (path.empty()) std::abort();
             if (!tables::createTable(platform::nativeFileSystem(), path,
                                      {{"id", tables::FieldKind::Text, 20}, {"note", tables::FieldKind::Memo, 0}}))
                 std::abort();
             tables::TableRegistry& registry = tables::TableRegistry::process();
             if (registry.open(path, "mark") != 1) std::abort();
-            std::remove((path).c_str());
+            std::error_code ignored;  // the open files stay readable, as POSIX lets them
+            std::filesystem::remove_all(dir.path(), ignored);
             ui::HeadlessWindowLayer layer;
             // Note loads, one after another, each waiting for the turn.
             std::thread([&registry] {

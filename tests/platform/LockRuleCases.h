@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "platform/File.h"
@@ -27,6 +28,8 @@ struct LockRuleCase {
     bool posix;  // whether the call succeeds under each rule
     bool windows;
 };
+
+inline void PrintTo(const LockRuleCase& c, std::ostream* out) { *out << c.name; }
 
 const std::vector<LockRuleCase>& lockRuleCases();
 

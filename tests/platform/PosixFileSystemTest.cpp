@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/File.h"
 #include "platform/PathText.h"
 
@@ -23,7 +23,7 @@ class PosixFullPathTest : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::current_path(previous); }
 
-    TempDir dir;
+    test_support::TempDir dir;
     std::filesystem::path previous;
     std::string base;
     FileSystem& files = nativeFileSystem();

@@ -1,12 +1,12 @@
-// What only the POSIX file system does, on a real directory; the File contract both
-// platforms share is in NativeFileTest.
+// What only the POSIX file system does, on a real directory; the File contract every
+// implementation shares is in FileContractTest and FileLockContractTest.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/File.h"
 
 namespace veskaro::platform {
@@ -30,7 +30,7 @@ class PosixFileTest : public ::testing::Test {
         return file;
     }
 
-    TempDir dir;
+    test_support::TempDir dir;
     FileSystem& files = nativeFileSystem();
 };
 

@@ -1,13 +1,12 @@
-// Open-file-description locks: they must exclude another process as well as a second
-// open in this process (NativeFileTest), as Windows byte locks do. The rules below are
-// POSIX only; Win32FileTest has the Windows ones.
+// Open-file-description locks must exclude another process as well as a second open in
+// this process (FileLockContractTest), as Windows byte locks do.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "platform/File.h"
 
 namespace veskaro::platform {
@@ -19,8 +18,6 @@ class PosixLockTest : public ::testing::Test {
         FileError error = FileError::Unknown;
         first = files.createNew(path, error);
         ASSERT_NE(first, nullptr);
-        second = files.openExisting(path, error);
-        ASSERT_NE(second, nullptr);
     }
 
     // What a fresh open of the file in a child process gets when it locks the range.
@@ -37,11 +34,10 @@ class PosixLockTest : public ::testing::Test {
         return static_cast<LockOutcome>(WEXITSTATUS(status));
     }
 
-    TempDir dir;
+    test_support::TempDir dir;
     FileSystem& files = nativeFileSystem();
     std::string path = dir.file("t.edb");
     std::unique_ptr<File> first;
-    std::unique_ptr<File> second;
 };
 
 TEST_F(PosixLockTest, Lock_RefusesChildProcess_WhileParentHoldsTheByte) {
@@ -51,26 +47,6 @@ TEST_F(PosixLockTest, Lock_RefusesChildProcess_WhileParentHoldsTheByte) {
 
     ASSERT_TRUE(first->unlock(100, 1));
     EXPECT_EQ(lockInChild(100, 1), LockOutcome::Granted);
-}
-
-TEST_F(PosixLockTest, Lock_GrantsOverlap_WhenTheSameFileHoldsTheBytes) {
-    ASSERT_EQ(first->lock(0, 4), LockOutcome::Granted);
-    EXPECT_EQ(first->lock(2, 4), LockOutcome::Granted);
-    EXPECT_EQ(second->lock(5, 1), LockOutcome::Refused);
-}
-
-TEST_F(PosixLockTest, Unlock_KeepsTheRestOfARange_WhenPartIsUnlocked) {
-    ASSERT_EQ(first->lock(0, 10), LockOutcome::Granted);
-    ASSERT_TRUE(first->unlock(3, 2));
-
-    EXPECT_EQ(second->lock(3, 2), LockOutcome::Granted);
-    EXPECT_EQ(second->lock(2, 1), LockOutcome::Refused);
-    EXPECT_EQ(second->lock(5, 1), LockOutcome::Refused);
-}
-
-TEST_F(PosixLockTest, Lock_FailsWithoutLocking_WhenRangeIsBeyondAnyFile) {
-    EXPECT_EQ(first->lock(UINT64_MAX - 1, 10), LockOutcome::Failed);
-    EXPECT_EQ(first->error(), FileError::LockFailed);
 }
 
 }  // namespace

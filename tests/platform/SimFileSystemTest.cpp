@@ -1,5 +1,6 @@
 // The simulated disk as a file system: one disk shared by several file systems and
-// handles, fixtures, and the same file rules as the native file systems.
+// handles, fixtures, paths. The File contract it shares with the native file systems is
+// in FileContractTest and FileLockContractTest.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,21 +53,6 @@ TEST_F(SimFileSystemTest, Write_GivesFixtureToOpenFiles_WhenWrittenOnTheDisk) {
     EXPECT_EQ(readAll(*file), "second");
 }
 
-TEST_F(SimFileSystemTest, OpenExisting_GivesNotFoundAndCreatesNothing_WhenFileIsMissing) {
-    FileError error = FileError::None;
-    EXPECT_EQ(processA.openExisting("missing.edb", error), nullptr);
-    EXPECT_EQ(error, FileError::NotFound);
-    EXPECT_FALSE(disk.exists("missing.edb"));
-}
-
-TEST_F(SimFileSystemTest, CreateNew_RefusesAndKeepsContent_WhenFileExists) {
-    disk.write("t.edb", bytesOf("keep"));
-    FileError error = FileError::None;
-    EXPECT_EQ(processA.createNew("t.edb", error), nullptr);
-    EXPECT_EQ(error, FileError::AccessDenied);
-    EXPECT_EQ(disk.read("t.edb"), bytesOf("keep"));
-}
-
 TEST_F(SimFileSystemTest, Open_RefusesMalformedPaths) {
     struct Case {
         std::string path;
@@ -83,32 +69,6 @@ TEST_F(SimFileSystemTest, Open_RefusesMalformedPaths) {
         EXPECT_EQ(processA.createNew(c.path, error), nullptr);
         EXPECT_EQ(error, c.error);
     }
-}
-
-TEST_F(SimFileSystemTest, File_ReadsWritesAndTruncates_AsANativeFileDoes) {
-    FileError error = FileError::Unknown;
-    auto file = processA.createNew("t.edb", error);
-    ASSERT_NE(file, nullptr);
-    char buffer[8] = {};
-
-    ASSERT_TRUE(file->writeAt(3, "xy", 2));
-    EXPECT_EQ(readAll(*file), std::string("\0\0\0xy", 5));
-    EXPECT_EQ(file->readAt(4, buffer, 8), 1);
-    EXPECT_EQ(file->readAt(5, buffer, 8), 0);
-    EXPECT_EQ(file->readAt(UINT64_MAX, buffer, 8), 0);
-    ASSERT_TRUE(file->truncate(1));
-    EXPECT_EQ(readAll(*file), std::string("\0", 1));
-    ASSERT_TRUE(file->truncate(3));
-    EXPECT_EQ(file->length(), 3);
-}
-
-TEST_F(SimFileSystemTest, WriteAt_GivesDiskFullWithoutWriting_WhenOffsetIsHuge) {
-    disk.write("t.edb", {});
-    auto file = open(processA, "t.edb");
-    EXPECT_FALSE(file->writeAt(UINT64_MAX - 1, "xy", 2));
-    EXPECT_EQ(file->error(), FileError::DiskFull);
-    EXPECT_FALSE(file->truncate(UINT64_MAX));
-    EXPECT_EQ(file->length(), 0);
 }
 
 TEST_F(SimFileSystemTest, Remove_LeavesOpenFilesReadable) {

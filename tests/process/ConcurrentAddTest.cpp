@@ -39,7 +39,7 @@ std::pair<int, int> parseAddKey(const std::string& key) {
 }
 
 TEST(ConcurrentAdd, Add_StoresEveryRecordOnceWithItsMemo_WhenFourProcessesAddAtOnce) {
-    ScratchDir dir;
+    TempDir dir("veskaro-process");
     const std::string table = dir.file("shared.edb");
     auto& files = platform::nativeFileSystem();
     ASSERT_TRUE(tables::createTable(files, table, writerFields()));

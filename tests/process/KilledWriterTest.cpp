@@ -94,7 +94,7 @@ void checkAfterKill(const std::string& table, uint64_t valuesBefore, RoundReport
 }
 
 TEST(KilledWriter, Open_RepairsAndReadsEveryRecordWhole_AfterWriterKilledMidWrite) {
-    ScratchDir dir;
+    TempDir dir("veskaro-process");
     const std::string table = dir.file("churn.edb");
     auto& files = platform::nativeFileSystem();
     ASSERT_TRUE(tables::createTable(files, table, writerFields()));

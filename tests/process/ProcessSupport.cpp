@@ -1,7 +1,6 @@
 #include "tests/process/ProcessSupport.h"
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,30 +13,6 @@
 #include <thread>
 
 namespace veskaro::process_tests {
-
-namespace {
-
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
-    return ::remove(path);
-}
-
-}  // namespace
-
-ScratchDir::ScratchDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/veskaro-process-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-// VESKARO_KEEP_SCRATCH=1 keeps the files for a look after a failure.
-ScratchDir::~ScratchDir() {
-    if (const char* keep = std::getenv("VESKARO_KEEP_SCRATCH"); keep && *keep == '1') {
-        std::fprintf(stderr, "kept %s\n", path_.c_str());
-        return;
-    }
-    ::nftw(path_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
 
 Pipe::Pipe() {
     int fds[2];

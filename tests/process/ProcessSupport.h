@@ -7,23 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace veskaro::process_tests {
 
-// A fresh directory under $TMPDIR (or /tmp), removed with everything in it at the end
-// unless VESKARO_KEEP_SCRATCH is 1.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+// A fresh directory per test; VESKARO_KEEP_SCRATCH=1 keeps it for a look after a failure.
+using test_support::TempDir;
 
 // A pipe whose ends are closed on exec, except the one handed to a child.
 struct Pipe {

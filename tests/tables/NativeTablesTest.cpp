@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "TableTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/PathJoin.h"
@@ -53,7 +53,7 @@ protected:
         return file;
     }
 
-    platform::TempDir dir;
+    test_support::TempDir dir;
     platform::FileSystem& files = platform::nativeFileSystem();
     TableRegistry mine{files, platform::systemClock()};
     TableRegistry theirs{files, platform::systemClock()};

@@ -17,7 +17,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 }
 
 TEST(EdbToolOpen, Info_ReportsFileNotFound_WhenFileIsMissing) {
-    ScratchDir dir;
+    TempDir dir;
     ToolResult info = runEdbtool({"info", dir.file("missing.edb")});
     EXPECT_EQ(info.exitCode, 1);
     EXPECT_EQ(info.out, "");
@@ -26,7 +26,7 @@ TEST(EdbToolOpen, Info_ReportsFileNotFound_WhenFileIsMissing) {
 
 // Every command that opens a table refuses a file that is not one, and leaves it alone.
 TEST(EdbToolOpen, EveryCommand_ReportsNotATableAndChangesNothing_ForForeignFile) {
-    ScratchDir dir;
+    TempDir dir;
     std::string path = dir.file("notes.edb");
     std::string foreign = "WCDX" + std::string(300, 'q');
     writeBytes(path, foreign);
@@ -53,7 +53,7 @@ TEST(EdbToolOpen, EveryCommand_ReportsNotATableAndChangesNothing_ForForeignFile)
 }
 
 TEST(EdbToolCreate, Create_RefusesAndKeepsBytes_WhenFileExists) {
-    ScratchDir dir;
+    TempDir dir;
     std::string path = dir.file("t.edb");
     ASSERT_EQ(runEdbtool({"create", path, "a:int"}).exitCode, 0);
     ASSERT_EQ(runEdbtool({"add", path, "5"}).exitCode, 0);
@@ -67,15 +67,15 @@ TEST(EdbToolCreate, Create_RefusesAndKeepsBytes_WhenFileExists) {
 }
 
 TEST(EdbToolCreate, Create_AddsDefaultExtension_LikeOpen) {
-    ScratchDir dir;
+    TempDir dir;
     ASSERT_EQ(runEdbtool({"create", dir.file("plain"), "a:int"}).exitCode, 0);
     EXPECT_TRUE(exists(dir.file("plain.EDB")));
     EXPECT_EQ(runEdbtool({"info", dir.file("plain")}).exitCode, 0);
 }
 
 TEST(EdbToolInit, Init_MakesBothDefaultTables_WithTheirSchemas) {
-    ScratchDir dir;
-    ToolResult init = runEdbtool({"init", dir.path().string()});
+    TempDir dir;
+    ToolResult init = runEdbtool({"init", dir.path()});
     ASSERT_EQ(init.exitCode, 0) << init.err;
 
     ToolResult notes = runEdbtool({"info", dir.file("用户备注.edb")});
@@ -96,10 +96,10 @@ TEST(EdbToolInit, Init_MakesBothDefaultTables_WithTheirSchemas) {
 }
 
 TEST(EdbToolInit, Init_MakesNothing_WhenOneTableExists) {
-    ScratchDir dir;
+    TempDir dir;
     writeBytes(dir.file("常用回复.edb"), "keep me");
 
-    ToolResult init = runEdbtool({"init", dir.path().string()});
+    ToolResult init = runEdbtool({"init", dir.path()});
 
     EXPECT_EQ(init.exitCode, 1);
     EXPECT_FALSE(exists(dir.file("用户备注.edb")));
@@ -110,7 +110,7 @@ TEST(EdbToolInit, Init_MakesNothing_WhenOneTableExists) {
 // Paths with characters that code page 936 lacks (a Korean user name) work as any other,
 // and a message names them as given.
 TEST(EdbToolPaths, CharactersOutsideCp936_InitImportDumpAndTheExistsMessage) {
-    ScratchDir scratch;
+    TempDir scratch;
     const std::string dir = scratch.file("한국사용자");
     std::filesystem::create_directory(dir);
     ASSERT_EQ(runEdbtool({"init", dir}).exitCode, 0);
@@ -126,7 +126,7 @@ TEST(EdbToolPaths, CharactersOutsideCp936_InitImportDumpAndTheExistsMessage) {
 
 // Misuse of the command line exits 2 with a usage line, and never touches the table.
 TEST(EdbToolUsage, Commands_ExitTwoWithUsageAndKeepTable_ForBadArguments) {
-    ScratchDir dir;
+    TempDir dir;
     std::string t = dir.file("t.edb");
     ASSERT_EQ(runEdbtool({"create", t, "n:int", "s:text:4", "b:bool", "raw:bytes", "fp:funcptr",
                           "when:datetime"})
@@ -193,7 +193,7 @@ TEST(EdbToolUsage, Commands_ExitTwoWithUsageAndKeepTable_ForBadArguments) {
 // What a numeric argument becomes in each numeric field: integers stay exact, fractions
 // go through the layer's conversion.
 TEST(EdbToolAdd, Add_StoresNumbersByFieldKind_FromIntegerOrFractionArguments) {
-    ScratchDir dir;
+    TempDir dir;
     std::string t = dir.file("n.edb");
     ASSERT_EQ(runEdbtool({"create", t, "b:byte", "s:short", "i:int", "l:long", "f:float",
                           "d:double", "when:datetime", "ok:bool", "fp:funcptr"})
@@ -246,7 +246,7 @@ class EdbToolRecordsTest : public ::testing::Test {
                "]}\n";
     }
 
-    ScratchDir dir;
+    TempDir dir;
     std::string t = dir.file("r.edb");
 };
 
@@ -301,7 +301,7 @@ TEST_F(EdbToolRecordsTest, Set_ChangesOnlyNamedFields_OfTheIndexedRecord) {
 }
 
 TEST(EdbToolCheck, Check_PrintsOkForSoundTable_AndProblemsForDamagedOne) {
-    ScratchDir dir;
+    TempDir dir;
     std::string t = dir.file("c.edb");
     ASSERT_EQ(runEdbtool({"create", t, "a:int", "m:memo"}).exitCode, 0);
     ASSERT_EQ(runEdbtool({"add", t, "1", "hello"}).exitCode, 0);

@@ -14,7 +14,7 @@ namespace {
 class EdbToolDumpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ToolResult written = runProgram(PYTHON3_PATH, {SAMPLE_WRITER_PATH, dir.path().string()});
+        ToolResult written = runProgram(PYTHON3_PATH, {SAMPLE_WRITER_PATH, dir.path()});
         ASSERT_EQ(written.exitCode, 0) << written.err;
     }
 
@@ -26,7 +26,7 @@ class EdbToolDumpTest : public ::testing::Test {
         writeBytes(dir.file(name), data);
     }
 
-    ScratchDir dir;
+    TempDir dir;
     std::string table = dir.file("sample.edb");
 };
 

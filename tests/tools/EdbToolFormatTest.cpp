@@ -43,7 +43,7 @@ class EdbToolFormatTest : public ::testing::Test {
         EXPECT_EQ(readBytes(memo), memoBytes);
     }
 
-    ScratchDir dir;
+    TempDir dir;
     std::string table = dir.file("t.edb");
     std::string memo = dir.file("t.EDT");
 };

@@ -17,8 +17,8 @@ namespace veskaro::edbtool::testing {
 namespace {
 
 TEST(EdbToolListingWait, DumpAndExport_WaitOutAHeaderLockHeldForAMoment) {
-    ScratchDir dir;
-    ASSERT_EQ(runEdbtool({"init", dir.path().string()}).exitCode, 0);
+    TempDir dir;
+    ASSERT_EQ(runEdbtool({"init", dir.path()}).exitCode, 0);
     std::string table = dir.file("常用回复.edb");
     ASSERT_EQ(runEdbtool({"add", table, "1", "问候", "您好"}).exitCode, 0);
 

@@ -15,7 +15,7 @@ const std::string kBom = "\xEF\xBB\xBF";
 class EdbToolRepliesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ToolResult init = runEdbtool({"init", dir.path().string()});
+        ToolResult init = runEdbtool({"init", dir.path()});
         ASSERT_EQ(init.exitCode, 0) << init.err;
     }
 
@@ -38,7 +38,7 @@ class EdbToolRepliesTest : public ::testing::Test {
         return values;
     }
 
-    ScratchDir dir;
+    TempDir dir;
     std::string table = dir.file("常用回复.edb");
     std::string csv = dir.file("replies.csv");
 };
@@ -92,8 +92,8 @@ TEST_F(EdbToolRepliesTest, Import_ReadsEveryEncoding_AsTheSameReplies) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ScratchDir fresh;
-        ASSERT_EQ(runEdbtool({"init", fresh.path().string()}).exitCode, 0);
+        TempDir fresh;
+        ASSERT_EQ(runEdbtool({"init", fresh.path()}).exitCode, 0);
         std::string freshTable = fresh.file("常用回复.edb");
         writeBytes(fresh.file("in.csv"), c.bytes);
         ToolResult imported = runEdbtool({"import-replies", freshTable, fresh.file("in.csv")});
@@ -118,8 +118,8 @@ TEST_F(EdbToolRepliesTest, Import_NumbersRows_AfterLargestOfCountAndStoredNumber
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.storedNumbers.size());
-        ScratchDir fresh;
-        ASSERT_EQ(runEdbtool({"init", fresh.path().string()}).exitCode, 0);
+        TempDir fresh;
+        ASSERT_EQ(runEdbtool({"init", fresh.path()}).exitCode, 0);
         std::string freshTable = fresh.file("常用回复.edb");
         for (const auto& number : c.storedNumbers) {
             ASSERT_EQ(runEdbtool({"add", freshTable, number, "旧", "old"}).exitCode, 0);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -16,17 +17,6 @@ extern char** environ;
 namespace veskaro::edbtool::testing {
 
 namespace fs = std::filesystem;
-
-ScratchDir::ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "edbtool-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,7 +32,7 @@ bool exists(const std::string& path) { return fs::exists(path); }
 // The child's output goes to files rather than pipes, so a large dump cannot stall it
 // on a full pipe while the parent waits.
 ToolResult runProgram(const std::string& program, const std::vector<std::string>& args) {
-    ScratchDir capture;
+    TempDir capture;
     std::string outPath = capture.file("stdout");
     std::string errPath = capture.file("stderr");
 

@@ -2,9 +2,10 @@
 // files it works on.
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempDir.h"
 
 namespace veskaro::edbtool::testing {
 
@@ -19,20 +20,8 @@ ToolResult runProgram(const std::string& program, const std::vector<std::string>
 // Runs the edbtool binary that this build made.
 ToolResult runEdbtool(const std::vector<std::string>& args);
 
-// A fresh directory, removed with everything in it at the end of the test.
-class ScratchDir {
-  public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+// A fresh directory per test, removed with everything in it at the end.
+using test_support::TempDir;
 
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);

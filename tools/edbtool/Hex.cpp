@@ -1,17 +1,10 @@
 #include "tools/edbtool/Hex.h"
 
+#include "platform/HexDigit.h"
+
 namespace veskaro::edbtool {
 
-namespace {
-
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
+using platform::hexDigitValue;
 
 std::string hexFromBytes(std::string_view bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -30,8 +23,8 @@ std::optional<std::string> bytesFromHex(std::string_view hex) {
     std::string bytes;
     bytes.reserve(hex.size() / 2);
     for (size_t i = 0; i < hex.size(); i += 2) {
-        int high = digitValue(hex[i]);
-        int low = digitValue(hex[i + 1]);
+        int high = hexDigitValue(hex[i]);
+        int low = hexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0) return std::nullopt;
         bytes += static_cast<char>(high * 16 + low);
     }

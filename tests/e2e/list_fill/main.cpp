@@ -26,6 +26,7 @@
 #include "tables/Schema.h"
 #include "tables/TableFiles.h"
 #include "tables/TableRegistry.h"
+#include "tests/support/TempDir.h"
 
 using namespace veskaro;
 
@@ -39,24 +40,6 @@ constexpr int kRounds = 5;
 
 using bench::replyBody;
 using bench::replyCategory;
-
-// A directory of its own under the temp path, emptied and removed at the end.
-struct TempDir {
-    std::wstring path;
-    TempDir() {
-        wchar_t base[MAX_PATH + 1];
-        DWORD n = GetTempPathW(MAX_PATH + 1, base);
-        if (n == 0 || n > MAX_PATH) return;
-        std::wstring dir = std::wstring(base) + L"veskaro-list-fill-" + std::to_wstring(GetCurrentProcessId());
-        if (CreateDirectoryW(dir.c_str(), nullptr)) path = dir;
-    }
-    ~TempDir() {
-        if (path.empty()) return;
-        DeleteFileW((path + L"\\replies.edb").c_str());
-        DeleteFileW((path + L"\\replies.EDT").c_str());
-        RemoveDirectoryW(path.c_str());
-    }
-};
 
 bool makeReplyTable(tables::TableRegistry& reg, const std::string& path) {
     if (!tables::createTable(platform::nativeFileSystem(), path, tables::schema::replyFields())) {
@@ -137,11 +120,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_LISTVIEW_CLASSES;
     InitCommonControlsEx(&controls);
 
-    TempDir dir;
-    if (dir.path.empty()) return fail("cannot make a temp directory");
+    test_support::TempDir dir("veskaro-list-fill");
+    if (dir.path().empty()) return fail("cannot make a temp directory");
     // The registry closes its files before the directory goes.
     tables::TableRegistry reg(platform::nativeFileSystem(), platform::systemClock());
-    if (!makeReplyTable(reg, ui::win32::cp936FromWide(dir.path) + "\\replies.edb")) {
+    if (!makeReplyTable(reg, dir.file("replies.edb"))) {
         return fail("cannot make the reply table");
     }
 

@@ -1,0 +1,106 @@
+// The File contract, on each implementation of fileImpls(): opening and creating,
+// positioned reads and writes, length and truncation. Locks are in FileLockContractTest;
+// what only one implementation does is in its own suite (PosixFileTest, Win32FileTest,
+// SimFileSystemTest, SimFaultTest...).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FileContract.h"
+
+namespace veskaro::platform {
+namespace {
+
+TEST_P(FileContract, WriteAt_IsSeenByAnotherOpen_WhenWrittenAtOffsets) {
+    auto writer = create("t.edb");
+    ASSERT_TRUE(writer->writeAt(0, "hello", 5));
+    ASSERT_TRUE(writer->writeAt(3, "LO world", 8));
+
+    auto reader = open("t.edb");
+    EXPECT_EQ(reader->length(), 11);
+    EXPECT_EQ(readAll(*reader), "helLO world");
+}
+
+TEST_P(FileContract, ReadAt_ReturnsFewerBytes_OnlyAtTheEnd) {
+    auto file = create("t.edb");
+    ASSERT_TRUE(file->writeAt(0, "0123456789", 10));
+    char buffer[8] = {};
+
+    EXPECT_EQ(file->readAt(2, buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "2345");
+    EXPECT_EQ(file->readAt(6, buffer, 8), 4);
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    EXPECT_EQ(file->readAt(9, buffer, 8), 1);
+    EXPECT_EQ(file->readAt(10, buffer, 8), 0);
+    EXPECT_EQ(file->readAt(UINT64_MAX, buffer, 8), 0);
+}
+
+TEST_P(FileContract, WriteAt_FillsTheGapWithZeros_WhenWritingPastTheEnd) {
+    auto file = create("t.edb");
+    ASSERT_TRUE(file->writeAt(4, "x", 1));
+    EXPECT_EQ(readAll(*file), std::string("\0\0\0\0x", 5));
+}
+
+TEST_P(FileContract, Truncate_CutsAndExtendsWithZeros) {
+    auto file = create("t.edb");
+    ASSERT_TRUE(file->writeAt(0, "abcdef", 6));
+
+    ASSERT_TRUE(file->truncate(2));
+    EXPECT_EQ(readAll(*file), "ab");
+    ASSERT_TRUE(file->truncate(4));
+    EXPECT_EQ(file->length(), 4);
+    EXPECT_EQ(readAll(*file), std::string("ab\0\0", 4));
+}
+
+TEST_P(FileContract, WriteAtAndTruncate_FailWithoutChanging_WhenOffsetIsBeyondAnyFile) {
+    auto file = create("t.edb");
+    EXPECT_FALSE(file->writeAt(UINT64_MAX - 1, "xy", 2));
+    EXPECT_EQ(file->error(), FileError::DiskFull);
+    EXPECT_FALSE(file->truncate(UINT64_MAX));
+    EXPECT_EQ(file->length(), 0);
+}
+
+TEST_P(FileContract, OpenExisting_GivesNotFoundAndCreatesNothing_WhenFileIsMissing) {
+    const std::string names[] = {"missing.edb", "no-dir/missing.edb"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        FileError error = FileError::None;
+        EXPECT_EQ(rig->files(0).openExisting(rig->path(name), error), nullptr);
+        EXPECT_EQ(error, FileError::NotFound);
+        EXPECT_FALSE(rig->exists(name));
+    }
+}
+
+TEST_P(FileContract, CreateNew_RefusesAndKeepsContent_WhenFileExists) {
+    ASSERT_TRUE(create("t.edb")->writeAt(0, "keep", 4));
+
+    for (int process : {0, 1}) {
+        SCOPED_TRACE(process);
+        FileError error = FileError::None;
+        EXPECT_EQ(rig->files(process).createNew(rig->path("t.edb"), error), nullptr);
+        EXPECT_EQ(error, FileError::AccessDenied);
+    }
+    EXPECT_EQ(readAll(*open("t.edb")), "keep");
+}
+
+// A NUL byte ends no name; bytes that are no CP936 text only where the file system
+// converts names.
+TEST_P(FileContract, Open_GivesBadPathAndCreatesNothing_WhenPathIsMalformed) {
+    std::vector<std::string> names = {std::string("nul\0.edb", 8)};
+    if (traits().refusesNonCp936Names) names.push_back("bad\xFF.edb");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        FileError error = FileError::None;
+        EXPECT_EQ(rig->files(0).createNew(rig->path(name), error), nullptr);
+        EXPECT_EQ(error, FileError::BadPath);
+        EXPECT_EQ(rig->files(0).openExisting(rig->path(name), error), nullptr);
+        EXPECT_EQ(error, FileError::BadPath);
+    }
+    EXPECT_TRUE(rig->holdsNoFile(names));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileContract, ::testing::ValuesIn(fileImpls()),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace veskaro::platform
