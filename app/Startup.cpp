@@ -2,18 +2,19 @@
 
 #include <cstdlib>
 
-#include "ui/MessageTitle.h"
-#include "ui/forms/Forms.h"
-#include "ui/forms/Names.h"
 #include "notes/NoteKeeper.h"
 #include "replies/ReplyEditor.h"
 #include "replies/ReplyList.h"
+#include "ui/MessageTitle.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
 
 namespace veskaro::app {
 
 namespace {
 
-constexpr const char* kMainWindowFailed = "\xb4\xb4\xbd\xa8\xd6\xf7\xb4\xb0\xbf\xda\xca\xa7\xb0\xdc" /* 创建主窗口失败 */;
+constexpr const char* kMainWindowFailed =
+    "\xb4\xb4\xbd\xa8\xd6\xf7\xb4\xb0\xbf\xda\xca\xa7\xb0\xdc" /* 创建主窗口失败 */;
 
 }  // namespace
 
@@ -34,8 +35,9 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
         replies->bindEvents(layer);
         if (!seams.fillReplyList) seams.fillReplyList = [replies] { replies->list.fill(); };
     }
-    layer.bind(ui::names::kMainWindow, {}, ui::Event::Created,
-               [&layer, &tables, runDir, seams] { runCreationHandler(layer, tables, runDir, seams); });
+    layer.bind(ui::names::kMainWindow, {}, ui::Event::Created, [&layer, &tables, runDir, seams] {
+        runCreationHandler(layer, tables, runDir, seams);
+    });
     // Closing the main window ends the process at once, after saving a note typed and not
     // yet saved.
     layer.bind(ui::names::kMainWindow, {}, ui::Event::WillBeDestroyed, [seams, notes] {
@@ -47,7 +49,8 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
         }
     });
     // The tracker's clock: every 500 ms on the UI thread.
-    if (seams.tick) layer.bind(ui::names::kMainWindow, ui::names::kTimer, ui::Event::Periodic, seams.tick);
+    if (seams.tick)
+        layer.bind(ui::names::kMainWindow, ui::names::kTimer, ui::Event::Periodic, seams.tick);
     layer.bind(ui::names::kMainWindow, ui::names::kAddButton, ui::Event::Clicked,
                [&layer] { replies::ReplyEditor::openForAdd(layer); });
     if (!layer.load(ui::mainWindowForm())) {

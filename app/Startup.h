@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "ui/ProcessEnder.h"
-#include "ui/WindowLayer.h"
 #include "notes/NoteKeeper.h"
 #include "replies/Replies.h"
 #include "tables/TableRegistry.h"
+#include "ui/ProcessEnder.h"
+#include "ui/WindowLayer.h"
 
 namespace veskaro::app {
 

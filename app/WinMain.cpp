@@ -1,13 +1,11 @@
 // The program: common controls, the run directory as the current directory, then the
 // application over the Win32 window layer with every component wired in.
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
+
 #include <commctrl.h>
 
-#include "app/Startup.h"
 #include "app/ProcessEnd.h"
-#include "ui/win32/Win32RunDirectory.h"
-#include "ui/win32/Win32UiText.h"
-#include "ui/win32/Win32WindowLayer.h"
+#include "app/Startup.h"
 #include "client/ConversationTracker.h"
 #include "notes/NoteKeeper.h"
 #include "platform/Clipboard.h"
@@ -15,6 +13,9 @@
 #include "platform/Desktop.h"
 #include "replies/Replies.h"
 #include "tables/TableRegistry.h"
+#include "ui/win32/Win32RunDirectory.h"
+#include "ui/win32/Win32UiText.h"
+#include "ui/win32/Win32WindowLayer.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{};
@@ -34,17 +35,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     };
 
     notes::NoteKeeper notes(layer, tables, endProcess);
-    replies::Replies replies(layer, tables, desktop, platform::systemClipboard(), platform::systemClock(),
-                             endProcess);
+    replies::Replies replies(layer, tables, desktop, platform::systemClipboard(),
+                             platform::systemClock(), endProcess);
     client::RemoteReader reader(desktop);
     client::DockController dock(layer, desktop);
-    client::ConversationTracker tracker(layer, reader, dock,
-                                        {[&notes] { return notes.saveBeforeChange(); },
-                                         [&notes] { notes.startLoad(); }, [&notes] { notes.retryFailedLoad(); }});
+    client::ConversationTracker tracker(
+        layer, reader, dock,
+        {[&notes] { return notes.saveBeforeChange(); }, [&notes] { notes.startLoad(); },
+         [&notes] { notes.retryFailedLoad(); }});
 
     app::CreationSeams seams;
     seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };
     seams.tick = [&tracker] { tracker.tick(); };
     seams.endProcess = endProcess;
-    return app::runApplication(layer, tables, ui::win32::runDirectoryText(runDir), seams, {&notes, &replies});
+    return app::runApplication(layer, tables, ui::win32::runDirectoryText(runDir), seams,
+                               {&notes, &replies});
 }

@@ -58,7 +58,7 @@ std::string failureText();
 
 // ---- SQLite ----
 class SqliteDb {
-  public:
+public:
     explicit SqliteDb(const std::string& path);
     ~SqliteDb();
     SqliteDb(const SqliteDb&) = delete;
@@ -66,7 +66,7 @@ class SqliteDb {
     void exec(const char* sql);
     sqlite3* handle() const { return db_; }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 void makeNoteDb(const std::string& path, int32_t count, bool markDeleted);
@@ -83,7 +83,7 @@ struct Layout {
 Layout layoutOf(const std::string& tablePath);
 
 class RawFile {
-  public:
+public:
     explicit RawFile(const std::string& path);
     ~RawFile();
     RawFile(const RawFile&) = delete;
@@ -95,7 +95,7 @@ class RawFile {
     void readExact(uint64_t offset, void* data, size_t size);
     void writeExact(uint64_t offset, const void* data, size_t size);
 
-  private:
+private:
     int fd_ = -1;
 };
 int32_t loadI32(const uint8_t* p);

@@ -9,7 +9,8 @@ void reportFileCalls(benchmark::State& state, const FileCalls& used, double reco
     using benchmark::Counter;
     state.counters["calls"] = Counter(double(used.total()), Counter::kAvgIterations);
     if (roundTrip.count() > 0) {
-        state.counters["trips_ms"] = Counter(double(used.total()) * double(roundTrip.count()) / 1e6, Counter::kAvgIterations);
+        state.counters["trips_ms"] = Counter(double(used.total()) * double(roundTrip.count()) / 1e6,
+                                             Counter::kAvgIterations);
     }
     if (records <= 0) return;
     state.counters["calls/rec"] = Counter(double(used.total()) / records, Counter::kAvgIterations);

@@ -17,7 +17,8 @@ using platform::LockOutcome;
 
 class LatencyFile final : public File {
 public:
-    LatencyFile(LatencyFileSystem& share, std::unique_ptr<File> inner) : share_(share), inner_(std::move(inner)) {}
+    LatencyFile(LatencyFileSystem& share, std::unique_ptr<File> inner)
+        : share_(share), inner_(std::move(inner)) {}
 
     int64_t readAt(uint64_t offset, void* data, size_t size) override {
         share_.roundTrip(FileCall::Read);
@@ -54,7 +55,8 @@ private:
 }  // namespace
 
 const char* fileCallName(FileCall kind) {
-    static const char* const names[kFileCallKinds] = {"open", "read", "write", "length", "truncate", "lock", "unlock"};
+    static const char* const names[kFileCallKinds] = {"open",     "read", "write", "length",
+                                                      "truncate", "lock", "unlock"};
     return names[size_t(kind)];
 }
 
@@ -93,7 +95,8 @@ LatencyFileSystem::LatencyFileSystem(platform::FileSystem& inner, std::chrono::n
 
 FileCalls LatencyFileSystem::calls() const {
     FileCalls c;
-    for (size_t i = 0; i < kFileCallKinds; ++i) c.byKind[i] = counts_[i].load(std::memory_order_relaxed);
+    for (size_t i = 0; i < kFileCallKinds; ++i)
+        c.byKind[i] = counts_[i].load(std::memory_order_relaxed);
     return c;
 }
 

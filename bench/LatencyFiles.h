@@ -41,12 +41,18 @@ public:
                                std::chrono::nanoseconds delay = std::chrono::nanoseconds(0));
 
     // Changes the delay of every file, open or opened later; setup runs without one.
-    void setDelay(std::chrono::nanoseconds delay) { delayNs_.store(delay.count(), std::memory_order_relaxed); }
-    std::chrono::nanoseconds delay() const { return std::chrono::nanoseconds(delayNs_.load(std::memory_order_relaxed)); }
+    void setDelay(std::chrono::nanoseconds delay) {
+        delayNs_.store(delay.count(), std::memory_order_relaxed);
+    }
+    std::chrono::nanoseconds delay() const {
+        return std::chrono::nanoseconds(delayNs_.load(std::memory_order_relaxed));
+    }
     FileCalls calls() const;
 
-    std::unique_ptr<platform::File> openExisting(std::string_view path, platform::FileError& error) override;
-    std::unique_ptr<platform::File> createNew(std::string_view path, platform::FileError& error) override;
+    std::unique_ptr<platform::File> openExisting(std::string_view path,
+                                                 platform::FileError& error) override;
+    std::unique_ptr<platform::File> createNew(std::string_view path,
+                                              platform::FileError& error) override;
     // Path arithmetic stays on this machine: neither waits nor counts.
     std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }
     bool isSeparator(char c) const override { return inner_.isSeparator(c); }

@@ -40,13 +40,15 @@ int main(int argc, char** argv) {
     for (size_t n = 1; std::getline(std::cin, line); ++n) {
         const size_t comma = line.find(',');
         auto wxid = platform::cp936FromUtf8(line.substr(0, comma));
-        auto note = platform::cp936FromUtf8(comma == std::string::npos ? "" : line.substr(comma + 1));
+        auto note =
+            platform::cp936FromUtf8(comma == std::string::npos ? "" : line.substr(comma + 1));
         if (comma == std::string::npos || !wxid || !note) {
-            return fail("line " + std::to_string(n) + ": not WXID,NOTE in CP936 characters; added " +
-                        std::to_string(n - 1));
+            return fail("line " + std::to_string(n) +
+                        ": not WXID,NOTE in CP936 characters; added " + std::to_string(n - 1));
         }
         if (!reg.addRecord({tables::FieldValue::text(*wxid), tables::FieldValue::text(*note)})) {
-            return fail("line " + std::to_string(n) + ": " + reason() + "; added " + std::to_string(n - 1));
+            return fail("line " + std::to_string(n) + ": " + reason() + "; added " +
+                        std::to_string(n - 1));
         }
     }
     return 0;

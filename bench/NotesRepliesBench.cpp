@@ -10,13 +10,13 @@
 
 #include "UiRig.h"
 #include "UiTables.h"
-#include "ui/forms/Names.h"
 #include "notes/NoteKeeper.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "replies/ReplyList.h"
 #include "replies/ReplyTable.h"
 #include "tables/TableRegistry.h"
+#include "ui/forms/Names.h"
 
 namespace veskaro::bench::uirig {
 
@@ -32,7 +32,8 @@ void BM_NoteLoad(benchmark::State& state) {
     if (!rig.ok) return state.SkipWithError(("setup: " + failureText()).c_str());
     rig.layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, t.lastWxid);
     // No worker is started: loadNote runs here, the layer's UI thread.
-    notes::NoteKeeper keeper(rig.layer, rig.reg, rig.endProcess, [](std::function<void()>) { return false; });
+    notes::NoteKeeper keeper(rig.layer, rig.reg, rig.endProcess,
+                             [](std::function<void()>) { return false; });
     for (auto _ : state) {
         rig.layer.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string());
         keeper.loadNote();
@@ -78,7 +79,8 @@ void BM_ReplyFill(benchmark::State& state) {
 void BM_ReplyFillFloor(benchmark::State& state) {
     const int32_t count = int32_t(state.range(0));
     tables::TableRegistry reg(platform::nativeFileSystem(), platform::systemClock());
-    if (reg.open(replyTable(count), replies::kReplyAlias) != 1) return state.SkipWithError(failureText().c_str());
+    if (reg.open(replyTable(count), replies::kReplyAlias) != 1)
+        return state.SkipWithError(failureText().c_str());
     for (auto _ : state) {
         int32_t rows = 0;
         reg.select(replies::kReplyAlias);

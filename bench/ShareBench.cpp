@@ -33,7 +33,8 @@ std::chrono::nanoseconds shareDelay() {
         if (!env || !*env) return std::chrono::nanoseconds(kShareRoundTrip);
         char* end = nullptr;
         const double us = std::strtod(env, &end);
-        if (*end != '\0' || !(us >= 0)) die(std::string("VESKARO_SHARE_DELAY_US is not a number of microseconds: ") + env);
+        if (*end != '\0' || !(us >= 0))
+            die(std::string("VESKARO_SHARE_DELAY_US is not a number of microseconds: ") + env);
         return std::chrono::nanoseconds(int64_t(us * 1000));
     }();
     return delay;
@@ -100,7 +101,8 @@ void replyRefresh(benchmark::State& state) {
     for (auto _ : state) list.fill();
     reportFileCalls(state, share.end(), set.count, shareDelay());
     const int32_t last = set.count - 1;
-    if (!rig.exits.empty() || rig.layer.rowCount(names::kMainWindow, names::kReplyList) != set.count ||
+    if (!rig.exits.empty() ||
+        rig.layer.rowCount(names::kMainWindow, names::kReplyList) != set.count ||
         rig.layer.rowValue(names::kMainWindow, names::kReplyList, last) != set.count ||
         rig.layer.cell(names::kMainWindow, names::kReplyList, last, 1) != replyCategory(last) ||
         rig.layer.cell(names::kMainWindow, names::kReplyList, last, 2) != replyBody(last)) {
@@ -116,14 +118,16 @@ void noteLoad(benchmark::State& state) {
     if (!rig.ok) return state.SkipWithError(("setup: " + failureText()).c_str());
     rig.layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, set.lastWxid);
     // No worker: loadNote runs on this thread, as the worker would run it.
-    notes::NoteKeeper keeper(rig.layer, rig.reg, rig.endProcess, [](std::function<void()>) { return false; });
+    notes::NoteKeeper keeper(rig.layer, rig.reg, rig.endProcess,
+                             [](std::function<void()>) { return false; });
     share.begin();
     for (auto _ : state) {
         rig.layer.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string());
         keeper.loadNote();
     }
     reportFileCalls(state, share.end(), set.count, shareDelay());
-    if (!rig.exits.empty() || uirig::textOf(rig.layer, names::kNoteBox, Property::Text) != set.lastNote) {
+    if (!rig.exits.empty() ||
+        uirig::textOf(rig.layer, names::kNoteBox, Property::Text) != set.lastNote) {
         state.SkipWithError(("the load showed the wrong note: " + failureText()).c_str());
     }
 }
@@ -134,7 +138,8 @@ void noteAdd(benchmark::State& state) {
     const WorkFiles work = freshCopy(set, "add");
     Share share;
     tables::TableRegistry reg(share.files, platform::systemClock());
-    if (reg.open(work.table, "mark") != 1) return state.SkipWithError(("setup: " + failureText()).c_str());
+    if (reg.open(work.table, "mark") != 1)
+        return state.SkipWithError(("setup: " + failureText()).c_str());
     int32_t added = 0;
     share.begin();
     for (auto _ : state) {

@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "client/ConversationTracker.h"
+#include "platform/sim/SimDesktop.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
-#include "client/ConversationTracker.h"
-#include "platform/sim/SimDesktop.h"
 
 namespace veskaro::bench {
 
@@ -70,7 +70,8 @@ struct Rig {
     client::RemoteReader reader{desktop};
     client::DockController dock{layer, desktop};
     int loads = 0;
-    client::ConversationTracker tracker{layer, reader, dock, client::NoteHooks{{}, [this] { ++loads; }, {}}};
+    client::ConversationTracker tracker{layer, reader, dock,
+                                        client::NoteHooks{{}, [this] { ++loads; }, {}}};
 };
 
 void BM_SteadyTick(benchmark::State& state) {

@@ -6,19 +6,20 @@
 #include <variant>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "tables/TableRegistry.h"
 #include "ui/DataError.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
-#include "platform/Clock.h"
-#include "platform/File.h"
-#include "tables/TableRegistry.h"
 
 namespace veskaro::bench::uirig {
 
 struct Rig {
     Rig(platform::FileSystem& files, const std::string& table, const char* alias)
-        : reg(files, platform::systemClock()), ok(reg.open(table, alias) == 1 && layer.load(ui::mainWindowForm())) {}
+        : reg(files, platform::systemClock()),
+          ok(reg.open(table, alias) == 1 && layer.load(ui::mainWindowForm())) {}
     tables::TableRegistry reg;
     ui::HeadlessWindowLayer layer;
     bool ok;
@@ -26,7 +27,8 @@ struct Rig {
     ui::ProcessEnder endProcess = [this](int code) { exits.push_back(code); };
 };
 
-inline std::string textOf(ui::HeadlessWindowLayer& layer, const char* control, ui::Property property) {
+inline std::string textOf(ui::HeadlessWindowLayer& layer, const char* control,
+                          ui::Property property) {
     return layer.text(ui::names::kMainWindow, control, property);
 }
 

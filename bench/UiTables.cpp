@@ -13,8 +13,8 @@
 #include "tables/Failure.h"
 #include "tables/Schema.h"
 #include "tables/TableFiles.h"
-#include "tests/support/TempDir.h"
 #include "tables/TableRegistry.h"
+#include "tests/support/TempDir.h"
 
 namespace veskaro::bench::uirig {
 
@@ -36,7 +36,8 @@ void createOrDie(const std::string& path, const std::vector<tables::FieldSpec>& 
 }
 
 void openOrDie(tables::TableRegistry& reg, const std::string& path, const char* alias) {
-    if (reg.open(path, alias) != 1 || !reg.select(alias)) die("open " + path + ": " + failureText());
+    if (reg.open(path, alias) != 1 || !reg.select(alias))
+        die("open " + path + ": " + failureText());
 }
 
 std::string noteWxid(int32_t i) {
@@ -46,8 +47,10 @@ std::string noteWxid(int32_t i) {
 }
 
 std::string noteText(int32_t i) {
-    return std::string("\xc0\xcf\xbf\xcd\xbb\xa7\xa3\xac\xd6\xdc\xc4\xa9\xb2\xbb\xd2\xaa\xb4\xf2\xc8\xc5\xa3\xac"
-                       "\xb7\xa2\xbb\xf5\xc7\xb0\xcf\xc8\xc8\xb7\xc8\xcf\xb5\xd8\xd6\xb7" /* 老客户，周末不要打扰，发货前先确认地址 */) +
+    return std::string(
+               "\xc0\xcf\xbf\xcd\xbb\xa7\xa3\xac\xd6\xdc\xc4\xa9\xb2\xbb\xd2\xaa\xb4\xf2\xc8\xc5"
+               "\xa3\xac"
+               "\xb7\xa2\xbb\xf5\xc7\xb0\xcf\xc8\xc8\xb7\xc8\xcf\xb5\xd8\xd6\xb7" /* 老客户，周末不要打扰，发货前先确认地址 */) +
            "#" + std::to_string(i);
 }
 
@@ -67,7 +70,8 @@ const NoteTable& noteTable(int32_t count) {
     static std::map<int32_t, NoteTable> made;
     auto found = made.find(count);
     if (found != made.end()) return found->second;
-    NoteTable t{tempDir() + "/notes_" + std::to_string(count) + ".edb", noteWxid(count - 1), noteText(count - 1)};
+    NoteTable t{tempDir() + "/notes_" + std::to_string(count) + ".edb", noteWxid(count - 1),
+                noteText(count - 1)};
     createOrDie(t.path, tables::schema::noteFields());
     tables::TableRegistry reg(platform::nativeFileSystem(), platform::systemClock());
     openOrDie(reg, t.path, "mark");

@@ -1,8 +1,8 @@
 #include "client/ConversationTracker.h"
 
-#include "ui/forms/Names.h"
 #include "client/ClientLayout.h"
 #include "client/VersionLabel.h"
+#include "ui/forms/Names.h"
 
 namespace veskaro::client {
 
@@ -33,7 +33,9 @@ void ConversationTracker::resolveFor(platform::ProcessId process) {
     }
     showSupportedVersion(layer_);
     const uint32_t base = reader_.findModuleHandle(probe_.processId, layout::kModule);
-    auto offset = [](const char* hex) { return static_cast<uint32_t>(RemoteReader::parseHexText(hex)); };
+    auto offset = [](const char* hex) {
+        return static_cast<uint32_t>(RemoteReader::parseHexText(hex));
+    };
     auto read = [this](uint32_t address) {
         return static_cast<uint32_t>(reader_.readInt32(probe_.processId, address));
     };
@@ -72,7 +74,8 @@ void ConversationTracker::followWindowProcess() {
 // leaves one byte per character. An id that fills the 42 bytes without an end reads
 // as the empty id.
 std::string ConversationTracker::readOpenConversationId() {
-    const ByteBuffer raw = reader_.readBytes(probe_.processId, probe_.wxidAddress, layout::kWxidBytes);
+    const ByteBuffer raw =
+        reader_.readBytes(probe_.processId, probe_.wxidAddress, layout::kWxidBytes);
     const int32_t end = RemoteReader::findBytes(raw, ByteBuffer{0, 0});
     const ByteBuffer cut = RemoteReader::leftBytes(raw, end - 1);
     return RemoteReader::bytesToText(RemoteReader::removeZeroBytes(cut));
@@ -82,8 +85,8 @@ void ConversationTracker::showContact(const std::string& id) {
     layer_.set(names::kMainWindow, names::kWxidLabel, Property::Caption, id);
     const std::string nickname =
         probe_.layoutApplies
-            ? RemoteReader::utf16LeToCp936(reader_.readBytes(probe_.processId, probe_.nicknameAddress,
-                                                             layout::kNicknameBytes))
+            ? RemoteReader::utf16LeToCp936(reader_.readBytes(
+                  probe_.processId, probe_.nicknameAddress, layout::kNicknameBytes))
             : std::string();
     layer_.set(names::kMainWindow, names::kNicknameLabel, Property::Caption, nickname);
     layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());

@@ -14,10 +14,10 @@
 
 #include <functional>
 
-#include "ui/WindowLayer.h"
 #include "client/ClientProbe.h"
 #include "client/DockController.h"
 #include "client/RemoteReader.h"
+#include "ui/WindowLayer.h"
 
 namespace veskaro::client {
 

@@ -5,8 +5,8 @@
 // Threads: UI thread only, inside the tracker's tick.
 #pragma once
 
-#include "ui/WindowLayer.h"
 #include "platform/Desktop.h"
+#include "ui/WindowLayer.h"
 
 namespace veskaro::client {
 

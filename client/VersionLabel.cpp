@@ -15,8 +15,7 @@ constexpr const char* kUnsupported =
 
 void show(ui::WindowLayer& layer, const std::string& text, ui::Color color) {
     layer.set(names::kMainWindow, names::kVersionLabel, Property::Caption, text);
-    layer.set(names::kMainWindow, names::kVersionLabel, Property::TextColor,
-              ui::colorValue(color));
+    layer.set(names::kMainWindow, names::kVersionLabel, Property::TextColor, ui::colorValue(color));
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "ui/WindowLayer.h"
 #include "platform/Desktop.h"
+#include "ui/WindowLayer.h"
 
 namespace veskaro::client {
 

@@ -58,8 +58,8 @@ constexpr char kMemoPath[] = "/sim/fuzz.EDT";
                  int(lastFailure().code));
     std::abort();
 }
-#define REQUIRE(cond) \
-    do {              \
+#define REQUIRE(cond)                         \
+    do {                                      \
         if (!(cond)) broken(#cond, __LINE__); \
     } while (0)
 
@@ -105,26 +105,34 @@ std::string filler(Knobs& k, size_t n, bool nulAllowed) {
 
 FieldValue valueFor(const Field& f, Knobs& k) {
     switch (f.kind) {
-        case FieldKind::Byte: return FieldValue::byte(uint8_t(k.next()));
-        case FieldKind::Short: return FieldValue::shortInt(int16_t(k.next()));
-        case FieldKind::Int: return FieldValue::integer(int32_t(k.next()));
-        case FieldKind::Long: return FieldValue::longInt(int64_t(k.next()));
+        case FieldKind::Byte:
+            return FieldValue::byte(uint8_t(k.next()));
+        case FieldKind::Short:
+            return FieldValue::shortInt(int16_t(k.next()));
+        case FieldKind::Int:
+            return FieldValue::integer(int32_t(k.next()));
+        case FieldKind::Long:
+            return FieldValue::longInt(int64_t(k.next()));
         // Finite values only: a NaN would never compare equal to itself.
         case FieldKind::Float:
             return FieldValue::single(float(int32_t(k.below(2000001)) - 1000000) / 4);
         case FieldKind::Double:
             return FieldValue::real(double(int64_t(k.below(2000000001)) - 1000000000) / 8);
-        case FieldKind::Bool: return FieldValue::boolean(k.next() & 1);
+        case FieldKind::Bool:
+            return FieldValue::boolean(k.next() & 1);
         // Some dates lie outside the range a read gives back.
         case FieldKind::DateTime:
             return FieldValue::dateTime(double(int64_t(k.below(3800000)) - 800000) + 0.5);
-        case FieldKind::FuncPtr: return FieldValue::funcPtr(uint32_t(k.next()));
+        case FieldKind::FuncPtr:
+            return FieldValue::funcPtr(uint32_t(k.next()));
         case FieldKind::Text: {
             const size_t n = k.below(2) ? pickLength(k) : k.below(uint32_t(f.width) + 3);
             return FieldValue::text(filler(k, n, false));
         }
-        case FieldKind::Memo: return FieldValue::text(filler(k, pickLength(k), false));
-        case FieldKind::Bytes: return FieldValue::bytes(filler(k, pickLength(k), true));
+        case FieldKind::Memo:
+            return FieldValue::text(filler(k, pickLength(k), false));
+        case FieldKind::Bytes:
+            return FieldValue::bytes(filler(k, pickLength(k), true));
     }
     return {};
 }
@@ -167,11 +175,12 @@ FieldValue readChecked(TableRegistry& reg, const Field& f, size_t i) {
 
 // Values equal field by field; a NaN a date-time or real field holds equals itself.
 bool sameValues(const std::vector<FieldValue>& a, const std::vector<FieldValue>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const FieldValue& x, const FieldValue& y) {
-        const bool bothNaN = std::isnan(x.asReal()) && std::isnan(y.asReal());
-        return x.kind() == y.kind() && x.asInt() == y.asInt() && x.asBytes() == y.asBytes() &&
-               (bothNaN || x.asReal() == y.asReal());
-    });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const FieldValue& x, const FieldValue& y) {
+            const bool bothNaN = std::isnan(x.asReal()) && std::isnan(y.asReal());
+            return x.kind() == y.kind() && x.asInt() == y.asInt() && x.asBytes() == y.asBytes() &&
+                   (bothNaN || x.asReal() == y.asReal());
+        });
 }
 
 std::vector<FieldValue> readRecord(TableRegistry& reg, const std::vector<Field>& fields,
@@ -234,12 +243,24 @@ void armFault(SimDisk& disk, Knobs& k) {
                                             FileError::LockConflict, FileError::Unknown};
     const FileError error = kErrors[k.below(std::size(kErrors))];
     switch (k.below(6)) {
-        case 0: disk.fail(SimCall::Write, nth, error, repeat); break;
-        case 1: disk.fail(SimCall::Read, nth, error, repeat); break;
-        case 2: disk.shortenRead(nth, k.below(600), repeat); break;
-        case 3: disk.fail(SimCall::Lock, nth, error, repeat); break;
-        case 4: disk.fail(SimCall::Truncate, nth, error, repeat); break;
-        default: disk.fillAfter(k.below(8000)); break;
+        case 0:
+            disk.fail(SimCall::Write, nth, error, repeat);
+            break;
+        case 1:
+            disk.fail(SimCall::Read, nth, error, repeat);
+            break;
+        case 2:
+            disk.shortenRead(nth, k.below(600), repeat);
+            break;
+        case 3:
+            disk.fail(SimCall::Lock, nth, error, repeat);
+            break;
+        case 4:
+            disk.fail(SimCall::Truncate, nth, error, repeat);
+            break;
+        default:
+            disk.fillAfter(k.below(8000));
+            break;
     }
 }
 

@@ -4,11 +4,11 @@
 #include <system_error>
 #include <thread>
 
+#include "tables/Schema.h"
 #include "ui/DataError.h"
 #include "ui/MessageTitle.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
-#include "tables/Schema.h"
 
 namespace veskaro::notes {
 
@@ -17,7 +17,9 @@ namespace {
 namespace names = ui::names;
 using ui::Property;
 
-constexpr const char* kOpenFailed = "\xb4\xf2\xbf\xaa\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开用户备注数据库失败 */;
+constexpr const char* kOpenFailed =
+    "\xb4\xf2\xbf\xaa\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开用户备注数据库失败 */
+    ;
 constexpr const char* kSaveFailedTitle = "\xcc\xe1\xd0\xd1" /* 提醒 */;
 constexpr const char* kUnsaved = "\xce\xb4\xb1\xa3\xb4\xe6" /* 未保存 */;
 constexpr const char* kSaved = "\xb1\xa3\xb4\xe6\xb3\xc9\xb9\xa6" /* 保存成功 */;
@@ -29,9 +31,12 @@ using tables::schema::kWxidField;
 
 }  // namespace
 
-NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ui::ProcessEnder endProcess,
-                       WorkerStarter startWorker)
-    : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)), startWorker_(std::move(startWorker)) {}
+NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables,
+                       ui::ProcessEnder endProcess, WorkerStarter startWorker)
+    : layer_(layer),
+      tables_(tables),
+      endProcess_(std::move(endProcess)),
+      startWorker_(std::move(startWorker)) {}
 
 bool NoteKeeper::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
                            const std::string& runDir) {
@@ -62,7 +67,8 @@ void NoteKeeper::startLoad() {
 }
 
 void NoteKeeper::bindEvents() {
-    layer_.bind(names::kMainWindow, names::kNoteBox, ui::Event::TextChanged, [this] { markUnsaved(); });
+    layer_.bind(names::kMainWindow, names::kNoteBox, ui::Event::TextChanged,
+                [this] { markUnsaved(); });
     layer_.bind(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus, [this] { saveNote(); });
 }
 
@@ -71,7 +77,8 @@ tables::Found NoteKeeper::findShownContact() {
     if (!tables_.select("mark")) return tables::Found::No;
     tables_.goToFirst();
     return tables::findChecked(tables_, [&] {
-        const std::string shown = layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
+        const std::string shown =
+            layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
         std::optional<tables::FieldValue> id = tables::readFieldChecked(tables_, kWxidField);
         if (!id) return tables::Found::Failed;
         if (!id->isText()) return tables::Found::WrongKind;
@@ -106,7 +113,8 @@ void NoteKeeper::loadNote(uint64_t generation) {
             // The box stays disabled: an empty box that can be edited would be saved
             // over the stored note. The next tick tries again.
             failedLoad_ = generation;
-            layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kReadFailed));
+            layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption,
+                       std::string(kReadFailed));
             return;
         }
         layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, note);
@@ -144,8 +152,10 @@ void NoteKeeper::saveWithTurn(ui::TableTurn& turn) {
         if (found == tables::Found::Yes) {
             saved = tables_.modifyRecord({std::nullopt, tables::FieldValue::text(text)});
         } else if (found == tables::Found::No && tables_.select("mark")) {
-            const std::string id = layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
-            saved = tables_.addRecord({tables::FieldValue::text(id), tables::FieldValue::text(text)});
+            const std::string id =
+                layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
+            saved =
+                tables_.addRecord({tables::FieldValue::text(id), tables::FieldValue::text(text)});
         }
         turn.unlock();
     }

@@ -17,11 +17,11 @@
 #include <functional>
 #include <string>
 
+#include "tables/CheckedReads.h"
+#include "tables/TableRegistry.h"
 #include "ui/ProcessEnder.h"
 #include "ui/TableTurn.h"
 #include "ui/WindowLayer.h"
-#include "tables/CheckedReads.h"
-#include "tables/TableRegistry.h"
 
 namespace veskaro::notes {
 
@@ -80,7 +80,7 @@ private:
     WorkerStarter startWorker_;
     std::atomic<uint64_t> loads_{0};  // loads started; only the latest fills the box
     uint64_t failedLoad_ = 0;         // UI thread: the load that failed, when it is the latest
-    bool saving_ = false;             // UI thread: a save is under way (its message box may be open)
+    bool saving_ = false;  // UI thread: a save is under way (its message box may be open)
 };
 
 }  // namespace veskaro::notes

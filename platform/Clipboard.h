@@ -50,11 +50,11 @@ public:
 Clipboard& systemClipboard();
 
 // Clipboard format numbers the system defines.
-inline constexpr uint32_t kClipboardText = 1;         // CF_TEXT
-inline constexpr uint32_t kClipboardDib = 8;          // CF_DIB
-inline constexpr uint32_t kClipboardOemText = 7;      // CF_OEMTEXT
-inline constexpr uint32_t kClipboardUnicodeText = 13; // CF_UNICODETEXT
-inline constexpr uint32_t kClipboardLocale = 16;      // CF_LOCALE
-inline constexpr uint32_t kClipboardFileList = 15;    // CF_HDROP
+inline constexpr uint32_t kClipboardText = 1;          // CF_TEXT
+inline constexpr uint32_t kClipboardDib = 8;           // CF_DIB
+inline constexpr uint32_t kClipboardOemText = 7;       // CF_OEMTEXT
+inline constexpr uint32_t kClipboardUnicodeText = 13;  // CF_UNICODETEXT
+inline constexpr uint32_t kClipboardLocale = 16;       // CF_LOCALE
+inline constexpr uint32_t kClipboardFileList = 15;     // CF_HDROP
 
 }  // namespace veskaro::platform

@@ -16,7 +16,7 @@
 
 namespace veskaro::platform {
 
-using ProcessId = uint32_t;    // 0: no process
+using ProcessId = uint32_t;      // 0: no process
 using WindowHandle = uintptr_t;  // 0: no window
 
 // A whole window, frame included, in screen pixels.

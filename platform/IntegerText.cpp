@@ -22,11 +22,13 @@ std::optional<int32_t> parseIntegerText(std::string_view text) {
     if (at(i) == '0' && (at(i + 1) == 'x' || at(i + 1) == 'X')) {
         i += 2;
         if (hexDigitValue(at(i)) < 0) return std::nullopt;
-        for (int d; (d = hexDigitValue(at(i))) >= 0; ++i) value = value * 16 + static_cast<uint64_t>(d);
+        for (int d; (d = hexDigitValue(at(i))) >= 0; ++i)
+            value = value * 16 + static_cast<uint64_t>(d);
         return static_cast<int32_t>(static_cast<uint32_t>(value));
     }
     if (at(i) < '0' || at(i) > '9') return std::nullopt;
-    for (; at(i) >= '0' && at(i) <= '9'; ++i) value = value * 10 + static_cast<uint64_t>(at(i) - '0');
+    for (; at(i) >= '0' && at(i) <= '9'; ++i)
+        value = value * 10 + static_cast<uint64_t>(at(i) - '0');
     if (negative) value = 0 - value;
     return static_cast<int32_t>(static_cast<uint32_t>(value));
 }

@@ -85,8 +85,8 @@ std::optional<std::u16string> utf16FromPathText(std::string_view text) {
             continue;
         }
         if (i + 3 >= text.size() || !isCp936LeadByte(b(2)) || !isDigit(b(3))) return std::nullopt;
-        const char32_t c = char32_t((b(0) - 0x81) * (10 * kLeads * 10) + (b(1) - '0') * kLeads * 10 +
-                                    (b(2) - 0x81) * 10 + (b(3) - '0'));
+        const char32_t c = char32_t((b(0) - 0x81) * (10 * kLeads * 10) +
+                                    (b(1) - '0') * kLeads * 10 + (b(2) - 0x81) * 10 + (b(3) - '0'));
         if (c > kMaxCodePoint || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
         if (!appendCp936(out, text.substr(runStart, i - runStart))) return std::nullopt;
         appendUtf16(out, c);

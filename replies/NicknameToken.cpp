@@ -14,7 +14,9 @@ std::string withNickname(std::string_view body, std::string_view nickname) {
             continue;
         }
         const size_t width =
-            platform::isCp936LeadByte(static_cast<unsigned char>(body[i])) && i + 1 < body.size() ? 2 : 1;
+            platform::isCp936LeadByte(static_cast<unsigned char>(body[i])) && i + 1 < body.size()
+                ? 2
+                : 1;
         out.append(body, i, width);
         i += width;
     }

@@ -11,7 +11,8 @@ namespace veskaro::replies {
 
 struct Replies {
     Replies(ui::WindowLayer& layer, tables::TableRegistry& tables, platform::Desktop& desktop,
-            platform::Clipboard& clipboard, platform::Clock& clock, const ui::ProcessEnder& endProcess)
+            platform::Clipboard& clipboard, platform::Clock& clock,
+            const ui::ProcessEnder& endProcess)
         : list(layer, tables, endProcess),
           editor(layer, tables, endProcess),
           menu(layer, tables, endProcess),

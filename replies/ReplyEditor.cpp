@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "replies/ReplyTable.h"
+#include "tables/CheckedReads.h"
 #include "ui/MessageTitle.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
-#include "replies/ReplyTable.h"
-#include "tables/CheckedReads.h"
 
 namespace veskaro::replies {
 
@@ -34,10 +34,12 @@ void ReplyEditor::openForAdd(ui::WindowLayer& layer) {
 void ReplyEditor::openForEdit(ui::WindowLayer& layer) { layer.load(ui::replyEditorForm()); }
 
 void ReplyEditor::prefill() {
-    const int32_t row = layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
+    const int32_t row =
+        layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
     if (row < 0) return;
     const int32_t number = layer_.rowValue(names::kMainWindow, names::kReplyList, row);
-    layer_.set(names::kReplyEditor, names::kEditorNumber, ui::Property::Text, std::to_string(number));
+    layer_.set(names::kReplyEditor, names::kEditorNumber, ui::Property::Text,
+               std::to_string(number));
     layer_.set(names::kReplyEditor, names::kEditorCategory, ui::Property::Text,
                layer_.cell(names::kMainWindow, names::kReplyList, row, 1));
     layer_.set(names::kReplyEditor, names::kEditorBody, ui::Property::Text,
@@ -69,7 +71,8 @@ void ReplyEditor::change(int32_t number, const std::string& category, const std:
             tables_.goToFirst();
             found = tables::findChecked(tables_, [&] { return matchesNumber(tables_, number); });
             if (found == Found::Yes) {
-                changed = tables_.modifyRecord({std::nullopt, FieldValue::text(category), FieldValue::text(body)});
+                changed = tables_.modifyRecord(
+                    {std::nullopt, FieldValue::text(category), FieldValue::text(body)});
             }
         }
     }
@@ -106,7 +109,8 @@ void ReplyEditor::add(const std::string& category, const std::string& body) {
             scanned = nextNumber(number);
             // Never numbered from a walk that failed: it may have missed the largest.
             if (scanned == tables::Found::Yes && number) {
-                added = tables_.addRecord({FieldValue::real(*number), FieldValue::text(category), FieldValue::text(body)});
+                added = tables_.addRecord({FieldValue::real(*number), FieldValue::text(category),
+                                           FieldValue::text(body)});
             }
         }
     }

@@ -5,10 +5,10 @@
 // Threads: UI thread. Table sequences take the registry's turn.
 #pragma once
 
-#include "ui/DataError.h"
-#include "ui/WindowLayer.h"
 #include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
+#include "ui/DataError.h"
+#include "ui/WindowLayer.h"
 
 namespace veskaro::replies {
 

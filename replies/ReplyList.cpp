@@ -1,12 +1,12 @@
 #include "replies/ReplyList.h"
 
-#include "ui/MessageTitle.h"
-#include "ui/TableTurn.h"
-#include "ui/forms/Names.h"
 #include "platform/Cp936.h"
 #include "replies/ReplyTable.h"
 #include "tables/CheckedReads.h"
 #include "tables/Schema.h"
+#include "ui/MessageTitle.h"
+#include "ui/TableTurn.h"
+#include "ui/forms/Names.h"
 
 namespace veskaro::replies {
 
@@ -14,8 +14,11 @@ namespace {
 
 namespace names = ui::names;
 using tables::schema::kReplyFile;
-constexpr const char* kListFailed = "\xb6\xc1\xc8\xa1\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xa7\xb0\xdc" /* 读取常用回复失败 */;
-constexpr const char* kOpenFailed = "\xb4\xf2\xbf\xaa\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开常用回复数据库失败 */;
+constexpr const char* kListFailed =
+    "\xb6\xc1\xc8\xa1\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xa7\xb0\xdc" /* 读取常用回复失败 */;
+constexpr const char* kOpenFailed =
+    "\xb4\xf2\xbf\xaa\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开常用回复数据库失败 */
+    ;
 
 std::string comboText(ui::WindowLayer& layer) {
     return layer.text(names::kMainWindow, names::kCategoryCombo, ui::Property::Text);
@@ -75,7 +78,8 @@ tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows) {
     const bool filtered = !comboText(layer_).empty();
     return tables::walkChecked(tables_, [&] {
         if (!filtered) return readCurrentRow(rows);
-        std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
+        std::optional<tables::FieldValue> category =
+            tables::readFieldChecked(tables_, kCategoryField);
         if (!category) return Found::Failed;
         if (!category->isText()) return Found::WrongKind;
         return category->asBytes() == comboText(layer_) ? readCurrentRow(rows) : Found::Yes;
@@ -107,7 +111,8 @@ void ReplyList::buildCategories() {
     const std::string typed = comboText(layer_);
     layer_.clearEntries(names::kMainWindow, names::kCategoryCombo);
     layer_.addEntry(names::kMainWindow, names::kCategoryCombo, "");
-    for (const std::string& c : categories) layer_.addEntry(names::kMainWindow, names::kCategoryCombo, c);
+    for (const std::string& c : categories)
+        layer_.addEntry(names::kMainWindow, names::kCategoryCombo, c);
     layer_.set(names::kMainWindow, names::kCategoryCombo, ui::Property::Text, typed);
 }
 
@@ -117,7 +122,8 @@ tables::Found ReplyList::collectCategories(std::vector<std::string>& categories)
     tables_.goToFirst();
     std::string seen;
     return tables::walkChecked(tables_, [&] {
-        std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
+        std::optional<tables::FieldValue> category =
+            tables::readFieldChecked(tables_, kCategoryField);
         if (!category) return Found::Failed;
         if (!category->isText()) return Found::WrongKind;
         if (!occursInSeenCategories(seen, category->asBytes())) {

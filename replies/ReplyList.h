@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/DataError.h"
-#include "ui/WindowLayer.h"
 #include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
+#include "ui/DataError.h"
+#include "ui/WindowLayer.h"
 
 namespace veskaro::replies {
 

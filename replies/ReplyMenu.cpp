@@ -1,10 +1,10 @@
 #include "replies/ReplyMenu.h"
 
+#include "replies/ReplyTable.h"
+#include "tables/CheckedReads.h"
 #include "ui/MessageTitle.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
-#include "replies/ReplyTable.h"
-#include "tables/CheckedReads.h"
 
 namespace veskaro::replies {
 
@@ -35,7 +35,8 @@ void ReplyMenu::deleteReply() {
             tables_.goToFirst();
             // The selected row and its number are read anew for each record looked at.
             found = tables::findChecked(tables_, [&] {
-                return matchesNumber(tables_, layer_.rowValue(names::kMainWindow, names::kReplyList, selectedRow()));
+                return matchesNumber(
+                    tables_, layer_.rowValue(names::kMainWindow, names::kReplyList, selectedRow()));
             });
             if (found == Found::Yes) {
                 deleted = tables_.deleteRecord();

@@ -4,9 +4,9 @@
 // Threads: UI thread. Table sequences take the registry's turn.
 #pragma once
 
+#include "tables/TableRegistry.h"
 #include "ui/DataError.h"
 #include "ui/WindowLayer.h"
-#include "tables/TableRegistry.h"
 
 namespace veskaro::replies {
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "ui/forms/Names.h"
 #include "client/ClientLayout.h"
 #include "replies/NicknameToken.h"
+#include "ui/forms/Names.h"
 
 namespace veskaro::replies {
 
@@ -28,7 +28,8 @@ constexpr std::array<platform::KeyEvent, 4> kCtrlV{{
 }  // namespace
 
 SendResult ReplySender::sendSelected(bool pressEnter) {
-    const int32_t row = layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
+    const int32_t row =
+        layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
     return send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter);
 }
 
@@ -58,7 +59,8 @@ SendResult ReplySender::send(const std::string& text, bool pressEnter) {
 // when nothing else was copied meanwhile; and Enter goes only after a paste that landed.
 SendResult ReplySender::sendOne(const std::string& body, bool pressEnter) {
     // The nickname of the contact shown now, the one the paste goes to.
-    const std::string nickname = layer_.text(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption);
+    const std::string nickname =
+        layer_.text(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption);
     const std::string text = withNickname(body, nickname);
     const std::optional<platform::ClipboardContents> saved = clipboard_.save();
     SendResult result = SendResult::ClipboardBusy;
@@ -107,7 +109,8 @@ SendResult ReplySender::awaitPaste(bool readBeforeKeys) {
 // The reader may still hold the clipboard open when its read returns.
 void ReplySender::putBack(const platform::ClipboardContents& saved) {
     if (clipboard_.restore(saved)) return;
-    waitDispatching(kRestoreMs, [&] { return !clipboard_.holdsOffer() || clipboard_.restore(saved); });
+    waitDispatching(kRestoreMs,
+                    [&] { return !clipboard_.holdsOffer() || clipboard_.restore(saved); });
 }
 
 bool ReplySender::bringClientToFront() {

@@ -15,11 +15,11 @@
 #include <functional>
 #include <string>
 
-#include "ui/WindowLayer.h"
 #include "client/RemoteReader.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "ui/WindowLayer.h"
 
 namespace veskaro::replies {
 
@@ -37,7 +37,11 @@ class ReplySender {
 public:
     ReplySender(ui::WindowLayer& layer, platform::Desktop& desktop, platform::Clipboard& clipboard,
                 platform::Clock& clock)
-        : layer_(layer), desktop_(desktop), reader_(desktop), clipboard_(clipboard), clock_(clock) {}
+        : layer_(layer),
+          desktop_(desktop),
+          reader_(desktop),
+          clipboard_(clipboard),
+          clock_(clock) {}
 
     // Pastes text (CP936) into the client, each {昵称} in it replaced by the nickname
     // shown when the paste runs, then presses Enter there when asked.

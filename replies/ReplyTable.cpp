@@ -13,7 +13,8 @@ std::optional<int32_t> itemValueOf(const tables::FieldValue& number) {
         case ValueKind::Int16:
         case ValueKind::Int32:
         case ValueKind::Int64:
-            return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(number.asInt())));
+            return static_cast<int32_t>(
+                static_cast<uint32_t>(static_cast<uint64_t>(number.asInt())));
         case ValueKind::Float:
         case ValueKind::Double: {
             const double d = std::trunc(number.asReal());
@@ -37,8 +38,9 @@ std::optional<int32_t> itemValueOf(const tables::FieldValue& number) {
 std::optional<bool> numberMatches(const tables::FieldValue& stored, double wanted) {
     if (!stored.isNumeric()) return std::nullopt;
     // A 64-bit integer goes over with all its bits, not through a 32-bit value.
-    const double value = stored.kind() == tables::ValueKind::Int64 ? static_cast<double>(stored.asInt())
-                                                                      : stored.asNumber();
+    const double value = stored.kind() == tables::ValueKind::Int64
+                             ? static_cast<double>(stored.asInt())
+                             : stored.asNumber();
     return std::fabs(value - wanted) <= 1e-7;
 }
 
@@ -56,10 +58,14 @@ namespace {
 // 32-bit item value holds.
 int64_t largestNumberFor(tables::ValueKind kind) {
     switch (kind) {
-        case tables::ValueKind::UInt8: return 255;
-        case tables::ValueKind::Int16: return 32767;
-        case tables::ValueKind::Float: return int64_t{1} << 24;  // every integer up to here is exact
-        default: return std::numeric_limits<int32_t>::max();
+        case tables::ValueKind::UInt8:
+            return 255;
+        case tables::ValueKind::Int16:
+            return 32767;
+        case tables::ValueKind::Float:
+            return int64_t{1} << 24;  // every integer up to here is exact
+        default:
+            return std::numeric_limits<int32_t>::max();
     }
 }
 
@@ -86,7 +92,8 @@ std::optional<int64_t> nextReplyNumber(const std::vector<tables::FieldValue>& st
     for (const auto& v : stored) {
         const double d = asReal(v);
         const double n = std::round(d);
-        if (std::fabs(d - n) <= 1e-7 && n >= 1 && n < static_cast<double>(taken.size())) taken[size_t(n)] = true;
+        if (std::fabs(d - n) <= 1e-7 && n >= 1 && n < static_cast<double>(taken.size()))
+            taken[size_t(n)] = true;
     }
     for (size_t n = 1; n < taken.size(); ++n) {
         if (!taken[n]) return static_cast<int64_t>(n);

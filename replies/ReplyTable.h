@@ -19,7 +19,8 @@ inline constexpr const char* kReplyAlias = "reply";
 using tables::schema::kBodyField;
 using tables::schema::kCategoryField;
 using tables::schema::kNumberField;
-inline constexpr const char* kNotFound = "\xd5\xd2\xb2\xbb\xb5\xbd\xb8\xc3\xbc\xc7\xc2\xbc" /* 找不到该记录 */;
+inline constexpr const char* kNotFound =
+    "\xd5\xd2\xb2\xbb\xb5\xbd\xb8\xc3\xbc\xc7\xc2\xbc" /* 找不到该记录 */;
 
 // A stored 编号 as a row's item value: integers keep their low 32 bits (a byte and a
 // 16-bit integer widen first); reals are cut toward zero to 64 bits, then the low 32

@@ -11,17 +11,28 @@ using platform::LockOutcome;
 
 Failure failureOf(FileError error) {
     switch (error) {
-        case FileError::None: return Failure::Unknown;
-        case FileError::NotFound: return Failure::FileNotFound;
-        case FileError::BadPath: return Failure::InvalidPath;
-        case FileError::TooManyOpenFiles: return Failure::TooManyOpenFiles;
-        case FileError::AccessDenied: return Failure::AccessDenied;
-        case FileError::HardwareFault: return Failure::HardwareFault;
-        case FileError::SharingViolation: return Failure::SharingViolation;
-        case FileError::LockConflict: return Failure::LockConflict;
-        case FileError::DiskFull: return Failure::DiskFull;
-        case FileError::LockFailed: return Failure::LockFailed;
-        case FileError::Unknown: return Failure::Unknown;
+        case FileError::None:
+            return Failure::Unknown;
+        case FileError::NotFound:
+            return Failure::FileNotFound;
+        case FileError::BadPath:
+            return Failure::InvalidPath;
+        case FileError::TooManyOpenFiles:
+            return Failure::TooManyOpenFiles;
+        case FileError::AccessDenied:
+            return Failure::AccessDenied;
+        case FileError::HardwareFault:
+            return Failure::HardwareFault;
+        case FileError::SharingViolation:
+            return Failure::SharingViolation;
+        case FileError::LockConflict:
+            return Failure::LockConflict;
+        case FileError::DiskFull:
+            return Failure::DiskFull;
+        case FileError::LockFailed:
+            return Failure::LockFailed;
+        case FileError::Unknown:
+            return Failure::Unknown;
     }
     return Failure::Unknown;
 }

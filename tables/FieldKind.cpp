@@ -6,7 +6,7 @@ namespace veskaro::tables {
 
 namespace {
 constexpr std::array<std::string_view, 12> kWords = {
-    "byte", "short", "int",     "long",  "float", "double",
+    "byte", "short",    "int",     "long", "float", "double",
     "bool", "datetime", "funcptr", "text", "bytes", "memo",
 };
 }  // namespace
@@ -36,18 +36,29 @@ int32_t storedWidth(FieldKind kind, int32_t declaredWidth) {
 
 ValueKind valueKindOf(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Byte: return ValueKind::UInt8;
-        case FieldKind::Short: return ValueKind::Int16;
-        case FieldKind::Int: return ValueKind::Int32;
-        case FieldKind::Long: return ValueKind::Int64;
-        case FieldKind::Float: return ValueKind::Float;
-        case FieldKind::Double: return ValueKind::Double;
-        case FieldKind::Bool: return ValueKind::Boolean;
-        case FieldKind::DateTime: return ValueKind::DateTime;
-        case FieldKind::FuncPtr: return ValueKind::FuncPtr;
+        case FieldKind::Byte:
+            return ValueKind::UInt8;
+        case FieldKind::Short:
+            return ValueKind::Int16;
+        case FieldKind::Int:
+            return ValueKind::Int32;
+        case FieldKind::Long:
+            return ValueKind::Int64;
+        case FieldKind::Float:
+            return ValueKind::Float;
+        case FieldKind::Double:
+            return ValueKind::Double;
+        case FieldKind::Bool:
+            return ValueKind::Boolean;
+        case FieldKind::DateTime:
+            return ValueKind::DateTime;
+        case FieldKind::FuncPtr:
+            return ValueKind::FuncPtr;
         case FieldKind::Text:
-        case FieldKind::Memo: return ValueKind::Text;
-        case FieldKind::Bytes: return ValueKind::Bytes;
+        case FieldKind::Memo:
+            return ValueKind::Text;
+        case FieldKind::Bytes:
+            return ValueKind::Bytes;
     }
     return ValueKind::None;
 }

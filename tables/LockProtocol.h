@@ -46,9 +46,7 @@ inline constexpr uint64_t kMemoHeaderByte = 0;
 
 inline uint64_t blockByte(int32_t block) { return format::blockOffset(block); }
 // Blocks [from, to].
-inline ByteRange blockRun(int32_t from, int32_t to) {
-    return {blockByte(from), blockByte(to) + 1};
-}
+inline ByteRange blockRun(int32_t from, int32_t to) { return {blockByte(from), blockByte(to) + 1}; }
 
 inline constexpr ByteRange kWholeFile = {0, 0x7FFFFFFF};
 // Every memo block lies inside the whole-file lock.

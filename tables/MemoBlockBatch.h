@@ -41,7 +41,7 @@ private:
         int32_t count = 0;  // whole blocks read
         const uint8_t* bytes = nullptr;
     };
-    std::vector<Cluster> clusters_;                   // by first block
+    std::vector<Cluster> clusters_;                    // by first block
     std::vector<std::unique_ptr<uint8_t[]>> buffers_;  // the clusters' bytes, never moved
     std::vector<std::unique_ptr<uint8_t[]>> spare_;
     std::unordered_set<int32_t> refused_;

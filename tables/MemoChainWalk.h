@@ -32,9 +32,9 @@ enum class ChainFault {
 
 struct ChainVerdict {
     ChainFault fault = ChainFault::None;
-    int32_t block = 0;                       // the block the fault was found at
-    format::BlockHeader header;              // that block's header, when it was read
-    Failure readFailure = Failure::None;     // with ReadFailed: the read's reason
+    int32_t block = 0;                    // the block the fault was found at
+    format::BlockHeader header;           // that block's header, when it was read
+    Failure readFailure = Failure::None;  // with ReadFailed: the read's reason
     bool sound() const { return fault == ChainFault::None; }
 };
 
@@ -55,14 +55,13 @@ inline bool isFree(const format::BlockHeader& h) { return h.dataLength == 0; }
 
 // One step of a chain: block, reached from prev (0 for the first block), whose header is
 // h. None when the chain may go on from it to h.next.
-ChainFault judgeChainStep(int32_t block, int32_t prev, const format::BlockHeader& h,
-                          int32_t limit);
+ChainFault judgeChainStep(int32_t block, int32_t prev, const format::BlockHeader& h, int32_t limit);
 
 // Whether the memo header's counts can be followed: at least the header block, and a
 // free count and a free-list head below the block count.
 inline bool memoHeaderSound(const MemoHeader& h) {
-    return h.blockCount >= 1 && h.freeCount >= 0 && h.freeCount < h.blockCount &&
-           h.freeHead >= 0 && h.freeHead < h.blockCount;
+    return h.blockCount >= 1 && h.freeCount >= 0 && h.freeCount < h.blockCount && h.freeHead >= 0 &&
+           h.freeHead < h.blockCount;
 }
 
 // Reads the header of one block; the caller takes its locks and may read the whole block.

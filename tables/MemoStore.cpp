@@ -6,8 +6,8 @@
 #include <optional>
 #include <unordered_set>
 
-#include "tables/MemoBlockBatch.h"
 #include "tables/LockProtocol.h"
+#include "tables/MemoBlockBatch.h"
 #include "tables/MemoChainWalk.h"
 #include "tables/TableFormat.h"
 
@@ -121,7 +121,8 @@ void MemoStore::gatherChains(MemoBlockBatch& batch, const std::vector<int32_t>& 
 // Walks the chain from first through the blocks batch holds, appending its data to value
 // and its blocks to blocks when given. unread tells of a block batch does not hold.
 ChainVerdict MemoStore::walkBatched(const MemoBlockBatch& batch, int32_t first, int32_t limit,
-                                    std::string* value, std::vector<int32_t>* blocks, bool& unread) {
+                                    std::string* value, std::vector<int32_t>* blocks,
+                                    bool& unread) {
     unread = false;
     struct Walk {
         const MemoBlockBatch& batch;
@@ -305,7 +306,8 @@ Failure MemoStore::writeEmptyBlocks(std::vector<std::pair<int32_t, BlockHeader>>
             ++end;
         }
         bytes.assign((end - i) * kBlockSize, 0);
-        for (size_t k = i; k < end; ++k) encodeBlockHeader(blocks[k].second, &bytes[(k - i) * kBlockSize]);
+        for (size_t k = i; k < end; ++k)
+            encodeBlockHeader(blocks[k].second, &bytes[(k - i) * kBlockSize]);
         if (!file_->writeAt(blockOffset(blocks[i].first), bytes.data(), bytes.size())) {
             f = failureOf(file_->error());
         }
@@ -357,7 +359,8 @@ Failure MemoStore::readBlockHeaders(int32_t from, int32_t to, std::vector<BlockH
     locks_.releaseCover();
     if (got < 0) return failureOf(file_->error());
     if (size_t(got) != bytes.size()) return Failure::MemoAccessFailed;
-    for (size_t k = 0; k < headers.size(); ++k) headers[k] = decodeBlockHeader(&bytes[k * kBlockSize]);
+    for (size_t k = 0; k < headers.size(); ++k)
+        headers[k] = decodeBlockHeader(&bytes[k * kBlockSize]);
     return Failure::None;
 }
 
@@ -392,10 +395,16 @@ Failure MemoStore::trimTail(HeaderState& state) {
     };
     std::map<int32_t, Links> staying;  // link changes of blocks that stay
     auto setPrev = [&](int32_t b, int32_t v) {
-        if (auto it = tail.find(b); it != tail.end()) it->second.prev = v; else staying[b].prev = v;
+        if (auto it = tail.find(b); it != tail.end())
+            it->second.prev = v;
+        else
+            staying[b].prev = v;
     };
     auto setNext = [&](int32_t b, int32_t v) {
-        if (auto it = tail.find(b); it != tail.end()) it->second.next = v; else staying[b].next = v;
+        if (auto it = tail.find(b); it != tail.end())
+            it->second.next = v;
+        else
+            staying[b].next = v;
     };
     auto inFile = [&](int32_t b) { return blockInRange(b, h.blockCount); };
     for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
@@ -480,7 +489,7 @@ Failure MemoStore::writeChain(std::string_view value, int32_t oldFirst, int32_t&
 Failure MemoStore::writeHeader(HeaderState& state) {
     encodeMemoHeader(state.header, state.raw);
     return file_->writeAt(0, state.raw, kMemoHeaderSize) ? Failure::None
-                                                          : failureOf(file_->error());
+                                                         : failureOf(file_->error());
 }
 
 // One header update for all the chains: a purge lets go of many at once.
@@ -506,7 +515,7 @@ Failure MemoStore::freeChains(const std::vector<int32_t>& firsts) {
     if (f == Failure::None) {
         const int32_t last = state.header.blockCount - 1;
         f = std::find(blocks.begin(), blocks.end(), last) != blocks.end() ? trimTail(state)
-                                                                            : writeHeader(state);
+                                                                          : writeHeader(state);
     }
     if (state.loaded) locks_.release(locking::kMemoHeaderByte);
     return f;

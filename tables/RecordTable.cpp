@@ -26,7 +26,7 @@ Failure RecordTable::writeCounts(int32_t count, int32_t nextSerial) {
     format::storeI32(pair, count);
     format::storeI32(pair + 4, nextSerial);
     return file_->writeAt(format::kCountOffset, pair, sizeof pair) ? Failure::None
-                                                                    : failureOf(file_->error());
+                                                                   : failureOf(file_->error());
 }
 
 Failure RecordTable::readRecords(int32_t index, int32_t n, uint8_t* out) {
@@ -39,7 +39,7 @@ Failure RecordTable::readRecords(int32_t index, int32_t n, uint8_t* out) {
 Failure RecordTable::writeRecords(int32_t index, int32_t n, const uint8_t* bytes) {
     const uint64_t size = uint64_t(n) * uint64_t(recordSize);
     return file_->writeAt(recordOffset(index), bytes, size) ? Failure::None
-                                                             : failureOf(file_->error());
+                                                            : failureOf(file_->error());
 }
 
 }  // namespace veskaro::tables

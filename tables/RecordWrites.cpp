@@ -131,10 +131,9 @@ bool TableRegistry::modifyRecord(const FieldArgs& values) {
     std::vector<int32_t> written, released;
     if (f == Failure::None) f = storeValues(*t, values, record.data(), written, released);
     // The serial is never rewritten.
-    if (f == Failure::None &&
-        !t->file().writeAt(t->recordOffset(index) + format::kSerialSize,
-                           record.data() + format::kSerialSize,
-                           record.size() - format::kSerialSize)) {
+    if (f == Failure::None && !t->file().writeAt(t->recordOffset(index) + format::kSerialSize,
+                                                 record.data() + format::kSerialSize,
+                                                 record.size() - format::kSerialSize)) {
         f = failureOf(t->file().error());
     }
     if (f == Failure::None && !released.empty()) freeChains(*t, released);
@@ -186,8 +185,8 @@ bool TableRegistry::purgeDeleted() {
     std::vector<uint8_t> chunk(size_t(perChunk) * rs);
     // The chains of removed records are freed once the records are gone from the file.
     std::vector<int32_t> released;
-    int32_t read = 0;   // next record to walk
-    int32_t kept = 0;   // records kept so far, and where the next one goes
+    int32_t read = 0;  // next record to walk
+    int32_t kept = 0;  // records kept so far, and where the next one goes
     for (; f == Failure::None && read < count;) {
         const int32_t n = std::min(perChunk, count - read);
         f = t->readRecords(read, n, chunk.data());

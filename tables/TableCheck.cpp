@@ -120,18 +120,20 @@ public:
 
     // The chain rule of MemoChainWalk.h, and no block in two chains.
     void checkChain(int32_t first, const std::string& where) {
-        const ChainVerdict verdict = walkMemoChain(
-            first, limit_, [&](int32_t b, BlockHeader& h) {
-                if (!claim(b, kInChain, where) || !readHeader(b, h, where)) {
-                    return Failure::MemoAccessFailed;  // said by claim or readHeader
-                }
-                return Failure::None;
-            });
+        const ChainVerdict verdict = walkMemoChain(first, limit_, [&](int32_t b, BlockHeader& h) {
+            if (!claim(b, kInChain, where) || !readHeader(b, h, where)) {
+                return Failure::MemoAccessFailed;  // said by claim or readHeader
+            }
+            return Failure::None;
+        });
         const std::string block = where + ": block " + std::to_string(verdict.block);
         switch (verdict.fault) {
             case ChainFault::None:
-            case ChainFault::ReadFailed: break;
-            case ChainFault::OutsideFile: problems_.push_back(block + " is outside the file"); break;
+            case ChainFault::ReadFailed:
+                break;
+            case ChainFault::OutsideFile:
+                problems_.push_back(block + " is outside the file");
+                break;
             case ChainFault::BadLength:
                 problems_.push_back(block + " holds " + std::to_string(verdict.header.dataLength) +
                                     " bytes");
@@ -139,7 +141,9 @@ public:
             case ChainFault::WrongPrevious:
                 problems_.push_back(block + " names the wrong previous block");
                 break;
-            case ChainFault::TooLong: problems_.push_back(block + " ends no chain"); break;
+            case ChainFault::TooLong:
+                problems_.push_back(block + " ends no chain");
+                break;
         }
     }
 

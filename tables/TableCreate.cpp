@@ -2,11 +2,11 @@
 #include <cstring>
 #include <vector>
 
+#include "tables/ByteLocks.h"
+#include "tables/Failure.h"
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
 #include "tables/TableNames.h"
-#include "tables/Failure.h"
-#include "tables/ByteLocks.h"
 
 namespace veskaro::tables {
 
@@ -47,8 +47,8 @@ bool createTable(platform::FileSystem& files, std::string_view path,
         f.declaredWidth = wanted.kind == FieldKind::Text ? wanted.textWidth : 0;
         f.width = storedWidth(wanted.kind, wanted.textWidth);
         f.offset = int32_t(offset);
-        if (f.name.empty() || f.name.size() > kNameMaxLength || f.name.find('\0') != std::string::npos ||
-            f.width <= 0) {
+        if (f.name.empty() || f.name.size() > kNameMaxLength ||
+            f.name.find('\0') != std::string::npos || f.width <= 0) {
             setFailure(Failure::NotATable);
             return false;
         }

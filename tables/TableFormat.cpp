@@ -53,12 +53,18 @@ void encodeDescriptor(const Field& field, uint8_t* bytes) {
 
 std::string_view describeProblem(DescriptorProblem problem) {
     switch (problem) {
-        case DescriptorProblem::None: return "";
-        case DescriptorProblem::NameTooLong: return "name has no NUL within 17 bytes";
-        case DescriptorProblem::BadKind: return "kind is not 1 to 12";
-        case DescriptorProblem::NegativeOffset: return "offset is negative";
-        case DescriptorProblem::BadTextWidth: return "text width is not above 0";
-        case DescriptorProblem::OutsideRecord: return "field does not lie inside the record";
+        case DescriptorProblem::None:
+            return "";
+        case DescriptorProblem::NameTooLong:
+            return "name has no NUL within 17 bytes";
+        case DescriptorProblem::BadKind:
+            return "kind is not 1 to 12";
+        case DescriptorProblem::NegativeOffset:
+            return "offset is negative";
+        case DescriptorProblem::BadTextWidth:
+            return "text width is not above 0";
+        case DescriptorProblem::OutsideRecord:
+            return "field does not lie inside the record";
     }
     return "";
 }

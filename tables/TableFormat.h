@@ -2,8 +2,8 @@
 // of headers, field descriptors and block headers. Nothing here touches a file.
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -65,7 +65,14 @@ struct Header {
 Header decodeHeader(const uint8_t* bytes);  // kHeaderSize bytes
 void encodeHeader(const Header& header, uint8_t* bytes);
 
-enum class DescriptorProblem { None, NameTooLong, BadKind, NegativeOffset, BadTextWidth, OutsideRecord };
+enum class DescriptorProblem {
+    None,
+    NameTooLong,
+    BadKind,
+    NegativeOffset,
+    BadTextWidth,
+    OutsideRecord
+};
 
 // Decodes one 72-byte descriptor and checks it against the record size. A field must
 // have its NUL within 17 bytes, a kind 1..12, a text width above 0, and lie inside the

@@ -35,9 +35,7 @@ enum class RunHold { Nothing, Cover, FirstRecord };
 // the first record's lock alone, and then only that record is read. Records that came
 // back whole stay in run even when the read then fails.
 Failure lockAndReadRun(RecordTable& t, RecordRun& run, int32_t first, int32_t n, RunHold& hold) {
-    hold = n > 1 && t.lockRecordRun(first, n) == Failure::None
-               ? RunHold::Cover
-               : RunHold::Nothing;
+    hold = n > 1 && t.lockRecordRun(first, n) == Failure::None ? RunHold::Cover : RunHold::Nothing;
     const int32_t batch = hold == RunHold::Cover ? n : 1;
     uint8_t* into = run.start(first, batch, t.recordSize);
     if (hold == RunHold::Nothing) {
@@ -57,13 +55,15 @@ Failure lockAndReadRun(RecordTable& t, RecordRun& run, int32_t first, int32_t n,
 
 // The value of a memo field's chain from the field's bytes; inside a run, from the field
 // as it stands in the file now.
-Failure readChainOfRecord(RecordTable& t, const Field& field, const uint8_t* bytes, std::string& chain) {
+Failure readChainOfRecord(RecordTable& t, const Field& field, const uint8_t* bytes,
+                          std::string& chain) {
     int32_t first = format::loadI32(bytes);
     if (t.run) {
         uint8_t now[4];
         Failure f = t.lockRecord(t.cursor);
         if (f != Failure::None) return f;
-        const int64_t got = t.file().readAt(t.recordOffset(t.cursor) + uint64_t(field.offset), now, 4);
+        const int64_t got =
+            t.file().readAt(t.recordOffset(t.cursor) + uint64_t(field.offset), now, 4);
         t.unlockRecord(t.cursor);
         if (got != 4) return got < 0 ? failureOf(t.file().error()) : Failure::FieldReadFailed;
         first = format::loadI32(now);
@@ -86,13 +86,12 @@ TableRegistry::~TableRegistry() = default;
 TableRegistry& TableRegistry::process() {
     // Never destroyed: the process may end while a thread holds or waits for the turn,
     // and exit must not tear the registry down under it.
-    static TableRegistry* registry = new TableRegistry(platform::nativeFileSystem(), platform::systemClock());
+    static TableRegistry* registry =
+        new TableRegistry(platform::nativeFileSystem(), platform::systemClock());
     return *registry;
 }
 
-RecordTable* TableRegistry::current() {
-    return current_ ? tables_[*current_].get() : nullptr;
-}
+RecordTable* TableRegistry::current() { return current_ ? tables_[*current_].get() : nullptr; }
 
 int TableRegistry::open(std::string_view path, std::string_view alias) {
     auto refuse = [](Failure f) {
@@ -348,7 +347,7 @@ FieldValue TableRegistry::readFieldOf(RecordTable& t, size_t fieldIndex) {
         t.unlockRecord(t.cursor);
         if (got != field.width) {
             // Nothing at all comes back only when the field lies past the end of the file.
-            setFailure(got == 0 ? Failure::SeekFailed
+            setFailure(got == 0  ? Failure::SeekFailed
                        : got < 0 ? failureOf(t.file().error())
                                  : Failure::FieldReadFailed);
             return empty;

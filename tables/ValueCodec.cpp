@@ -58,10 +58,18 @@ void encodeNumber(FieldKind kind, const FieldValue& value, uint8_t* bytes) {
     const int64_t i = floating ? truncateToInt64(value.asReal()) : value.asInt();
     const auto u = static_cast<uint64_t>(i);
     switch (kind) {
-        case FieldKind::Byte: store(bytes, static_cast<uint8_t>(u)); break;
-        case FieldKind::Short: store(bytes, static_cast<uint16_t>(u)); break;
-        case FieldKind::Int: store(bytes, static_cast<uint32_t>(u)); break;
-        default: store(bytes, u); break;
+        case FieldKind::Byte:
+            store(bytes, static_cast<uint8_t>(u));
+            break;
+        case FieldKind::Short:
+            store(bytes, static_cast<uint16_t>(u));
+            break;
+        case FieldKind::Int:
+            store(bytes, static_cast<uint32_t>(u));
+            break;
+        default:
+            store(bytes, u);
+            break;
     }
 }
 
@@ -74,20 +82,28 @@ bool fitsField(const FieldValue& value, const Field& field) {
 
 FieldValue decodeField(const Field& field, const uint8_t* bytes) {
     switch (field.kind) {
-        case FieldKind::Byte: return FieldValue::byte(bytes[0]);
-        case FieldKind::Short: return FieldValue::shortInt(load<int16_t>(bytes));
-        case FieldKind::Int: return FieldValue::integer(load<int32_t>(bytes));
-        case FieldKind::Long: return FieldValue::longInt(load<int64_t>(bytes));
-        case FieldKind::Float: return FieldValue::single(load<float>(bytes));
-        case FieldKind::Double: return FieldValue::real(load<double>(bytes));
-        case FieldKind::Bool: return FieldValue::boolean(bytes[0] != 0);
+        case FieldKind::Byte:
+            return FieldValue::byte(bytes[0]);
+        case FieldKind::Short:
+            return FieldValue::shortInt(load<int16_t>(bytes));
+        case FieldKind::Int:
+            return FieldValue::integer(load<int32_t>(bytes));
+        case FieldKind::Long:
+            return FieldValue::longInt(load<int64_t>(bytes));
+        case FieldKind::Float:
+            return FieldValue::single(load<float>(bytes));
+        case FieldKind::Double:
+            return FieldValue::real(load<double>(bytes));
+        case FieldKind::Bool:
+            return FieldValue::boolean(bytes[0] != 0);
         case FieldKind::DateTime: {
             double d = load<double>(bytes);
             if (d < kEarliestDate) d = kEarliestDate;
             if (d > kLatestDate) d = kLatestDate;
             return FieldValue::dateTime(d);
         }
-        case FieldKind::FuncPtr: return FieldValue::funcPtr(load<uint32_t>(bytes));
+        case FieldKind::FuncPtr:
+            return FieldValue::funcPtr(load<uint32_t>(bytes));
         case FieldKind::Text: {
             const void* nul = std::memchr(bytes, 0, size_t(field.width));
             size_t n = nul ? size_t(static_cast<const uint8_t*>(nul) - bytes) : size_t(field.width);
@@ -111,16 +127,23 @@ void encodeField(const Field& field, const FieldValue& value, uint8_t* bytes) {
         return;
     }
     switch (field.kind) {
-        case FieldKind::Bool: bytes[0] = value.asBool() ? 1 : 0; break;
-        case FieldKind::DateTime: store(bytes, value.asReal()); break;
-        case FieldKind::FuncPtr: store(bytes, static_cast<uint32_t>(value.asInt())); break;
+        case FieldKind::Bool:
+            bytes[0] = value.asBool() ? 1 : 0;
+            break;
+        case FieldKind::DateTime:
+            store(bytes, value.asReal());
+            break;
+        case FieldKind::FuncPtr:
+            store(bytes, static_cast<uint32_t>(value.asInt()));
+            break;
         case FieldKind::Text: {
             const std::string& text = value.asBytes();
             size_t n = std::min(text.size() + 1, size_t(field.width));
             std::memcpy(bytes, text.c_str(), n);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -7,7 +7,8 @@
 namespace veskaro::ui {
 
 namespace {
-constexpr const char* kWrongKind = "\xca\xfd\xbe\xdd\xc0\xe0\xd0\xcd\xb4\xed\xce\xf3" /* 数据类型错误 */;
+constexpr const char* kWrongKind =
+    "\xca\xfd\xbe\xdd\xc0\xe0\xd0\xcd\xb4\xed\xce\xf3" /* 数据类型错误 */;
 }  // namespace
 
 void endWithWrongKind(WindowLayer& layer, const ProcessEnder& endProcess) {

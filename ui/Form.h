@@ -50,11 +50,11 @@ struct ControlForm {
     bool disabled = false;
     std::string text;  // caption of a label or button, initial text of a box
     Font font;
-    Color textColor = kBlack;  // labels
-    Align align = Align::Left;  // labels
-    bool multiLine = false;     // edit and rich edit boxes
-    int32_t maxChars = 0;       // what the user may type; 0 is no limit
-    int32_t dropHeight = 0;     // combo box: height including its drop-down list
+    Color textColor = kBlack;          // labels
+    Align align = Align::Left;         // labels
+    bool multiLine = false;            // edit and rich edit boxes
+    int32_t maxChars = 0;              // what the user may type; 0 is no limit
+    int32_t dropHeight = 0;            // combo box: height including its drop-down list
     std::vector<std::string> entries;  // combo box: the initial list
     std::vector<Column> columns;       // list control
     int32_t intervalMs = 0;            // timer

@@ -14,7 +14,9 @@ TableTurn takeTablesOnUiThread(WindowLayer& layer, tables::TableRegistry& tables
     return turn;
 }
 
-TableTurn takeTablesOnWorker(tables::TableRegistry& tables) { return TableTurn(tables.sequences()); }
+TableTurn takeTablesOnWorker(tables::TableRegistry& tables) {
+    return TableTurn(tables.sequences());
+}
 
 TableTurn tryTakeTables(tables::TableRegistry& tables) {
     return TableTurn(tables.sequences(), std::try_to_lock);

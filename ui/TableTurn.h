@@ -5,8 +5,8 @@
 
 #include <mutex>
 
-#include "ui/WindowLayer.h"
 #include "tables/TableRegistry.h"
+#include "ui/WindowLayer.h"
 
 namespace veskaro::ui {
 

@@ -12,7 +12,8 @@ int32_t limitSize(int32_t value) { return std::clamp(value, 0, kCoordinateLimit)
 
 int32_t limitSelectedRow(int32_t value) { return std::max(value, -1); }
 
-std::string WindowLayer::text(std::string_view window, std::string_view control, Property property) {
+std::string WindowLayer::text(std::string_view window, std::string_view control,
+                              Property property) {
     const Value v = get(window, control, property);
     const std::string* s = std::get_if<std::string>(&v);
     return s ? *s : std::string();

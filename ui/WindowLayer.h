@@ -30,17 +30,17 @@ enum class Property { Left, Top, Width, Height, Disabled, Caption, Text, Selecte
 using Value = std::variant<int32_t, bool, std::string>;
 
 enum class Event {
-    Created,          // a window, after its controls exist, before it is shown
-    WillBeDestroyed,  // a window, before it and its controls are destroyed (which raise nothing)
-    TextChanged,      // edit and rich edit boxes
-    LostFocus,        // edit and rich edit boxes
-    Clicked,          // buttons
-    ListWillPopUp,    // combo box, each time its list is about to open
-    ListItemSelected, // combo box, once the edit field shows the picked entry
-    LeftClick,        // list control, anywhere in it
-    RightClick,       // list control, anywhere in it
-    Periodic,         // timer
-    Chosen,           // menu item
+    Created,           // a window, after its controls exist, before it is shown
+    WillBeDestroyed,   // a window, before it and its controls are destroyed (which raise nothing)
+    TextChanged,       // edit and rich edit boxes
+    LostFocus,         // edit and rich edit boxes
+    Clicked,           // buttons
+    ListWillPopUp,     // combo box, each time its list is about to open
+    ListItemSelected,  // combo box, once the edit field shows the picked entry
+    LeftClick,         // list control, anywhere in it
+    RightClick,        // list control, anywhere in it
+    Periodic,          // timer
+    Chosen,            // menu item
 };
 
 using Handler = std::function<void()>;
@@ -96,7 +96,8 @@ public:
     // integer item value. appendRow gives the new row's 0-based index, -1 when the
     // control is no list. A row or column that is not there reads as "" and 0.
     virtual void clearRows(std::string_view window, std::string_view control) = 0;
-    virtual int32_t appendRow(std::string_view window, std::string_view control, int32_t itemValue) = 0;
+    virtual int32_t appendRow(std::string_view window, std::string_view control,
+                              int32_t itemValue) = 0;
     virtual void setCell(std::string_view window, std::string_view control, int32_t row,
                          int32_t column, std::string_view text) = 0;
     virtual std::string cell(std::string_view window, std::string_view control, int32_t row,
@@ -109,7 +110,8 @@ public:
     // Entries of a combo box's list (UI thread); no event. clearEntries also empties its
     // edit field.
     virtual void clearEntries(std::string_view window, std::string_view control) = 0;
-    virtual void addEntry(std::string_view window, std::string_view control, std::string_view text) = 0;
+    virtual void addEntry(std::string_view window, std::string_view control,
+                          std::string_view text) = 0;
 
     // Pops up a hidden top-level menu of a window at the mouse cursor moved by dx, dy;
     // its items raise Chosen. Returns once the menu is closed.

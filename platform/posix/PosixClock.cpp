@@ -10,7 +10,7 @@ namespace veskaro::platform {
 namespace {
 
 class PosixClock final : public Clock {
-  public:
+public:
     uint32_t tickMs() override {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);

@@ -8,7 +8,7 @@
 namespace veskaro::platform {
 
 class PosixFile final : public File {
-  public:
+public:
     explicit PosixFile(int fd) : fd_(fd) {}
     ~PosixFile() override;
     PosixFile(const PosixFile&) = delete;
@@ -22,7 +22,7 @@ class PosixFile final : public File {
     bool unlock(uint64_t offset, uint64_t length) override;
     FileError error() const override { return error_; }
 
-  private:
+private:
     bool fail(int err);
 
     int fd_;

@@ -12,9 +12,9 @@
 #include "platform/File.h"
 #include "platform/PathText.h"
 #include "platform/SlashPath.h"
+#include "platform/Utf8.h"
 #include "platform/posix/PosixErrors.h"
 #include "platform/posix/PosixFile.h"
-#include "platform/Utf8.h"
 
 namespace veskaro::platform {
 
@@ -49,7 +49,7 @@ std::unique_ptr<File> adopt(int fd, FileError& error) {
 }
 
 class PosixFileSystem final : public FileSystem {
-  public:
+public:
     std::unique_ptr<File> openExisting(std::string_view path, FileError& error) override {
         auto native = kernelPath(path);
         if (!native) {
@@ -99,7 +99,7 @@ class PosixFileSystem final : public FileSystem {
 
     bool isSeparator(char c) const override { return c == '/'; }
 
-  private:
+private:
     // Devices, pipes and directories are not table files.
     static bool isRegularFile(int fd) {
         struct stat info {};

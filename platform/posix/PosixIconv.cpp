@@ -12,7 +12,7 @@ namespace {
 
 // iconv state must not be shared between threads: each thread keeps its own descriptors.
 class Converter {
-  public:
+public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
     ~Converter() {
         if (ok()) iconv_close(cd_);
@@ -45,7 +45,7 @@ class Converter {
         return 0;
     }
 
-  private:
+private:
     iconv_t cd_;
 };
 

@@ -14,7 +14,7 @@
 namespace veskaro::platform {
 
 class SimClock final : public Clock {
-  public:
+public:
     explicit SimClock(uint32_t startMs = 0) : now_(startMs) {}
 
     uint32_t tickMs() override;
@@ -26,7 +26,7 @@ class SimClock final : public Clock {
     uint64_t totalSleptMs() const;
     void onSleep(std::function<void(uint32_t ms)> hook);
 
-  private:
+private:
     mutable std::mutex mutex_;
     uint32_t now_;
     std::vector<uint32_t> sleeps_;

@@ -89,7 +89,7 @@ private:
         std::string exeName;
         std::vector<ModuleEntry> modules;
         std::vector<std::optional<FileVersion>> versions;  // one per module
-        std::map<uint32_t, std::vector<uint8_t>> ranges;  // start -> bytes; never overlapping
+        std::map<uint32_t, std::vector<uint8_t>> ranges;   // start -> bytes; never overlapping
         bool readsDenied = false;
     };
     struct Window {

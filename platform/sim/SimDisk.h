@@ -25,7 +25,7 @@ namespace veskaro::platform {
 enum class SimCall { Open, Read, Write, Length, Truncate, Lock, Unlock };
 
 class SimDisk {
-  public:
+public:
     using Bytes = std::vector<uint8_t>;
 
     // Fixtures. Paths are taken as SimFileSystem::fullPath takes them. These calls are
@@ -64,7 +64,7 @@ class SimDisk {
     uint64_t calls(SimCall call) const;
     void resetCalls();
 
-  private:
+private:
     friend class SimFile;
     friend class SimFileSystem;
 

@@ -130,7 +130,8 @@ bool SimFile::unlock(uint64_t offset, uint64_t length) {
         return false;
     }
     if (disk_.locksUnsupported_) return true;  // lock() locked nothing either
-    if (length > 0 && !node_->locks.unlock(holder_, offset, endOf(offset, length), disk_.lockRules_)) {
+    if (length > 0 &&
+        !node_->locks.unlock(holder_, offset, endOf(offset, length), disk_.lockRules_)) {
         error_ = FileError::LockFailed;  // as the Win32 file reports a refused UnlockFile
         return false;
     }

@@ -10,7 +10,7 @@
 namespace veskaro::platform {
 
 class SimFile final : public File {
-  public:
+public:
     SimFile(SimDisk& disk, std::shared_ptr<SimDisk::Node> node, uint64_t holder)
         : disk_(disk), node_(std::move(node)), holder_(holder) {}
     ~SimFile() override;
@@ -25,7 +25,7 @@ class SimFile final : public File {
     bool unlock(uint64_t offset, uint64_t length) override;
     FileError error() const override;
 
-  private:
+private:
     bool blockedByLock(uint64_t offset, uint64_t size) const;
 
     SimDisk& disk_;

@@ -51,7 +51,8 @@ std::unique_ptr<File> SimFileSystem::createNew(std::string_view path, FileError&
 
 std::string SimFileSystem::fullPath(std::string_view path) { return simFullPath(path); }
 
-std::unique_ptr<File> holdByteAsAnotherProcess(SimDisk& disk, std::string_view path, uint64_t offset) {
+std::unique_ptr<File> holdByteAsAnotherProcess(SimDisk& disk, std::string_view path,
+                                               uint64_t offset) {
     disk.setMandatoryLocks(true);
     SimFileSystem other(disk);
     FileError error{};

@@ -9,7 +9,7 @@
 namespace veskaro::platform {
 
 class SimFileSystem final : public FileSystem {
-  public:
+public:
     explicit SimFileSystem(SimDisk& disk) : disk_(disk) {}
 
     std::unique_ptr<File> openExisting(std::string_view path, FileError& error) override;
@@ -20,13 +20,14 @@ class SimFileSystem final : public FileSystem {
 
     SimDisk& disk() const { return disk_; }
 
-  private:
+private:
     SimDisk& disk_;
 };
 
 // Another process opens path on disk and locks the byte at offset, until the returned
 // file is closed. Locks become Windows-like (a byte another handle holds cannot be read
 // either). nullptr when the file cannot be opened or the byte is held already.
-std::unique_ptr<File> holdByteAsAnotherProcess(SimDisk& disk, std::string_view path, uint64_t offset);
+std::unique_ptr<File> holdByteAsAnotherProcess(SimDisk& disk, std::string_view path,
+                                               uint64_t offset);
 
 }  // namespace veskaro::platform

@@ -14,7 +14,7 @@ namespace veskaro::platform {
 enum class SimLockRules { Posix, Windows };
 
 class SimLockTable {
-  public:
+public:
     // False, changing nothing, when the rules refuse the range.
     bool lock(uint64_t holder, uint64_t start, uint64_t end, SimLockRules rules);
     // False, changing nothing, when the rules refuse the range (Windows: no range of the
@@ -25,7 +25,7 @@ class SimLockTable {
     // holder is 0).
     bool lockedByOther(uint64_t holder, uint64_t start, uint64_t end) const;
 
-  private:
+private:
     struct Range {
         uint64_t holder;
         uint64_t start;

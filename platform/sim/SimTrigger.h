@@ -9,7 +9,7 @@ namespace veskaro::platform {
 enum class SimRepeat { Once, ForGood };
 
 class SimTrigger {
-  public:
+public:
     // nth counts from 1 (the very next call); 0 is taken as 1.
     void arm(uint32_t nth, SimRepeat repeat) {
         armed_ = true;
@@ -30,7 +30,7 @@ class SimTrigger {
         return true;
     }
 
-  private:
+private:
     bool armed_ = false;
     uint32_t callsLeft_ = 0;
     SimRepeat repeat_ = SimRepeat::Once;

@@ -34,18 +34,18 @@ bool madeFromUnicodeText(UINT format) {
 // Formats whose data are GDI objects or handles of other kinds, not memory blocks.
 bool isHandleFormat(UINT format) {
     switch (format) {
-    case CF_BITMAP:
-    case CF_METAFILEPICT:
-    case CF_PALETTE:
-    case CF_ENHMETAFILE:
-    case CF_OWNERDISPLAY:
-    case CF_DSPBITMAP:
-    case CF_DSPMETAFILEPICT:
-    case CF_DSPENHMETAFILE:
-        return true;
-    default:
-        return (format >= CF_GDIOBJFIRST && format <= CF_GDIOBJLAST) ||
-               (format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST);
+        case CF_BITMAP:
+        case CF_METAFILEPICT:
+        case CF_PALETTE:
+        case CF_ENHMETAFILE:
+        case CF_OWNERDISPLAY:
+        case CF_DSPBITMAP:
+        case CF_DSPMETAFILEPICT:
+        case CF_DSPENHMETAFILE:
+            return true;
+        default:
+            return (format >= CF_GDIOBJFIRST && format <= CF_GDIOBJLAST) ||
+                   (format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST);
     }
 }
 
@@ -95,7 +95,7 @@ void markPrivate() {
 constexpr wchar_t kOwnerClass[] = L"VeskaroClipboardOwner";
 
 class Win32Clipboard final : public Clipboard {
-  public:
+public:
     std::optional<ClipboardContents> save() override {
         if (!openClipboard()) return std::nullopt;
         ClipboardContents contents;
@@ -151,7 +151,7 @@ class Win32Clipboard final : public Clipboard {
         return all;
     }
 
-  private:
+private:
     // A message-only window of the thread that offers, which makes the offered data.
     bool makeOwnerWindow() {
         if (owner_ != nullptr) return true;
@@ -161,7 +161,8 @@ class Win32Clipboard final : public Clipboard {
         wc.lpfnWndProc = ownerProc;
         wc.hInstance = instance;
         wc.lpszClassName = kOwnerClass;
-        if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+        if (RegisterClassExW(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+            return false;
         owner_ = CreateWindowExW(0, kOwnerClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                  instance, nullptr);
         if (owner_ == nullptr) return false;
@@ -171,25 +172,26 @@ class Win32Clipboard final : public Clipboard {
 
     // Inside WM_RENDERFORMAT the reader holds the clipboard open: the data is only set.
     void render() {
-        setBlock(CF_UNICODETEXT, blockOf(offered_.c_str(), (offered_.size() + 1) * sizeof(wchar_t)));
+        setBlock(CF_UNICODETEXT,
+                 blockOf(offered_.c_str(), (offered_.size() + 1) * sizeof(wchar_t)));
         read_ = true;
     }
 
     static LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<Win32Clipboard*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         switch (message) {
-        case WM_RENDERFORMAT:
-            if (self != nullptr && wParam == CF_UNICODETEXT) self->render();
-            return 0;
-        case WM_RENDERALLFORMATS:
-            // The window goes away while its offer stands: the text stays readable.
-            if (self != nullptr && OpenClipboard(window)) {
-                if (GetClipboardOwner() == window) self->render();
-                CloseClipboard();
-            }
-            return 0;
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
+            case WM_RENDERFORMAT:
+                if (self != nullptr && wParam == CF_UNICODETEXT) self->render();
+                return 0;
+            case WM_RENDERALLFORMATS:
+                // The window goes away while its offer stands: the text stays readable.
+                if (self != nullptr && OpenClipboard(window)) {
+                    if (GetClipboardOwner() == window) self->render();
+                    CloseClipboard();
+                }
+                return 0;
+            default:
+                return DefWindowProcW(window, message, wParam, lParam);
         }
     }
 

@@ -1,13 +1,14 @@
 // GetTickCount and Sleep; the tick wraps after 49.7 days, which callers allow for.
-#include "platform/Clock.h"
 #include "platform/win32/Win32Api.h"
+
+#include "platform/Clock.h"
 
 namespace veskaro::platform {
 
 namespace {
 
 class Win32Clock final : public Clock {
-  public:
+public:
     uint32_t tickMs() override { return GetTickCount(); }
 
     void sleepMs(uint32_t ms) override {

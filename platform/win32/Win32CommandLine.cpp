@@ -1,14 +1,11 @@
+#include "platform/win32/Win32Api.h"  // before the other Windows headers
+
 #include <fcntl.h>
 #include <io.h>
+#include <shellapi.h>
 #include <stdio.h>
 
 #include "platform/CommandLine.h"
-
-// shellapi.h needs the types of windows.h before it.
-// clang-format off
-#include "platform/win32/Win32Api.h"
-#include <shellapi.h>
-// clang-format on
 
 namespace veskaro::platform {
 

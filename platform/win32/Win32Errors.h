@@ -1,8 +1,9 @@
 // GetLastError codes in the terms of FileError.
 #pragma once
 
-#include "platform/File.h"
 #include "platform/win32/Win32Api.h"
+
+#include "platform/File.h"
 
 namespace veskaro::platform {
 

@@ -3,13 +3,14 @@
 // writes of locked bytes (LockConflict).
 #pragma once
 
-#include "platform/File.h"
 #include "platform/win32/Win32Api.h"
+
+#include "platform/File.h"
 
 namespace veskaro::platform {
 
 class Win32File final : public File {
-  public:
+public:
     explicit Win32File(HANDLE handle) : handle_(handle) {}
     ~Win32File() override;
     Win32File(const Win32File&) = delete;
@@ -23,7 +24,7 @@ class Win32File final : public File {
     bool unlock(uint64_t offset, uint64_t length) override;
     FileError error() const override { return error_; }
 
-  private:
+private:
     bool fail(DWORD code);
 
     HANDLE handle_;

@@ -49,7 +49,7 @@ std::unique_ptr<File> openFile(std::string_view path, DWORD disposition, FileErr
 }
 
 class Win32FileSystem final : public FileSystem {
-  public:
+public:
     std::unique_ptr<File> openExisting(std::string_view path, FileError& error) override {
         return openFile(path, OPEN_EXISTING, error);
     }

@@ -1,10 +1,11 @@
 // Integer text read by shlwapi's own StrToIntExA, so the Windows build reads numbers
 // exactly as the system does. shlwapi is looked up at each call and let go after it,
 // so the program neither links it nor keeps it loaded.
+#include "platform/win32/Win32Api.h"
+
 #include <string>
 
 #include "platform/IntegerText.h"
-#include "platform/win32/Win32Api.h"
 
 namespace veskaro::platform {
 

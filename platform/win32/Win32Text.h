@@ -1,11 +1,11 @@
 // Exact conversions between a code page and UTF-16, for paths and CP936 text.
 #pragma once
 
+#include "platform/win32/Win32Api.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/win32/Win32Api.h"
 
 namespace veskaro::platform {
 

@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "app/ProcessEnd.h"
-#include "ui/TableTurn.h"
-#include "ui/headless/HeadlessWindowLayer.h"
 #include "platform/File.h"
 #include "tables/TableFiles.h"
 #include "tests/support/TempDir.h"
+#include "ui/TableTurn.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 
 namespace veskaro::app {
 namespace {
@@ -43,13 +43,15 @@ TEST(ProcessEndDeathTest, EndsWithTheTurnHeld_AndTheRegistryNotTornDown) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            std::atexit(checkTablesAtExit);  // before the registry exists: it runs after its teardown
+            std::atexit(
+                checkTablesAtExit);  // before the registry exists: it runs after its teardown
             // exit() runs no destructor of this block: the directory goes by hand below.
             test_support::TempDir dir("veskaro-end");
             const std::string path = dir.file("notes.edb");
             if (path.empty()) std::abort();
-            if (!tables::createTable(platform::nativeFileSystem(), path,
-                                     {{"id", tables::FieldKind::Text, 20}, {"note", tables::FieldKind::Memo, 0}}))
+            if (!tables::createTable(
+                    platform::nativeFileSystem(), path,
+                    {{"id", tables::FieldKind::Text, 20}, {"note", tables::FieldKind::Memo, 0}}))
                 std::abort();
             tables::TableRegistry& registry = tables::TableRegistry::process();
             if (registry.open(path, "mark") != 1) std::abort();

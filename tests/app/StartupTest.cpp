@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/Startup.h"
-#include "ui/forms/Names.h"
-#include "ui/headless/HeadlessWindowLayer.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
 #include "tables/TableFiles.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 
 namespace veskaro::app {
 namespace {
@@ -16,8 +16,8 @@ using ui::Event;
 using ui::HeadlessWindowLayer;
 using ui::Key;
 using ui::Property;
-using ui::WindowForm;
 using ui::ShownMessageBox;
+using ui::WindowForm;
 namespace names = ui::names;
 
 std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
@@ -34,7 +34,8 @@ protected:
         tables::TableRegistry other{files, clock};
         ASSERT_EQ(other.open("/run/" + cp936(utf8Name), "t"), 1);
         for (int i = 0; i < count; ++i) {
-            ASSERT_TRUE(other.addRecord({tables::FieldValue::text("id"), tables::FieldValue::text("text")}));
+            ASSERT_TRUE(other.addRecord(
+                {tables::FieldValue::text("id"), tables::FieldValue::text("text")}));
         }
     }
     CreationSeams recordingSeams() {
@@ -108,8 +109,9 @@ TEST_F(Startup, AddButton_OpensTheEditorOnceAndOnlyActivatesItAfterwards) {
     layer.type(names::kReplyEditor, names::kEditorBody, "draft");
     layer.raise(names::kMainWindow, names::kAddButton, Event::Clicked);
     EXPECT_EQ(layer.activations(names::kReplyEditor), 1);
-    EXPECT_EQ(std::get<std::string>(layer.get(names::kReplyEditor, names::kEditorBody, Property::Text)),
-              "draft");
+    EXPECT_EQ(
+        std::get<std::string>(layer.get(names::kReplyEditor, names::kEditorBody, Property::Text)),
+        "draft");
     layer.pressKey(names::kReplyEditor, names::kEditorBody, Key::Escape);
     EXPECT_FALSE(layer.isOpen(names::kReplyEditor));
     EXPECT_TRUE(layer.isOpen(names::kMainWindow));

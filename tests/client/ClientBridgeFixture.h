@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "SimClient.h"
+#include "client/ConversationTracker.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
-#include "client/ConversationTracker.h"
 
 namespace veskaro::client::testing {
 
@@ -42,16 +42,20 @@ protected:
     ClientBridge() { EXPECT_TRUE(layer.load(ui::mainWindowForm())); }
 
     std::string caption(const char* control) {
-        return std::get<std::string>(layer.HeadlessWindowLayer::get(ui::names::kMainWindow, control, ui::Property::Caption));
+        return std::get<std::string>(
+            layer.HeadlessWindowLayer::get(ui::names::kMainWindow, control, ui::Property::Caption));
     }
     std::string noteText() {
-        return std::get<std::string>(layer.HeadlessWindowLayer::get(ui::names::kMainWindow, ui::names::kNoteBox, ui::Property::Text));
+        return std::get<std::string>(layer.HeadlessWindowLayer::get(
+            ui::names::kMainWindow, ui::names::kNoteBox, ui::Property::Text));
     }
     bool noteBoxDisabled() {
-        return std::get<bool>(layer.HeadlessWindowLayer::get(ui::names::kMainWindow, ui::names::kNoteBox, ui::Property::Disabled));
+        return std::get<bool>(layer.HeadlessWindowLayer::get(
+            ui::names::kMainWindow, ui::names::kNoteBox, ui::Property::Disabled));
     }
     int32_t property(const char* control, ui::Property p) {
-        return std::get<int32_t>(layer.HeadlessWindowLayer::get(ui::names::kMainWindow, control, p));
+        return std::get<int32_t>(
+            layer.HeadlessWindowLayer::get(ui::names::kMainWindow, control, p));
     }
     void startClient() { client = std::make_unique<SimClient>(desktop); }
 

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"unreadable", std::nullopt, false, "不支持的微信版本 ?"}),
     [](const auto& info) {
         std::string name = info.param.what;
-        for (char& ch : name) if (ch == ' ') ch = '_';
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
         return name;
     });
 

@@ -79,7 +79,8 @@ TEST_F(Tracker, Tick_ShowsTheIdAsItWasStored_UpTo20Characters) {
 TEST_F(Tracker, Tick_OnChange_ShowsNicknameAndStartsOneLoadInTheLoadingState) {
     startClient();
     tracker.resolveProbe();
-    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteStatus, ui::Property::Caption, cp936("保存成功"));
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteStatus, ui::Property::Caption,
+                                   cp936("保存成功"));
     client->open(u"wxid_a", u"\x738B\x5C0F\x660E");  // 王小明
     tracker.tick();
     EXPECT_EQ(caption(names::kNicknameLabel), cp936("王小明"));
@@ -100,8 +101,10 @@ TEST_F(Tracker, Tick_SameIdAgain_WritesNothingAndStartsNoLoad) {
     client->open(u"wxid_a", u"A");
     tracker.tick();
     // The note load has finished meanwhile.
-    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteBox, ui::Property::Disabled, false);
-    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteBox, ui::Property::Text, std::string("note"));
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteBox, ui::Property::Disabled,
+                                   false);
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNoteBox, ui::Property::Text,
+                                   std::string("note"));
     const int setsBefore = layer.sets;
     tracker.tick();
     // A to B and back to A between two ticks is no change either.
@@ -164,7 +167,8 @@ TEST_F(Tracker, Tick_NicknameOfMoreThan32Units_ShowsTheFirst32) {
     std::u16string longName;
     std::string first32;
     for (int i = 0; i < 40; ++i) longName += static_cast<char16_t>(u'\x4E00' + i);
-    for (int i = 0; i < 32; ++i) first32 += platform::cp936FromUtf16(std::u16string(1, longName[i]));
+    for (int i = 0; i < 32; ++i)
+        first32 += platform::cp936FromUtf16(std::u16string(1, longName[i]));
     client->open(u"wxid_a", longName);
     tracker.tick();
     EXPECT_EQ(caption(names::kNicknameLabel), first32);
@@ -184,7 +188,8 @@ TEST_F(Tracker, Tick_NicknameUnreadable_EmptyLabelAndTheChangeGoesOn) {
     startClient();
     desktop.writeInt32(SimClient::kProcessId, 0x20003000 + 0x58, 0x30000000);  // nothing there
     tracker.resolveProbe();
-    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption, std::string("stale"));
+    layer.HeadlessWindowLayer::set(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption,
+                                   std::string("stale"));
     client->open(u"wxid_a", u"A");
     tracker.tick();
     EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");

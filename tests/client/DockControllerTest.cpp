@@ -15,8 +15,9 @@ struct Placement {
 class DockPlacement : public ClientBridge {
 protected:
     Placement placement() {
-        return {property("", Property::Left), property("", Property::Top), property("", Property::Height),
-                property(names::kReplyList, Property::Height), property(names::kVersionLabel, Property::Top)};
+        return {property("", Property::Left), property("", Property::Top),
+                property("", Property::Height), property(names::kReplyList, Property::Height),
+                property(names::kVersionLabel, Property::Top)};
     }
     void expectPlacement(const Placement& want) {
         Placement got = placement();
@@ -62,8 +63,9 @@ TEST_F(DockPlacement, Follow_DocksOnlyWhenTheRectangleChanged) {
     EXPECT_EQ(layer.gets, gets);  // not even a read
     EXPECT_EQ(layer.sets, sets);
     // Any one value that differs is a change; a width change moves the window's left.
-    for (platform::WindowRect moved : {platform::WindowRect{101, 50, 800, 600}, platform::WindowRect{101, 51, 800, 600},
-                                       platform::WindowRect{101, 51, 900, 600}, platform::WindowRect{101, 51, 900, 599}}) {
+    for (platform::WindowRect moved :
+         {platform::WindowRect{101, 50, 800, 600}, platform::WindowRect{101, 51, 800, 600},
+          platform::WindowRect{101, 51, 900, 600}, platform::WindowRect{101, 51, 900, 599}}) {
         dock.follow(moved);
         EXPECT_EQ(property("", Property::Left), moved.left + moved.width);
         EXPECT_EQ(property("", Property::Height), moved.height);

@@ -6,9 +6,6 @@
 #include <thread>
 
 #include "app/Startup.h"
-#include "ui/forms/Forms.h"
-#include "ui/forms/Names.h"
-#include "ui/headless/HeadlessWindowLayer.h"
 #include "notes/NoteKeeper.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClock.h"
@@ -16,13 +13,16 @@
 #include "platform/sim/SimFileSystem.h"
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 
 namespace veskaro::notes {
 namespace {
 
 namespace names = ui::names;
-using ui::Property;
 using tables::FieldValue;
+using ui::Property;
 
 std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
 
@@ -33,9 +33,10 @@ protected:
         makeTables(tables::FieldKind::Text);
     }
     void makeTables(tables::FieldKind idKind) {
-        ASSERT_TRUE(tables::createTable(files, "/run/" + cp936("用户备注.edb"),
-                                        {{cp936("用户WXID"), idKind, idKind == tables::FieldKind::Text ? 40 : 8},
-                                         {cp936("便签"), tables::FieldKind::Memo, 0}}));
+        ASSERT_TRUE(tables::createTable(
+            files, "/run/" + cp936("用户备注.edb"),
+            {{cp936("用户WXID"), idKind, idKind == tables::FieldKind::Text ? 40 : 8},
+             {cp936("便签"), tables::FieldKind::Memo, 0}}));
         ASSERT_TRUE(tables::createTable(files, "/run/" + cp936("常用回复.edb"),
                                         {{cp936("编号"), tables::FieldKind::Double, 8},
                                          {cp936("分类"), tables::FieldKind::Memo, 0},
@@ -75,14 +76,23 @@ protected:
             job();
         }
     }
-    std::string noteText() { return std::get<std::string>(layer.get(names::kMainWindow, names::kNoteBox, Property::Text)); }
-    std::string status() { return std::get<std::string>(layer.get(names::kMainWindow, names::kNoteStatus, Property::Caption)); }
-    bool noteBoxDisabled() { return std::get<bool>(layer.get(names::kMainWindow, names::kNoteBox, Property::Disabled)); }
+    std::string noteText() {
+        return std::get<std::string>(
+            layer.get(names::kMainWindow, names::kNoteBox, Property::Text));
+    }
+    std::string status() {
+        return std::get<std::string>(
+            layer.get(names::kMainWindow, names::kNoteStatus, Property::Caption));
+    }
+    bool noteBoxDisabled() {
+        return std::get<bool>(layer.get(names::kMainWindow, names::kNoteBox, Property::Disabled));
+    }
     void loseFocus() { layer.raise(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus); }
     // Another process (a second Veskaro, the table tool, a backup) holds one byte of the
     // note table until the returned file is closed.
     std::unique_ptr<platform::File> holdNoteTableByte(uint64_t offset) {
-        auto file = platform::holdByteAsAnotherProcess(disk, "/run/" + cp936("用户备注.edb"), offset);
+        auto file =
+            platform::holdByteAsAnotherProcess(disk, "/run/" + cp936("用户备注.edb"), offset);
         EXPECT_TRUE(file);
         return file;
     }
@@ -112,7 +122,11 @@ TEST_F(Notes, Load_FirstRecordWhoseIdIsExactlyTheShownOne) {
     const struct {
         const char* shown;
         std::string note;
-    } cases[] = {{"wxid_a", "first a"}, {"wxid_b", ""}, {"WXID_B", "upper b"}, {"", "no contact"}, {"wxid_c", ""}};
+    } cases[] = {{"wxid_a", "first a"},
+                 {"wxid_b", ""},
+                 {"WXID_B", "upper b"},
+                 {"", "no contact"},
+                 {"wxid_c", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
         showContact(c.shown);
@@ -158,7 +172,9 @@ TEST_F(Notes, Load_ThatALockFails_KeepsTheBoxDisabledUntilARetrySucceeds) {
         EXPECT_FALSE(noteBoxDisabled());
         EXPECT_EQ(noteText(), cp936("VIP，欠款300"));
         EXPECT_EQ(status(), "");
-        EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", cp936("VIP，欠款300")}}));
+        EXPECT_EQ(
+            storedNotes(),
+            (std::vector<std::pair<std::string, std::string>>{{"wxid_a", cp936("VIP，欠款300")}}));
         keeper.retryFailedLoad();  // nothing failed: nothing to start
         EXPECT_TRUE(jobs.empty());
     }
@@ -199,11 +215,13 @@ TEST_F(Notes, Save_WhoseSearchFails_WritesNothing_StaysUnsaved_AndSavesAfterTheR
         EXPECT_EQ(layer.messageBoxes().back().title, cp936("提醒"));
         EXPECT_EQ(noteText(), "old typed");
         other.reset();
-        EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "old"}}));
+        EXPECT_EQ(storedNotes(),
+                  (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "old"}}));
     }
     EXPECT_TRUE(keeper.saveBeforeChange());
     EXPECT_EQ(status(), cp936("保存成功"));
-    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "old typed"}}));
+    EXPECT_EQ(storedNotes(),
+              (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "old typed"}}));
 }
 
 TEST_F(Notes, SaveBeforeChange_NeverWaitsForTheTables_AndHoldsTheChangeWhileUnsaved) {
@@ -234,7 +252,8 @@ TEST_F(Notes, SaveBeforeChange_NeverWaitsForTheTables_AndHoldsTheChangeWhileUnsa
     }
     EXPECT_TRUE(storedNotes().empty());
     EXPECT_TRUE(keeper.saveBeforeChange());
-    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "typed"}}));
+    EXPECT_EQ(storedNotes(),
+              (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "typed"}}));
 }
 
 // The failed save's message box runs ticks in its loop: the save before a change must
@@ -247,7 +266,8 @@ TEST_F(Notes, SaveBeforeChange_WhileASaveShowsItsMessage_HoldsTheChange) {
     layer.type(names::kMainWindow, names::kNoteBox, "typed");
     auto other = holdNoteTableByte(kHeaderLockByte);
     std::vector<bool> answers;
-    layer.whileMessageBoxOpen([&](const ui::ShownMessageBox&) { answers.push_back(keeper.saveBeforeChange()); });
+    layer.whileMessageBoxOpen(
+        [&](const ui::ShownMessageBox&) { answers.push_back(keeper.saveBeforeChange()); });
     loseFocus();
     EXPECT_EQ(answers, std::vector<bool>{false});
     EXPECT_EQ(layer.messageBoxes().size(), 1u);
@@ -286,8 +306,9 @@ TEST_F(Notes, Save_ModifiesTheFirstMatchOrAddsUnderTheShownId) {
     showContact("wxid_new");
     runJobs();
     loseFocus();  // an empty note is saved too
-    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{
-                                 {"wxid_a", "old + more"}, {"wxid_a", "second"}, {"wxid_new", ""}}));
+    EXPECT_EQ(storedNotes(),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"wxid_a", "old + more"}, {"wxid_a", "second"}, {"wxid_new", ""}}));
 }
 
 TEST_F(Notes, Save_WhileLoading_SavesNothing) {
@@ -312,7 +333,8 @@ TEST_F(Notes, Save_WhenDisablingTakesTheFocus_SavesNothingUnderTheNewContact) {
         layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, std::string("wxid_b"));
         layer.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
     });
-    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "note of a"}}));
+    EXPECT_EQ(storedNotes(),
+              (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "note of a"}}));
 }
 
 TEST_F(Notes, Save_Failing_ShowsSaveFailedAndKeepsTheText) {
@@ -333,17 +355,23 @@ TEST_F(Notes, Save_Failing_ShowsSaveFailedAndKeepsTheText) {
         if (c.noteTableOpen) {
             ASSERT_TRUE(NoteKeeper::openTable(l, r, "/run"));
         }
-        NoteKeeper k{l, r, {}, [](std::function<void()> job) { job(); return true; }};
+        NoteKeeper k{l, r, {}, [](std::function<void()> job) {
+                         job();
+                         return true;
+                     }};
         k.bindEvents();
         l.type(names::kMainWindow, names::kNoteBox, "typed");
-        d.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull, platform::SimRepeat::ForGood);
+        d.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull,
+               platform::SimRepeat::ForGood);
         l.raise(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus);
-        EXPECT_EQ(std::get<std::string>(l.get(names::kMainWindow, names::kNoteStatus, Property::Caption)),
-                  cp936("保存失败"));
+        EXPECT_EQ(
+            std::get<std::string>(l.get(names::kMainWindow, names::kNoteStatus, Property::Caption)),
+            cp936("保存失败"));
         ASSERT_EQ(l.messageBoxes().size(), 1u);
         EXPECT_EQ(l.messageBoxes()[0].text, cp936("保存失败"));
         EXPECT_EQ(l.messageBoxes()[0].title, cp936("提醒"));
-        EXPECT_EQ(std::get<std::string>(l.get(names::kMainWindow, names::kNoteBox, Property::Text)), "typed");
+        EXPECT_EQ(std::get<std::string>(l.get(names::kMainWindow, names::kNoteBox, Property::Text)),
+                  "typed");
     }
 }
 
@@ -356,20 +384,25 @@ TEST_F(Notes, SaveIfUnsaved_SavesOnlyAnUnsavedNote_UnderTheIdItWasTypedFor) {
     EXPECT_TRUE(storedNotes().empty());
     layer.type(names::kMainWindow, names::kNoteBox, "for a");
     keeper.saveIfUnsaved();
-    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "for a"}}));
+    EXPECT_EQ(storedNotes(),
+              (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "for a"}}));
 }
 
 TEST_F(Notes, ClosingTheMainWindow_SavesAnUnsavedNoteFirst) {
     app::CreationSeams seams;
     seams.endProcess = [this](int code) { exitCodes.push_back(code); };
     ui::HeadlessWindowLayer appLayer;
-    NoteKeeper appKeeper{appLayer, registry, seams.endProcess, [](std::function<void()> job) { job(); return true; }};
+    NoteKeeper appKeeper{appLayer, registry, seams.endProcess, [](std::function<void()> job) {
+                             job();
+                             return true;
+                         }};
     ASSERT_EQ(app::runApplication(appLayer, registry, "/run", seams, {&appKeeper, nullptr}), 0);
     appLayer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, std::string("wxid_a"));
     appLayer.type(names::kMainWindow, names::kNoteBox, "typed, then Esc");
     appLayer.pressKey(names::kMainWindow, names::kNoteBox, ui::Key::Escape);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
-    EXPECT_EQ(storedNotes(), (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "typed, then Esc"}}));
+    EXPECT_EQ(storedNotes(),
+              (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "typed, then Esc"}}));
 }
 
 TEST_F(Notes, AnIdThatIsNoText_IsAFatalDataError) {
@@ -382,7 +415,10 @@ TEST_F(Notes, AnIdThatIsNoText_IsAFatalDataError) {
     ASSERT_TRUE(NoteKeeper::openTable(layer, r, "/run"));
     ASSERT_TRUE(r.addRecord({FieldValue::real(1), FieldValue::text("n")}));
     NoteKeeper k{layer, r, [this](int code) { exitCodes.push_back(code); },
-                 [](std::function<void()> job) { job(); return true; }};
+                 [](std::function<void()> job) {
+                     job();
+                     return true;
+                 }};
     k.startLoad();
     EXPECT_EQ(exitCodes, std::vector<int>{-1});
     ASSERT_EQ(layer.messageBoxes().size(), 1u);

@@ -84,10 +84,12 @@ TEST(Cp936Convert_Cp936FromUtf16, EachUnitCp936LacksBecomesOneQuestionMark) {
         {u"", ""},
         {u"abc", "abc"},
         {u"\x5FAE\x4FE1", "\xCE\xA2\xD0\xC5"},  // 微信
-        {u"\x20AC", "\x80"},                     // € as code page 936 has it
-        {u"a\U0001F600b", "a??b"},               // a surrogate pair: two units
-        {u"\xD800" u"x", "?x"},                  // a lone surrogate
-        {u"\x0E01", "?"},                        // Thai: not in CP936
+        {u"\x20AC", "\x80"},                    // € as code page 936 has it
+        {u"a\U0001F600b", "a??b"},              // a surrogate pair: two units
+        {u"\xD800"
+         u"x",
+         "?x"},            // a lone surrogate
+        {u"\x0E01", "?"},  // Thai: not in CP936
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.want));

@@ -13,7 +13,7 @@ namespace veskaro::platform {
 
 template <typename Param>
 class FileContractBase : public ::testing::TestWithParam<Param> {
-  protected:
+protected:
     virtual const FileImpl& impl() const = 0;
     const FileTraits& traits() const { return impl().traits; }
 
@@ -48,13 +48,13 @@ class FileContractBase : public ::testing::TestWithParam<Param> {
 };
 
 class FileContract : public FileContractBase<FileImpl> {
-  protected:
+protected:
     const FileImpl& impl() const override { return GetParam(); }
 };
 
 // Two opens of one empty file, by process 0 and process 1.
 class FileLockContract : public FileContract {
-  protected:
+protected:
     void SetUp() override {
         FileContract::SetUp();
         first = create("t.edb");

@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Files, FileLockContract, ::testing::ValuesIn(fileImpls(
 
 // The table of LockRuleCases: each call succeeds as the implementation's rules say.
 class FileLockRules : public FileContractBase<std::tuple<FileImpl, LockRuleCase>> {
-  protected:
+protected:
     const FileImpl& impl() const override { return std::get<0>(GetParam()); }
 };
 
@@ -160,18 +160,18 @@ TEST_P(FileLockRules, Call_SucceedsAsThisSystemDoes) {
     auto second = open("t.edb");
     ASSERT_NE(second, nullptr);
     File* const handles[] = {first.get(), second.get()};
-    const bool done = playLockCase(c, handles, [&](uint64_t byte) {
-        return rig->isLocked("t.edb", byte, 1);
-    });
+    const bool done =
+        playLockCase(c, handles, [&](uint64_t byte) { return rig->isLocked("t.edb", byte, 1); });
     EXPECT_EQ(done, traits().lockRules == LockRules::Posix ? c.posix : c.windows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Calls, FileLockRules, ::testing::Combine(::testing::ValuesIn(fileImpls()),
-                                             ::testing::ValuesIn(lockRuleCases())),
-    [](const auto& info) {
-        return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Calls, FileLockRules,
+                         ::testing::Combine(::testing::ValuesIn(fileImpls()),
+                                            ::testing::ValuesIn(lockRuleCases())),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace veskaro::platform

@@ -32,7 +32,7 @@ struct FileTraits {
 };
 
 class FileRig {
-  public:
+public:
     virtual ~FileRig() = default;
     // False when the rig could not be set up (no temporary directory).
     virtual bool ready() const = 0;

@@ -23,7 +23,7 @@ bool underWine() {
 #endif
 
 class NativeFileRig final : public FileRig {
-  public:
+public:
     bool ready() const override { return !dir_.path().empty(); }
     FileSystem& files(int) override { return nativeFileSystem(); }
     std::string path(const std::string& name) const override { return dir_.file(name); }
@@ -46,7 +46,7 @@ class NativeFileRig final : public FileRig {
         return false;
     }
 
-  private:
+private:
     test_support::TempDir dir_;
 };
 

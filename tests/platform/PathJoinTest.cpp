@@ -7,7 +7,7 @@ namespace {
 
 // Only the separators matter here: '\\' and '/', as on Windows.
 class WindowsSeparators final : public FileSystem {
-  public:
+public:
     std::unique_ptr<File> openExisting(std::string_view, FileError& e) override {
         e = FileError::NotFound;
         return nullptr;

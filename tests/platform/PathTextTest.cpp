@@ -48,14 +48,16 @@ TEST(PathText, Escapes_NeverLookLikeSeparatorsDotsOrLetters) {
     EXPECT_EQ(utf16FromPathText(text->substr(lastSeparator + 1)), u"\u5C0F\uD55C.edb");
     EXPECT_EQ(utf16FromPathText(text->substr(0, lastSeparator)), u"C:\\\uD55C\uAD6D");
     EXPECT_EQ(text->substr(lastSingleByte(*text, isDot)), ".edb");
-    EXPECT_TRUE(equalsIgnoringCase(*text, *pathTextFromUtf16(u"c:\\\uD55C\uAD6D\\\u5C0F\uD55C.EDB")));
-    EXPECT_FALSE(equalsIgnoringCase(*text, *pathTextFromUtf16(u"C:\\\uD55C\uAD6E\\\u5C0F\uD55C.edb")));
+    EXPECT_TRUE(
+        equalsIgnoringCase(*text, *pathTextFromUtf16(u"c:\\\uD55C\uAD6D\\\u5C0F\uD55C.EDB")));
+    EXPECT_FALSE(
+        equalsIgnoringCase(*text, *pathTextFromUtf16(u"C:\\\uD55C\uAD6E\\\u5C0F\uD55C.edb")));
 }
 
 TEST(PathText, BadInput_Refused) {
-    EXPECT_EQ(pathTextFromUtf16(u"a\xD800"), std::nullopt);        // lone high surrogate
-    EXPECT_EQ(pathTextFromUtf16(u"\xDC00z"), std::nullopt);        // lone low surrogate
-    EXPECT_EQ(utf16FromPathText("a\x81\x30"), std::nullopt);       // escape cut short
+    EXPECT_EQ(pathTextFromUtf16(u"a\xD800"), std::nullopt);   // lone high surrogate
+    EXPECT_EQ(pathTextFromUtf16(u"\xDC00z"), std::nullopt);   // lone low surrogate
+    EXPECT_EQ(utf16FromPathText("a\x81\x30"), std::nullopt);  // escape cut short
     EXPECT_EQ(utf16FromPathText("a\x81\x30\x81"), std::nullopt);
     EXPECT_EQ(utf16FromPathText("\x81\x30\x41\x30"), std::nullopt);  // not lead, digit, lead, digit
     EXPECT_EQ(utf16FromPathText("\xFE\x39\xFE\x39"), std::nullopt);  // past U+10FFFF

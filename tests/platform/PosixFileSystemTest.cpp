@@ -1,20 +1,21 @@
 // fullPath of the native file system: absolute, lexically normalised CP936.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "tests/support/TempDir.h"
 #include "platform/File.h"
 #include "platform/PathText.h"
+#include "tests/support/TempDir.h"
 
 namespace veskaro::platform {
 namespace {
 
 // Runs each test inside a fresh directory, so that relative paths have a known base.
 class PosixFullPathTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         previous = std::filesystem::current_path();
         std::filesystem::create_directory(dir.file("work"));

@@ -1,19 +1,20 @@
 // What only the POSIX file system does, on a real directory; the File contract every
 // implementation shares is in FileContractTest and FileLockContractTest.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 
-#include "tests/support/TempDir.h"
 #include "platform/File.h"
+#include "tests/support/TempDir.h"
 
 namespace veskaro::platform {
 namespace {
 
 class PosixFileTest : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<File> create(const std::string& name) {
         FileError error = FileError::Unknown;
         auto file = files.createNew(dir.file(name), error);

@@ -1,19 +1,20 @@
 // Open-file-description locks must exclude another process as well as a second open in
 // this process (FileLockContractTest), as Windows byte locks do.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "tests/support/TempDir.h"
 #include "platform/File.h"
+#include "tests/support/TempDir.h"
 
 namespace veskaro::platform {
 namespace {
 
 class PosixLockTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         FileError error = FileError::Unknown;
         first = files.createNew(path, error);

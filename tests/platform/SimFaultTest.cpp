@@ -10,7 +10,7 @@ namespace veskaro::platform {
 namespace {
 
 class SimFaultTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         disk.write("t.edb", SimDisk::Bytes(16, 'x'));
         FileError error = FileError::Unknown;

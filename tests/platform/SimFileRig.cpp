@@ -7,7 +7,7 @@ namespace veskaro::platform {
 namespace {
 
 class SimFileRig final : public FileRig {
-  public:
+public:
     SimFileRig(SimLockRules rules, bool mandatoryLocks) {
         disk_.setLockRules(rules);
         disk_.setMandatoryLocks(mandatoryLocks);
@@ -27,7 +27,7 @@ class SimFileRig final : public FileRig {
         return disk_.isLocked(name, offset, length);
     }
 
-  private:
+private:
     SimDisk disk_;
     SimFileSystem processA_{disk_};
     SimFileSystem processB_{disk_};

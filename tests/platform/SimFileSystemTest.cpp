@@ -19,7 +19,7 @@ std::string readAll(File& file) {
 }
 
 class SimFileSystemTest : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<File> open(SimFileSystem& files, const std::string& path) {
         FileError error = FileError::Unknown;
         auto file = files.openExisting(path, error);

@@ -9,7 +9,7 @@ namespace veskaro::platform {
 namespace {
 
 class SimLockTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         disk.write("t.edb", SimDisk::Bytes(16, 0));
         FileError error = FileError::Unknown;

@@ -34,7 +34,8 @@ TEST(Utf8, WithoutBom_DropsMark_OnlyAtStart) {
 
 TEST(Utf8, ToAndFromUtf16_RoundTripsEveryPlane_RefusesWhatIsNotUtf) {
     const std::vector<std::pair<std::string, std::u16string>> cases = {
-        {"", u""}, {"a/b", u"a/b"}, {"é", u"\u00e9"}, {"한국사용자", u"\ud55c\uad6d\uc0ac\uc6a9\uc790"},
+        {"", u""},         {"a/b", u"a/b"},
+        {"é", u"\u00e9"},  {"한국사용자", u"\ud55c\uad6d\uc0ac\uc6a9\uc790"},
         {"淺", u"\u6dfa"}, {"😀", u"\U0001F600"},
     };
     for (const auto& [utf8, utf16] : cases) {
@@ -42,7 +43,9 @@ TEST(Utf8, ToAndFromUtf16_RoundTripsEveryPlane_RefusesWhatIsNotUtf) {
         EXPECT_EQ(utf8FromUtf16(utf16), utf8) << utf8;
     }
     EXPECT_EQ(utf16FromUtf8("\xb7\xd6"), std::nullopt);  // GBK
-    EXPECT_EQ(utf8FromUtf16(u"a\xd800" u"b"), std::nullopt);  // a lone high surrogate
+    EXPECT_EQ(utf8FromUtf16(u"a\xd800"
+                            u"b"),
+              std::nullopt);  // a lone high surrogate
     EXPECT_EQ(utf8FromUtf16(std::u16string(1, u'\xdc00')), std::nullopt);
 }
 

@@ -2,19 +2,19 @@
 // contract every implementation shares is in FileContractTest and FileLockContractTest.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <filesystem>
 #include <string>
 
-#include <windows.h>
-
-#include "tests/support/TempDir.h"
 #include "platform/File.h"
+#include "tests/support/TempDir.h"
 
 namespace veskaro::platform {
 namespace {
 
 class Win32FileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
 
     test_support::TempDir dir;
@@ -28,9 +28,9 @@ TEST_F(Win32FileTest, Open_MapsWindowsRefusals) {
         FileError error;
     };
     const Case cases[] = {
-        {"sub", FileError::AccessDenied},          // a directory is no table file
-        {"a<b.edb", FileError::BadPath},           // a character Windows names refuse
-        {"missing/t.edb", FileError::NotFound},    // no such directory
+        {"sub", FileError::AccessDenied},        // a directory is no table file
+        {"a<b.edb", FileError::BadPath},         // a character Windows names refuse
+        {"missing/t.edb", FileError::NotFound},  // no such directory
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -87,8 +87,8 @@ TEST(ConcurrentAdd, Add_StoresEveryRecordOnceWithItsMemo_WhenFourProcessesAddAtO
         } else if (reason != tables::Failure::None ||
                    memo.asBytes() != addMemo(who.first, who.second)) {
             wrong.push_back("record " + std::to_string(index) + " (" + key +
-                            "): memo differs, read failure " + std::to_string(int(reason)) +
-                            ", " + std::to_string(memo.asBytes().size()) + " bytes");
+                            "): memo differs, read failure " + std::to_string(int(reason)) + ", " +
+                            std::to_string(memo.asBytes().size()) + " bytes");
         } else {
             ++seen[who];
         }

@@ -1,6 +1,7 @@
 // A writer process killed with SIGKILL in the middle of its adds and modifies: the next
 // open repairs what the kill left, and every counted record reads whole.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -30,11 +31,11 @@ constexpr uint64_t kValuesPerRound = 100'000'000;
 
 struct RoundReport {
     int records = 0;
-    int pairedMemos = 0;     // the memo written with the record's key
-    int otherWholeMemos = 0; // a whole memo value of another key (kill between the two)
+    int pairedMemos = 0;      // the memo written with the record's key
+    int otherWholeMemos = 0;  // a whole memo value of another key (kill between the two)
     int emptyMemos = 0;
-    int mixedMemos = 0;      // reads cleanly but is no value written whole
-    int unreadableMemos = 0; // refused cleanly with MemoAccessFailed
+    int mixedMemos = 0;       // reads cleanly but is no value written whole
+    int unreadableMemos = 0;  // refused cleanly with MemoAccessFailed
 };
 
 int64_t fileLength(const std::string& path) {
@@ -103,9 +104,8 @@ TEST(KilledWriter, Open_RepairsAndReadsEveryRecordWhole_AfterWriterKilledMidWrit
     for (int delay : kKillDelaysMs) {
         SCOPED_TRACE("writer killed after " + std::to_string(delay) + " ms");
         Pipe ready;
-        const pid_t pid =
-            startWriter({"churn", table, std::to_string(first), std::to_string(ready.write)},
-                        ready.write);
+        const pid_t pid = startWriter(
+            {"churn", table, std::to_string(first), std::to_string(ready.write)}, ready.write);
         ready.closeWrite();
         ASSERT_TRUE(readByte(ready.read, 10000)) << "writer did not open the table";
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
@@ -119,10 +119,11 @@ TEST(KilledWriter, Open_RepairsAndReadsEveryRecordWhole_AfterWriterKilledMidWrit
         RoundReport report;
         checkAfterKill(table, first, report);
         if (HasFatalFailure()) return;
-        std::printf("[ kill after %3d ms ] %d records: %d paired, %d other whole, %d empty, "
-                    "%d mixed, %d unreadable memos\n",
-                    delay, report.records, report.pairedMemos, report.otherWholeMemos,
-                    report.emptyMemos, report.mixedMemos, report.unreadableMemos);
+        std::printf(
+            "[ kill after %3d ms ] %d records: %d paired, %d other whole, %d empty, "
+            "%d mixed, %d unreadable memos\n",
+            delay, report.records, report.pairedMemos, report.otherWholeMemos, report.emptyMemos,
+            report.mixedMemos, report.unreadableMemos);
         // A kill in the middle of a chain write can leave blocks that no chain and no free
         // list holds; the check names them.
         EXPECT_EQ(tables::checkTable(files, table), std::vector<std::string>{});

@@ -61,11 +61,13 @@ int addAll(const char* table, int child, int count, int waitFd) {
     ::close(waitFd);
     auto& reg = TableRegistry::process();
     uint64_t conflicts = 0;
-    retryOnConflict("open", [&] { return reg.open(table, "t") == 1; }, conflicts);
+    retryOnConflict(
+        "open", [&] { return reg.open(table, "t") == 1; }, conflicts);
     for (int i = 0; i < count; ++i) {
         const FieldArgs values{FieldValue::text(process_tests::addKey(child, i)),
                                FieldValue::text(process_tests::addMemo(child, i))};
-        retryOnConflict("add", [&] { return reg.addRecord(values); }, conflicts);
+        retryOnConflict(
+            "add", [&] { return reg.addRecord(values); }, conflicts);
     }
     std::fprintf(stderr, "table_writer child %d: %d added after %llu lock conflicts\n", child,
                  count, static_cast<unsigned long long>(conflicts));
@@ -75,7 +77,8 @@ int addAll(const char* table, int child, int count, int waitFd) {
 int churn(const char* table, uint64_t first, int readyFd) {
     auto& reg = TableRegistry::process();
     uint64_t conflicts = 0;
-    retryOnConflict("open", [&] { return reg.open(table, "t") == 1; }, conflicts);
+    retryOnConflict(
+        "open", [&] { return reg.open(table, "t") == 1; }, conflicts);
     const char ready = 1;
     if (::write(readyFd, &ready, 1) != 1) return 2;
     ::close(readyFd);
@@ -110,7 +113,8 @@ int main(int argc, char** argv) {
     if (mode == "churn" && argc == 5) {
         return churn(argv[2], std::strtoull(argv[3], nullptr, 10), std::atoi(argv[4]));
     }
-    std::fprintf(stderr, "usage: table_writer add TABLE CHILD COUNT WAIT_FD\n"
-                         "       table_writer churn TABLE FIRST READY_FD\n");
+    std::fprintf(stderr,
+                 "usage: table_writer add TABLE CHILD COUNT WAIT_FD\n"
+                 "       table_writer churn TABLE FIRST READY_FD\n");
     return 64;
 }

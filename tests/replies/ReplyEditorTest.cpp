@@ -1,7 +1,7 @@
+#include <optional>
+
 #include "ReplyFixture.h"
 #include "replies/ReplyTable.h"
-
-#include <optional>
 
 namespace veskaro::replies::testing {
 namespace {
@@ -37,7 +37,9 @@ TEST_F(ReplyEditorWindow, Add_NumbersPastTheCountAndTheLargestNumber_ThenClearsT
     typeInEditor(names::kEditorBody, "next");
     save();
     EXPECT_EQ(boxTexts(), (std::vector<std::string>{cp936("添加成功"), cp936("添加成功")}));
-    EXPECT_EQ(stored(), (Stored{{1, "A", "one"}, {3, "A", "three"}, {4, "B", "new\r\nreply"}, {5, "B", "next"}}));
+    EXPECT_EQ(
+        stored(),
+        (Stored{{1, "A", "one"}, {3, "A", "three"}, {4, "B", "new\r\nreply"}, {5, "B", "next"}}));
     EXPECT_EQ(editorText(names::kEditorBody), "");
     EXPECT_EQ(editorText(names::kEditorCategory), "B");
     EXPECT_EQ(editorText(names::kEditorNumber), "");
@@ -106,7 +108,8 @@ TEST_F(ReplyEditorWindow, Save_RepeatedNumbers_ChangesTheFirstInRecordOrder) {
     openEditorForRow(1);
     typeInEditor(names::kEditorBody, "changed");
     save();
-    EXPECT_EQ(stored(), (Stored{{3, "A", "changed"}, {3.00000005, "A", "second"}, {4, "A", "other"}}));
+    EXPECT_EQ(stored(),
+              (Stored{{3, "A", "changed"}, {3.00000005, "A", "second"}, {4, "A", "other"}}));
 }
 
 TEST_F(ReplyEditorWindow, ReplyTableNotOpen_AddFailsAndChangeFindsNothing) {
@@ -124,7 +127,8 @@ TEST_F(ReplyEditorWindow, Add_RefusedByTheTable_SaysAddFailedAndKeepsTheBoxes) {
     openReplyTable();
     click(names::kMainWindow, names::kAddButton);
     typeInEditor(names::kEditorBody, "kept");
-    disk.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull, platform::SimRepeat::ForGood);
+    disk.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull,
+              platform::SimRepeat::ForGood);
     save();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("添加失败")});
     EXPECT_EQ(editorText(names::kEditorBody), "kept");
@@ -188,12 +192,24 @@ TEST(ReplyEditorNumbers, ANewNumberFitsTheFieldAndTheRowValue) {
         {"empty table", FieldKind::Byte, {}, 1},
         {"one past the largest", FieldKind::Double, {FieldValue::real(1), FieldValue::real(7)}, 8},
         {"a byte holding 255", FieldKind::Byte, {FieldValue::byte(255)}, 1},
-        {"a byte holding 1 and 255", FieldKind::Byte, {FieldValue::byte(1), FieldValue::byte(255)}, 2},
-        {"a short holding 32767", FieldKind::Short, {FieldValue::shortInt(1), FieldValue::shortInt(32767)}, 2},
+        {"a byte holding 1 and 255",
+         FieldKind::Byte,
+         {FieldValue::byte(1), FieldValue::byte(255)},
+         2},
+        {"a short holding 32767",
+         FieldKind::Short,
+         {FieldValue::shortInt(1), FieldValue::shortInt(32767)},
+         2},
         {"an int holding 2147483647", FieldKind::Int, {FieldValue::integer(2147483647)}, 1},
-        {"a double holding 3e9", FieldKind::Double, {FieldValue::real(1), FieldValue::real(3e9)}, 2},
+        {"a double holding 3e9",
+         FieldKind::Double,
+         {FieldValue::real(1), FieldValue::real(3e9)},
+         2},
         {"a long holding 2^40", FieldKind::Long, {FieldValue::longInt(int64_t{1} << 40)}, 1},
-        {"a double holding 2147483646", FieldKind::Double, {FieldValue::real(2147483646)}, 2147483647},
+        {"a double holding 2147483646",
+         FieldKind::Double,
+         {FieldValue::real(2147483646)},
+         2147483647},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,9 +233,20 @@ TEST(ReplyNumberText, ReadsLeadingBlanksSignAndDigits_FullWidthToo) {
         std::string text;
         int32_t want;
     } cases[] = {
-        {"12", 12}, {"  -7x", -7}, {"+3", 3}, {"abc", 0}, {"", 0}, {"4 5", 4}, {"\t9", 9},
-        {cp936("１２"), 12}, {cp936("－３"), -3}, {cp936("　＋５"), 5}, {"1" + cp936("２") + "3", 123},
-        {cp936("一2"), 0}, {"99999999999", INT32_MAX}, {"-99999999999", INT32_MIN},
+        {"12", 12},
+        {"  -7x", -7},
+        {"+3", 3},
+        {"abc", 0},
+        {"", 0},
+        {"4 5", 4},
+        {"\t9", 9},
+        {cp936("１２"), 12},
+        {cp936("－３"), -3},
+        {cp936("　＋５"), 5},
+        {"1" + cp936("２") + "3", 123},
+        {cp936("一2"), 0},
+        {"99999999999", INT32_MAX},
+        {"-99999999999", INT32_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(parseNumberText(c.text), c.want) << c.text;
 }

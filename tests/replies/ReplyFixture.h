@@ -9,9 +9,6 @@
 #include <vector>
 
 #include "app/Startup.h"
-#include "ui/forms/Forms.h"
-#include "ui/forms/Names.h"
-#include "ui/headless/HeadlessWindowLayer.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimClock.h"
@@ -21,6 +18,9 @@
 #include "replies/Replies.h"
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 
 namespace veskaro::replies::testing {
 
@@ -34,17 +34,19 @@ struct Row {
     int32_t value;
     friend bool operator==(const Row&, const Row&) = default;
     friend std::ostream& operator<<(std::ostream& os, const Row& r) {
-        return os << "{" << r.position << "," << r.category << "," << r.body << "," << r.value << "}";
+        return os << "{" << r.position << "," << r.category << "," << r.body << "," << r.value
+                  << "}";
     }
 };
 
 class ReplyFixture : public ::testing::Test {
 protected:
     explicit ReplyFixture(tables::FieldKind numberKind = tables::FieldKind::Double) {
-        EXPECT_TRUE(tables::createTable(files, "/run/" + cp936("常用回复.edb"),
-                                        {{cp936("编号"), numberKind, numberKind == tables::FieldKind::Text ? 10 : 8},
-                                         {cp936("分类"), tables::FieldKind::Memo, 0},
-                                         {cp936("正文"), tables::FieldKind::Memo, 0}}));
+        EXPECT_TRUE(tables::createTable(
+            files, "/run/" + cp936("常用回复.edb"),
+            {{cp936("编号"), numberKind, numberKind == tables::FieldKind::Text ? 10 : 8},
+             {cp936("分类"), tables::FieldKind::Memo, 0},
+             {cp936("正文"), tables::FieldKind::Memo, 0}}));
         EXPECT_TRUE(tables::createTable(files, "/run/" + cp936("用户备注.edb"),
                                         {{cp936("用户WXID"), tables::FieldKind::Text, 40},
                                          {cp936("便签"), tables::FieldKind::Memo, 0}}));
@@ -59,14 +61,16 @@ protected:
 
     void addReply(FieldValue number, const std::string& category, const std::string& body) {
         ASSERT_TRUE(registry.select("reply"));
-        ASSERT_TRUE(registry.addRecord({number, FieldValue::text(category), FieldValue::text(body)}));
+        ASSERT_TRUE(
+            registry.addRecord({number, FieldValue::text(category), FieldValue::text(body)}));
     }
     void addReply(double number, const std::string& category, const std::string& body) {
         addReply(FieldValue::real(number), category, body);
     }
     void removeAllReplies() {
         ASSERT_TRUE(registry.select("reply"));
-        for (registry.goToFirst(); !registry.isAfterLast(); registry.skip()) ASSERT_TRUE(registry.deleteRecord());
+        for (registry.goToFirst(); !registry.isAfterLast(); registry.skip())
+            ASSERT_TRUE(registry.deleteRecord());
         ASSERT_TRUE(registry.purgeDeleted());
     }
     // Every record of "reply" as (编号, 分类, 正文).
@@ -74,7 +78,8 @@ protected:
         std::vector<std::tuple<double, std::string, std::string>> out;
         if (!registry.select("reply")) return out;
         for (registry.goToFirst(); !registry.isAfterLast(); registry.skip()) {
-            out.emplace_back(registry.readField(cp936("编号")).asNumber(), registry.readField(cp936("分类")).asBytes(),
+            out.emplace_back(registry.readField(cp936("编号")).asNumber(),
+                             registry.readField(cp936("分类")).asBytes(),
                              registry.readField(cp936("正文")).asBytes());
         }
         return out;
@@ -92,14 +97,17 @@ protected:
     void selectRow(int32_t row) {
         layer.set(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow, row);
     }
-    void click(const char* window, const char* control) { layer.raise(window, control, ui::Event::Clicked); }
+    void click(const char* window, const char* control) {
+        layer.raise(window, control, ui::Event::Clicked);
+    }
     std::string editorText(const char* box) {
         return std::get<std::string>(layer.get(names::kReplyEditor, box, ui::Property::Text));
     }
     // Another process (a second Veskaro, the table tool, a backup) holds one byte of the
     // reply table until the returned file is closed.
     std::unique_ptr<platform::File> holdReplyTableByte(uint64_t offset) {
-        auto file = platform::holdByteAsAnotherProcess(disk, "/run/" + cp936("常用回复.edb"), offset);
+        auto file =
+            platform::holdByteAsAnotherProcess(disk, "/run/" + cp936("常用回复.edb"), offset);
         EXPECT_TRUE(file);
         return file;
     }
@@ -108,7 +116,8 @@ protected:
         EXPECT_TRUE(registry.select("reply"));
         std::optional<tables::TableInfo> info = registry.describe();
         EXPECT_TRUE(info);
-        return tables::format::dataStart(3) + uint64_t(index) * uint64_t(info ? info->recordSize : 0);
+        return tables::format::dataStart(3) +
+               uint64_t(index) * uint64_t(info ? info->recordSize : 0);
     }
     std::vector<std::string> boxTexts() {
         std::vector<std::string> texts;
@@ -127,7 +136,8 @@ protected:
     platform::SimDesktop desktop;
     platform::SimClipboard clipboard{&desktop};
     std::vector<int> exitCodes;
-    Replies replies{layer, registry, desktop, clipboard, clock, [this](int code) { exitCodes.push_back(code); }};
+    Replies replies{layer,     registry, desktop,
+                    clipboard, clock,    [this](int code) { exitCodes.push_back(code); }};
 };
 
 }  // namespace veskaro::replies::testing

@@ -31,8 +31,8 @@ TEST_F(ReplyListFill, NumbersOfEveryStoredKind_BecomeTheirItemValues) {
         {FieldValue::shortInt(-2), -2},
         {FieldValue::integer(-70000), -70000},
         {FieldValue::longInt(0x1'0000'0005), 5},  // its low 32 bits
-        {FieldValue::real(4294967298.5), 2},     // cut to 64 bits, then the low 32
-        {FieldValue::real(1e300), -1},           // saturates, then the low 32
+        {FieldValue::real(4294967298.5), 2},      // cut to 64 bits, then the low 32
+        {FieldValue::real(1e300), -1},            // saturates, then the low 32
         {FieldValue::single(-0.5f), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(itemValueOf(c.stored), c.value) << c.value;
@@ -52,7 +52,8 @@ TEST_F(ReplyListFill, Filter_KeepsExactCategoryMatches_CountingPositionsFromOne)
         {"A", {{"1", "A", "a1", 1}, {"2", "A", "a2", 3}}},
         {"a", {{"1", "a", "lower", 4}}},
         {"Z", {}},
-        {"", {{"1", "A", "a1", 1}, {"2", "B", "b1", 2}, {"3", "A", "a2", 3}, {"4", "a", "lower", 4}}},
+        {"",
+         {{"1", "A", "a1", 1}, {"2", "B", "b1", 2}, {"3", "A", "a2", 3}, {"4", "a", "lower", 4}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);
@@ -78,7 +79,8 @@ TEST_F(ReplyListFill, ReplyTableNotOpen_EmptyListAndTheNoteTableUntouched) {
     replies.list.fill();
     layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
     EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo), std::vector<std::string>{""});
+    EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo),
+              std::vector<std::string>{""});
     EXPECT_TRUE(exitCodes.empty());
 }
 
@@ -102,12 +104,14 @@ TEST_F(ReplyListFill, WhenAnotherProcessHoldsARecord_TheRowsStayAndTheOperatorIs
     addReply(3, "A", "three");
     for (const char* filter : {"", "A"}) {
         SCOPED_TRACE(filter);
-        layer.set(names::kMainWindow, names::kCategoryCombo, ui::Property::Text, std::string(filter));
+        layer.set(names::kMainWindow, names::kCategoryCombo, ui::Property::Text,
+                  std::string(filter));
         auto other = holdReplyTableByte(replyRecordByte(2));
         replies.list.fill();
         EXPECT_EQ(rows(), before);
     }
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{cp936("读取常用回复失败"), cp936("读取常用回复失败")}));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{cp936("读取常用回复失败"), cp936("读取常用回复失败")}));
     layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
     const auto entries = layer.entries(names::kMainWindow, names::kCategoryCombo);
     {
@@ -145,14 +149,22 @@ TEST_F(ReplyListCategories, OfferedUnlessTheirTextOccursInThoseBefore) {
     } cases[] = {
         {"no records", {}, {""}},
         {"first occurrence order", {"B", "A", "B"}, {"", "B", "A"}},
-        {"a later shorter category inside an earlier one", {cp936("售后服务"), cp936("售后")}, {"", cp936("售后服务")}},
-        {"the longer one after the shorter", {cp936("售后"), cp936("售后服务")}, {"", cp936("售后"), cp936("售后服务")}},
+        {"a later shorter category inside an earlier one",
+         {cp936("售后服务"), cp936("售后")},
+         {"", cp936("售后服务")}},
+        {"the longer one after the shorter",
+         {cp936("售后"), cp936("售后服务")},
+         {"", cp936("售后"), cp936("售后服务")}},
         {"a comma inside matches across two", {"A", "B", "A,B"}, {"", "A", "B"}},
         {"an empty first category gives a second empty entry", {"", "x", ""}, {"", "", "x"}},
         {"a later empty category is found", {"x", ""}, {"", "x"}},
         // 啊阿 is B0A1 B0A2: A1B0 lies across the two characters, not at a start.
-        {"a match must start on a character", {"\xb0\xa1\xb0\xa2", "\xa1\xb0"}, {"", "\xb0\xa1\xb0\xa2", "\xa1\xb0"}},
-        {"a match on a character start", {"\xb0\xa1\xb0\xa2", "\xb0\xa2"}, {"", "\xb0\xa1\xb0\xa2"}},
+        {"a match must start on a character",
+         {"\xb0\xa1\xb0\xa2", "\xa1\xb0"},
+         {"", "\xb0\xa1\xb0\xa2", "\xa1\xb0"}},
+        {"a match on a character start",
+         {"\xb0\xa1\xb0\xa2", "\xb0\xa2"},
+         {"", "\xb0\xa1\xb0\xa2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,7 +186,8 @@ TEST_F(ReplyListDropDown, RebuildsTheEntriesFromTheTable_KeepingTheTypedText) {
     layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
     EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo),
               (std::vector<std::string>{"", cp936("售后服务"), "X"}));
-    EXPECT_EQ(std::get<std::string>(layer.get(names::kMainWindow, names::kCategoryCombo, ui::Property::Text)),
+    EXPECT_EQ(std::get<std::string>(
+                  layer.get(names::kMainWindow, names::kCategoryCombo, ui::Property::Text)),
               "typed");
     // Again: rebuilt, not added to.
     layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);

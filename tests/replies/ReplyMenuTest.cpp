@@ -63,7 +63,8 @@ TEST_F(ReplyMenuTest, Delete_RefusedByTheTable_SaysDeleteFailed) {
     addReply(1, "A", "one");
     replies.list.fill();
     selectRow(0);
-    disk.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull, platform::SimRepeat::ForGood);
+    disk.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull,
+              platform::SimRepeat::ForGood);
     layer.choose(names::kMainWindow, names::kDeleteItem);
     EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("删除失败")});
 }
@@ -91,7 +92,9 @@ TEST_F(ReplyMenuTest, Edit_OpensTheEditorForTheSelectedRow) {
     selectRow(0);
     layer.choose(names::kMainWindow, names::kEditItem);
     EXPECT_EQ(editorText(names::kEditorNumber), "5");
-    EXPECT_EQ(std::get<int32_t>(layer.get(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow)), 0);
+    EXPECT_EQ(std::get<int32_t>(
+                  layer.get(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow)),
+              0);
 }
 
 }  // namespace

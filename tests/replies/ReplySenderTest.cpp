@@ -30,15 +30,19 @@ protected:
             clientTurn();
         });
         clipboard.copy(kOperatorsClipboard);
-        client = desktop.addWindow(client::layout::kWindowClass, client::layout::kWindowCaption, {0, 0, 800, 600});
+        client = desktop.addWindow(client::layout::kWindowClass, client::layout::kWindowCaption,
+                                   {0, 0, 800, 600});
         openReplyTable();
         addReply(1, "A", cp936("你好\r\n第二行"));
         replies.list.fill();
     }
     Log pasteLog(const std::string& text) {
         std::string w = hex(client);
-        return {"clipboard save", "clipboard offer " + text, "foreground " + w, "key 11 down", "key 56 down",
-                "key 11 up", "key 56 up", "clipboard read", "clipboard restore"};
+        return {"clipboard save",   "clipboard offer " + text,
+                "foreground " + w,  "key 11 down",
+                "key 56 down",      "key 11 up",
+                "key 56 up",        "clipboard read",
+                "clipboard restore"};
     }
 
     // The client: it handles a Ctrl+V readDelayMs after it came (at once when idle) and
@@ -77,7 +81,8 @@ TEST_F(Sender, SendItem_PressesEnterInTheClient_ThenFocusesTheList) {
     Log want = pasteLog(cp936("你好\r\n第二行"));
     want.push_back("post " + hex(client) + " keydown d");
     EXPECT_EQ(desktop.log(), want);
-    EXPECT_EQ(layer.focused(), (std::pair<std::string, std::string>{names::kMainWindow, names::kReplyList}));
+    EXPECT_EQ(layer.focused(),
+              (std::pair<std::string, std::string>{names::kMainWindow, names::kReplyList}));
 }
 
 // The body keeps its token in the table and the list; the paste greets the contact shown.
@@ -142,7 +147,8 @@ TEST_F(Sender, MonitorReadsBeforeTheKeys_ThePasteGetsItsSettleTime) {
     std::optional<std::string> monitorRead;
     onEachDispatch = [&] {
         const Log log = desktop.log();
-        if (!monitorRead && log.back().rfind("foreground", 0) == 0) monitorRead = clipboard.readText();
+        if (!monitorRead && log.back().rfind("foreground", 0) == 0)
+            monitorRead = clipboard.readText();
         if (keysAt == 0 && log.back() == "key 56 up") keysAt = clock.tickMs();
         if (restoredAt == 0 && log.back() == "clipboard restore") restoredAt = clock.tickMs();
     };
@@ -155,7 +161,8 @@ TEST_F(Sender, MonitorReadsBeforeTheKeys_ThePasteGetsItsSettleTime) {
 }
 
 TEST_F(Sender, SomethingCopiedWhileThePasteLands_IsLeftOnTheClipboard) {
-    const platform::ClipboardContents other{{platform::kClipboardUnicodeText, std::string("n\0e\0w\0\0\0", 8)}};
+    const platform::ClipboardContents other{
+        {platform::kClipboardUnicodeText, std::string("n\0e\0w\0\0\0", 8)}};
     bool copied = false;
     onEachDispatch = [&] {
         if (!copied && desktop.log().back() == "key 56 up") {
@@ -185,8 +192,7 @@ TEST_F(Sender, NoKeysWhereThePasteWouldGoElsewhere) {
         const char* what;
         std::function<void()> setUp;
     } cases[] = {
-        {"the client window refuses to come to the front",
-         [&] { desktop.refuseForeground(1, 1); }},
+        {"the client window refuses to come to the front", [&] { desktop.refuseForeground(1, 1); }},
         {"there is no client window", [&] { desktop.closeWindow(client); }},
         {"the reply did not reach the clipboard", [&] { clipboard.failPuts(1); }},
     };
@@ -254,7 +260,9 @@ TEST_F(Sender, ASendAskedForDuringASend_IsQueued_AndTheFirstReportsItsOwnPaste) 
     EXPECT_EQ(replies.sender.send("outer", false), SendResult::Pasted);
     EXPECT_EQ(inner, SendResult::Queued);
     const Log log = desktop.log();
-    const auto at = [&](const char* entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+    const auto at = [&](const char* entry) {
+        return std::find(log.begin(), log.end(), entry) - log.begin();
+    };
     EXPECT_LT(at("clipboard offer outer"), at("clipboard offer inner"));
     EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard restore"), 2);
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
@@ -263,7 +271,8 @@ TEST_F(Sender, ASendAskedForDuringASend_IsQueued_AndTheFirstReportsItsOwnPaste) 
 }
 
 TEST_F(Sender, ForegroundTakenDuringTheWait_IsTakenBackBeforeTheKeys) {
-    const platform::WindowHandle ours = desktop.addWindow("VeskaroMain", "Veskaro", {800, 0, 342, 600});
+    const platform::WindowHandle ours =
+        desktop.addWindow("VeskaroMain", "Veskaro", {800, 0, 342, 600});
     bool taken = false;
     onEachDispatch = [&] {
         if (taken) return;
@@ -279,7 +288,8 @@ TEST_F(Sender, ForegroundTakenDuringTheWait_IsTakenBackBeforeTheKeys) {
 }
 
 TEST_F(Sender, ForegroundTakenDuringTheWait_AndRefused_NoKeys) {
-    const platform::WindowHandle ours = desktop.addWindow("VeskaroMain", "Veskaro", {800, 0, 342, 600});
+    const platform::WindowHandle ours =
+        desktop.addWindow("VeskaroMain", "Veskaro", {800, 0, 342, 600});
     bool taken = false;
     onEachDispatch = [&] {
         if (taken) return;
@@ -297,7 +307,9 @@ TEST_F(Sender, ForegroundTakenDuringTheWait_AndRefused_NoKeys) {
 
 struct Outcome {
     const char* what;
-    std::function<void(platform::SimDesktop&, platform::SimClipboard&, platform::WindowHandle client)> setUp;
+    std::function<void(platform::SimDesktop&, platform::SimClipboard&,
+                       platform::WindowHandle client)>
+        setUp;
     SendResult result;
     Log keys;  // the key events that reached the desktop
     friend void PrintTo(const Outcome& o, std::ostream* os) { *os << o.what; }
@@ -318,7 +330,9 @@ TEST_P(SenderOutcome, Send_SaysWhatHappened_EnterOnlyAfterAPaste) {
         if (entry.rfind("post", 0) == 0) posts.push_back(entry);
     }
     EXPECT_EQ(keys, GetParam().keys);
-    EXPECT_EQ(posts, GetParam().result == SendResult::Pasted ? Log{"post " + hex(client) + " keydown d"} : Log{});
+    EXPECT_EQ(posts, GetParam().result == SendResult::Pasted
+                         ? Log{"post " + hex(client) + " keydown d"}
+                         : Log{});
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
 }
 
@@ -326,29 +340,42 @@ INSTANTIATE_TEST_SUITE_P(
     Sender, SenderOutcome,
     ::testing::Values(
         Outcome{"all goes well", [](auto&, auto&, auto) {}, SendResult::Pasted, kWholeCtrlV},
-        Outcome{"no client window", [](auto& d, auto&, auto w) { d.closeWindow(w); }, SendResult::ClientNotInFront,
+        Outcome{"no client window",
+                [](auto& d, auto&, auto w) { d.closeWindow(w); },
+                SendResult::ClientNotInFront,
                 {}},
-        Outcome{"the client refuses the front", [](auto& d, auto&, auto) { d.refuseForeground(1, 1); },
-                SendResult::ClientNotInFront, {}},
+        Outcome{"the client refuses the front",
+                [](auto& d, auto&, auto) { d.refuseForeground(1, 1); },
+                SendResult::ClientNotInFront,
+                {}},
         Outcome{"the clipboard cannot be opened",
                 [](auto&, auto& c, auto) {
                     c.copy(kOperatorsClipboard);
                     c.failOpens(2);  // the save and the put
                 },
-                SendResult::ClipboardBusy, {}},
-        Outcome{"the clipboard refuses the text", [](auto&, auto& c, auto) { c.failPuts(1); },
-                SendResult::ClipboardBusy, {}},
-        Outcome{"no key inserted", [](auto& d, auto&, auto) { d.refuseKeys(0); }, SendResult::KeysRefused, {}},
+                SendResult::ClipboardBusy,
+                {}},
+        Outcome{"the clipboard refuses the text",
+                [](auto&, auto& c, auto) { c.failPuts(1); },
+                SendResult::ClipboardBusy,
+                {}},
+        Outcome{"no key inserted",
+                [](auto& d, auto&, auto) { d.refuseKeys(0); },
+                SendResult::KeysRefused,
+                {}},
         // What was pressed is let go again.
-        Outcome{"only Ctrl down inserted", [](auto& d, auto&, auto) { d.refuseKeys(1); }, SendResult::KeysRefused,
+        Outcome{"only Ctrl down inserted",
+                [](auto& d, auto&, auto) { d.refuseKeys(1); },
+                SendResult::KeysRefused,
                 {"key 11 down", "key 11 up"}},
-        Outcome{"Ctrl and V down inserted", [](auto& d, auto&, auto) { d.refuseKeys(2); }, SendResult::KeysRefused,
-                kWholeCtrlV},
-        Outcome{"all but V up inserted", [](auto& d, auto&, auto) { d.refuseKeys(3); }, SendResult::KeysRefused,
-                kWholeCtrlV}),
+        Outcome{"Ctrl and V down inserted", [](auto& d, auto&, auto) { d.refuseKeys(2); },
+                SendResult::KeysRefused, kWholeCtrlV},
+        Outcome{"all but V up inserted", [](auto& d, auto&, auto) { d.refuseKeys(3); },
+                SendResult::KeysRefused, kWholeCtrlV}),
     [](const ::testing::TestParamInfo<Outcome>& info) {
         std::string name;
-        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
 

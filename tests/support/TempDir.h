@@ -9,7 +9,7 @@
 namespace veskaro::test_support {
 
 class TempDir {
-  public:
+public:
     // The directory's name starts with stem. path() is "" when none could be made.
     explicit TempDir(std::string_view stem = "veskaro");
     ~TempDir();
@@ -24,7 +24,7 @@ class TempDir {
         return path_.empty() ? std::string() : path_ + "/" + name;
     }
 
-  private:
+private:
     std::filesystem::path dir_;  // what the system calls it, to remove it by
     std::string path_;
 };

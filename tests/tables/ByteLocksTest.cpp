@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "TableTestSupport.h"
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
-#include "TableTestSupport.h"
 #include "tables/ByteLocks.h"
 
 namespace veskaro::tables {
@@ -83,11 +83,11 @@ TEST_F(ByteLocksTest, FailingLockCall_GivesLockFailedWithoutRetry) {
 // exact range unlocks, so every byte shows whether it is locked exactly once.
 TEST_F(ByteLocksTest, NestedCoversAroundHeldBytes_OnWindowsRules_EveryByteLockedExactlyWhileHeld) {
     disk.setLockRules(platform::SimLockRules::Windows);
-    ASSERT_EQ(locks->acquire(16), Failure::None);         // on the file
+    ASSERT_EQ(locks->acquire(16), Failure::None);           // on the file
     ASSERT_EQ(locks->acquireCover(10, 40), Failure::None);  // around 16
-    ASSERT_EQ(locks->acquire(20), Failure::None);         // under the cover
-    ASSERT_EQ(locks->acquireWholeFile(), Failure::None);  // around 16 and the cover
-    ASSERT_EQ(locks->acquire(60), Failure::None);         // under the whole file
+    ASSERT_EQ(locks->acquire(20), Failure::None);           // under the cover
+    ASSERT_EQ(locks->acquireWholeFile(), Failure::None);    // around 16 and the cover
+    ASSERT_EQ(locks->acquire(60), Failure::None);           // under the whole file
     EXPECT_FALSE(theyCanLock(0));
     EXPECT_FALSE(theyCanLock(80));
 

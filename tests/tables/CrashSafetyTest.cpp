@@ -30,17 +30,23 @@ TEST_P(CrashSafety, ModifyDyingAtAnyWrite_ReopensConsistentWithWholeRecords) {
     for (uint32_t nth = 1;; ++nth) {
         SCOPED_TRACE("dies at write " + std::to_string(nth));
         SimWorld w;
-        ASSERT_TRUE(createTable(w.files, kTable, {{"k", FieldKind::Text, 8}, {"m", FieldKind::Memo, 0}}));
+        ASSERT_TRUE(
+            createTable(w.files, kTable, {{"k", FieldKind::Text, 8}, {"m", FieldKind::Memo, 0}}));
         ASSERT_EQ(w.registry.open(kTable, "c"), 1);
-        ASSERT_TRUE(w.registry.addRecord({FieldValue::text("a"), FieldValue::text(valueOf(1300, 'a'))}));
-        ASSERT_TRUE(w.registry.addRecord({FieldValue::text("b"), FieldValue::text(valueOf(c.oldLength, 'b'))}));
-        ASSERT_TRUE(w.registry.addRecord({FieldValue::text("c"), FieldValue::text(valueOf(600, 'c'))}));
+        ASSERT_TRUE(
+            w.registry.addRecord({FieldValue::text("a"), FieldValue::text(valueOf(1300, 'a'))}));
+        ASSERT_TRUE(w.registry.addRecord(
+            {FieldValue::text("b"), FieldValue::text(valueOf(c.oldLength, 'b'))}));
+        ASSERT_TRUE(
+            w.registry.addRecord({FieldValue::text("c"), FieldValue::text(valueOf(600, 'c'))}));
         w.registry.goToFirst();
         ASSERT_TRUE(w.registry.modifyRecord({std::nullopt, FieldValue::text("")}));  // a free list
         w.registry.skip();
 
-        w.disk.fail(SimCall::Write, nth, platform::FileError::HardwareFault, platform::SimRepeat::ForGood);
-        const bool done = w.registry.modifyRecord({std::nullopt, FieldValue::text(valueOf(c.newLength, 'n'))});
+        w.disk.fail(SimCall::Write, nth, platform::FileError::HardwareFault,
+                    platform::SimRepeat::ForGood);
+        const bool done =
+            w.registry.modifyRecord({std::nullopt, FieldValue::text(valueOf(c.newLength, 'n'))});
         w.disk.clearFaults();
 
         ASSERT_EQ(w.other.open(kTable, "c"), 1);

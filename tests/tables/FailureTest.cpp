@@ -24,7 +24,8 @@ TEST(Failure, Messages_AreTheExactCp936Texts) {
         {Failure::NotATable, "指定文件不是数据库文件"},
         {Failure::VersionTooHigh, "指定数据库文件版本太高，无法读入，请升级系统软件"},
         {Failure::InvalidAlias,
-         "无效的别名。别名首字符必须为全半角字母或汉字，其他字符必须为全半角字母、全半角数字或汉字"},
+         "无效的别名。别名首字符必须为全半角字母或汉字，其他字符必须为全半角字母、全半角数字或汉"
+         "字"},
         {Failure::BeforeFirst, "已经越过数据库的首记录"},
         {Failure::AfterLast, "已经越过数据库的末记录"},
         {Failure::LockFailed, "加锁失败"},

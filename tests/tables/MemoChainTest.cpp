@@ -88,7 +88,8 @@ TEST_F(MemoChain, EmptyValue_FreesWholeChainAndStoresZero) {
     EXPECT_EQ(block(3).next, 0);
     EXPECT_EQ(block(2).length, 0);
     Bytes m = memo();
-    EXPECT_TRUE(std::all_of(m.begin() + 512 + 12, m.begin() + 1024, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(m.begin() + 512 + 12, m.begin() + 1024, [](uint8_t b) { return b == 0; }));
     EXPECT_TRUE(checkTable(world.files, kTable).empty());
 }
 
@@ -110,9 +111,9 @@ TEST_F(MemoChain, LongerValue_TakesFreeBlocksBeforeGrowingTheFile) {
 }
 
 TEST_F(MemoChain, FreedBlocksInFront_LinkToOldFreeHead) {
-    ASSERT_TRUE(reg().addRecord({FieldValue::text("a")}));               // 1
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("a")}));                    // 1
     ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(600, 'b'))}));  // 2, 3
-    ASSERT_TRUE(reg().addRecord({FieldValue::text("c")}));               // 4
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("c")}));                    // 4
     reg().goToFirst();
     modify(0);  // free list: 1
     reg().skip();
@@ -141,7 +142,8 @@ TEST_F(MemoChain, FreedTailBehindFreeBlocks_TrimmedAcrossTheFreeList) {
 }
 
 TEST_F(MemoChain, Purge_FreesTheChainsOfRemovedRecords) {
-    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(700, 'a')), FieldValue::bytes("zz")}));
+    ASSERT_TRUE(
+        reg().addRecord({FieldValue::text(std::string(700, 'a')), FieldValue::bytes("zz")}));
     ASSERT_TRUE(reg().addRecord({FieldValue::text("keep")}));
     reg().goToFirst();
     ASSERT_TRUE(reg().deleteRecord());

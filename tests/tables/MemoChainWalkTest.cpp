@@ -56,7 +56,7 @@ TEST_P(ChainVerdicts, EveryConsumer_AgreesWhetherTheChainIsSound) {
     MemoImage m;
     Bytes r = record(8, 1);
     putI32(r, kField, m.addChain(value));  // blocks 1 and 2
-    m.addBlock(0, 0, "");                    // block 3: held by nothing
+    m.addBlock(0, 0, "");                  // block 3: held by nothing
     t.records = {r};
     t.recordCount = 1;
     Bytes memo = m.bytes();

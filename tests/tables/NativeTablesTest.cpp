@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/TempDir.h"
 #include "TableTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/PathJoin.h"
 #include "tables/ByteLocks.h"
 #include "tables/Failure.h"
 #include "tables/TableFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace veskaro::tables {
 namespace {
@@ -34,13 +34,14 @@ protected:
         }
         ASSERT_FALSE(dir.path().empty());
         path = platform::pathInDirectory(files, dir.path(), cp936("用户备注.edb"));
-        ASSERT_TRUE(createTable(files, path,
-                                {{cp936("用户WXID"), FieldKind::Text, 40},
-                                 {cp936("便签"), FieldKind::Memo, 0}}));
+        ASSERT_TRUE(createTable(
+            files, path,
+            {{cp936("用户WXID"), FieldKind::Text, 40}, {cp936("便签"), FieldKind::Memo, 0}}));
         ASSERT_EQ(mine.open(path, "mark"), 1);
         ASSERT_EQ(theirs.open(path, "mark"), 1);
         for (const char* wxid : {"wxid_a", "wxid_b", "wxid_c", "wxid_d"}) {
-            ASSERT_TRUE(mine.addRecord({FieldValue::text(wxid), FieldValue::text(std::string(600, 'n'))}));
+            ASSERT_TRUE(
+                mine.addRecord({FieldValue::text(wxid), FieldValue::text(std::string(600, 'n'))}));
         }
     }
     std::function<bool()> wxidIs(TableRegistry& reg, std::string wxid) {

@@ -73,9 +73,8 @@ TEST_F(Navigation, Skip_StepsAreClampedToTheEnds) {
         bool ok;
     };
     const Case cases[] = {
-        {0, 100, 3, true},  {2, -100, -1, true}, {1, 0, 1, true},   {-1, -1, -1, false},
-        {3, 1, 3, false},   {3, -1, 2, true},    {0, INT32_MAX, 3, true},
-        {2, INT32_MIN, -1, true},
+        {0, 100, 3, true}, {2, -100, -1, true}, {1, 0, 1, true},         {-1, -1, -1, false},
+        {3, 1, 3, false},  {3, -1, 2, true},    {0, INT32_MAX, 3, true}, {2, INT32_MIN, -1, true},
     };
     open(intTable({1, 2, 3}));
     for (const Case& c : cases) {

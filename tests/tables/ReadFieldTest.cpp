@@ -16,9 +16,9 @@ constexpr const char* kMemo = "/sim/k.EDT";
 // One field of every kind, packed from offset 4.
 TableImage everyKind() {
     TableImage t;
-    t.fields = {{"u8", 1, 4, 0},    {"i16", 2, 5, 0},  {"i32", 3, 7, 0},   {"i64", 4, 11, 0},
-                {"f32", 5, 19, 0},  {"f64", 6, 23, 0}, {"flag", 7, 31, 0}, {"when", 8, 32, 0},
-                {"fn", 9, 40, 0},   {"txt", 10, 44, 6}, {"raw", 11, 50, 0}, {"memo", 12, 54, 0}};
+    t.fields = {{"u8", 1, 4, 0},   {"i16", 2, 5, 0},   {"i32", 3, 7, 0},   {"i64", 4, 11, 0},
+                {"f32", 5, 19, 0}, {"f64", 6, 23, 0},  {"flag", 7, 31, 0}, {"when", 8, 32, 0},
+                {"fn", 9, 40, 0},  {"txt", 10, 44, 6}, {"raw", 11, 50, 0}, {"memo", 12, 54, 0}};
     t.recordSize = 58;
     return t;
 }
@@ -116,17 +116,23 @@ TEST_F(ReadField, BrokenChains_FailWithEmptyValue) {
         std::function<int32_t(MemoImage&)> build;
     };
     const Case cases[] = {
-        {"loop", [](MemoImage& m) { m.addBlock(0, 2, "ab"); return m.addBlock(1, 1, "cd") - 1; }},
+        {"loop",
+         [](MemoImage& m) {
+             m.addBlock(0, 2, "ab");
+             return m.addBlock(1, 1, "cd") - 1;
+         }},
         {"self loop", [](MemoImage& m) { return m.addBlock(0, 1, "ab"); }},
         {"past the file", [](MemoImage& m) { return m.addBlock(0, 40, "ab"); }},
         {"negative next", [](MemoImage& m) { return m.addBlock(0, -3, "ab"); }},
         {"first past the file", [](MemoImage&) { return 7; }},
-        {"too long", [](MemoImage& m) {
+        {"too long",
+         [](MemoImage& m) {
              int32_t b = m.addBlock(0, 0, "ab");
              putI32(m.blocks[size_t(b)], 8, 501);
              return b;
          }},
-        {"negative length", [](MemoImage& m) {
+        {"negative length",
+         [](MemoImage& m) {
              int32_t b = m.addBlock(0, 0, "ab");
              putI32(m.blocks[size_t(b)], 8, -1);
              return b;

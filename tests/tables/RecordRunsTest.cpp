@@ -33,7 +33,9 @@ protected:
         ASSERT_EQ(reg().open(kTable, "r"), 1);
     }
     TableRegistry& reg() { return world.registry; }
-    static std::string body(int i) { return "body " + std::to_string(i) + std::string(size_t(i % 7) * 150, 'x'); }
+    static std::string body(int i) {
+        return "body " + std::to_string(i) + std::string(size_t(i % 7) * 150, 'x');
+    }
     void addRecords(int n) {
         for (int i = 0; i < n; ++i) {
             ASSERT_TRUE(reg().addRecord({FieldValue::integer(i), FieldValue::text(body(i)),

@@ -86,8 +86,8 @@ TEST_F(RecordWrites, Add_OmittedAndMissingValues_StayZero) {
     Bytes expected = {1, 0, 0, 0, 0, 0, 0, 0, 'z', 'z', 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(recordBytes(0, 16), expected);
     // Values beyond the field count are ignored.
-    EXPECT_TRUE(reg().addRecord({FieldValue::integer(1), FieldValue::text(""),
-                                 FieldValue::text(""), FieldValue::integer(9)}));
+    EXPECT_TRUE(reg().addRecord({FieldValue::integer(1), FieldValue::text(""), FieldValue::text(""),
+                                 FieldValue::integer(9)}));
 }
 
 TEST_F(RecordWrites, NumericValues_ConvertedToTheFieldKind) {
@@ -252,7 +252,8 @@ TEST_F(RecordWrites, Purge_AcrossChunks_MovesEveryRecordToItsPlace) {
     }
     ASSERT_TRUE(reg().purgeDeleted());
     std::vector<int64_t> left;
-    for (reg().goToFirst(); !reg().isAfterLast(); reg().skip()) left.push_back(reg().readField("n").asInt());
+    for (reg().goToFirst(); !reg().isAfterLast(); reg().skip())
+        left.push_back(reg().readField("n").asInt());
     EXPECT_EQ(left, (std::vector<int64_t>{0, 3, 4, 6}));
 }
 

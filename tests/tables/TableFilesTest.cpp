@@ -12,7 +12,8 @@ using namespace testing;
 TEST(TableFiles, Create_WritesTheLayoutByteForByte) {
     SimWorld world;
     ASSERT_TRUE(createTable(world.files, "/sim/r.edb",
-                            {{"id", FieldKind::Double, 0}, {"name", FieldKind::Text, 12},
+                            {{"id", FieldKind::Double, 0},
+                             {"name", FieldKind::Text, 12},
                              {"body", FieldKind::Memo, 0}}));
     TableImage expected;
     expected.recordSize = 4 + 8 + 12 + 4;
@@ -37,7 +38,8 @@ TEST(TableFiles, Create_RefusesBadFieldSpecs) {
     SimWorld world;
     EXPECT_FALSE(createTable(world.files, "/sim/a.edb", {}));
     EXPECT_FALSE(createTable(world.files, "/sim/a.edb", {{"", FieldKind::Int, 0}}));
-    EXPECT_FALSE(createTable(world.files, "/sim/a.edb", {{std::string(17, 'n'), FieldKind::Int, 0}}));
+    EXPECT_FALSE(
+        createTable(world.files, "/sim/a.edb", {{std::string(17, 'n'), FieldKind::Int, 0}}));
     EXPECT_FALSE(createTable(world.files, "/sim/a.edb", {{"t", FieldKind::Text, 0}}));
     EXPECT_FALSE(world.disk.exists("/sim/a.edb"));
 }
@@ -51,11 +53,17 @@ TEST(TableFiles, Check_FindsEachKindOfDamage) {
     const Case cases[] = {
         {"count too high", [](Bytes& t, Bytes&) { putI32(t, 16, 5); }, "exceeds"},
         {"tail", [](Bytes& t, Bytes&) { t.push_back(1); }, "behind the last"},
-        {"field outside", [](Bytes& t, Bytes&) { putI32(t, 116 + 72 + 24, 46); }, "inside the record"},
+        {"field outside", [](Bytes& t, Bytes&) { putI32(t, 116 + 72 + 24, 46); },
+         "inside the record"},
         {"loop", [](Bytes&, Bytes& m) { putI32(m, 2 * 512 + 4, 1); }, "already in a chain"},
         {"past blocks", [](Bytes&, Bytes& m) { putI32(m, 2 * 512 + 4, 9); }, "outside the file"},
         {"length", [](Bytes&, Bytes& m) { putI32(m, 512 + 8, 501); }, "holds 501"},
-        {"leak", [](Bytes&, Bytes& m) { m.resize(m.size() + 512); putI32(m, 16, 4); }, "no chain"},
+        {"leak",
+         [](Bytes&, Bytes& m) {
+             m.resize(m.size() + 512);
+             putI32(m, 16, 4);
+         },
+         "no chain"},
         {"free count", [](Bytes&, Bytes& m) { putI32(m, 20, 1); }, "freeCount"},
     };
     for (const Case& c : cases) {

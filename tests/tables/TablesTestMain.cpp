@@ -17,13 +17,14 @@ int main(int argc, char** argv) {
         } else if (arg == "--lock-rules=windows") {
             veskaro::tables::testing::setLockRulesUnderTest(SimLockRules::Windows);
         } else {
-            std::fprintf(stderr, "unknown option %s (want --lock-rules=posix or --lock-rules=windows)\n",
+            std::fprintf(stderr,
+                         "unknown option %s (want --lock-rules=posix or --lock-rules=windows)\n",
                          argv[i]);
             return 2;
         }
     }
     std::printf("Lock rules of the simulated disk: %s\n",
                 veskaro::tables::testing::lockRulesUnderTest() == SimLockRules::Windows ? "windows"
-                                                                                         : "posix");
+                                                                                        : "posix");
     return RUN_ALL_TESTS();
 }

@@ -6,9 +6,6 @@
 #include <mutex>
 #include <thread>
 
-#include "ui/forms/Forms.h"
-#include "ui/forms/Names.h"
-#include "ui/headless/HeadlessWindowLayer.h"
 #include "notes/NoteKeeper.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClipboard.h"
@@ -18,13 +15,16 @@
 #include "platform/sim/SimFileSystem.h"
 #include "replies/Replies.h"
 #include "tables/TableFiles.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 
 namespace veskaro {
 namespace {
 
 namespace names = ui::names;
-using ui::Property;
 using tables::FieldValue;
+using ui::Property;
 
 std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
 
@@ -66,7 +66,8 @@ TEST(LoadsAgainstReplies, ManyOverlappingLoadsWhileRepliesAreFilledEditedAndDele
                             }};
     platform::SimDesktop desktop;
     platform::SimClipboard clipboard{&desktop};
-    replies::Replies replies{layer, registry, desktop, clipboard, clock, [&](int code) { exitCodes.push_back(code); }};
+    replies::Replies replies{layer,     registry, desktop,
+                             clipboard, clock,    [&](int code) { exitCodes.push_back(code); }};
     replies.bindEvents(layer);
     layer.whileMessageBoxOpen([](const ui::ShownMessageBox&) {});
 
@@ -101,7 +102,8 @@ TEST(LoadsAgainstReplies, ManyOverlappingLoadsWhileRepliesAreFilledEditedAndDele
     }
 
     EXPECT_TRUE(exitCodes.empty());
-    EXPECT_FALSE(std::get<bool>(layer.get(names::kMainWindow, names::kNoteBox, Property::Disabled)));
+    EXPECT_FALSE(
+        std::get<bool>(layer.get(names::kMainWindow, names::kNoteBox, Property::Disabled)));
     const int last = 59 % 45;
     EXPECT_EQ(std::get<std::string>(layer.get(names::kMainWindow, names::kNoteBox, Property::Text)),
               last < 40 ? "note of wxid_" + std::to_string(last) : "");

@@ -7,8 +7,6 @@
 #include <chrono>
 #include <thread>
 
-#include "ui/forms/Forms.h"
-#include "ui/headless/HeadlessWindowLayer.h"
 #include "notes/NoteKeeper.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClock.h"
@@ -16,6 +14,8 @@
 #include "platform/sim/SimFileSystem.h"
 #include "replies/ReplyList.h"
 #include "tables/TableFiles.h"
+#include "ui/forms/Forms.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 
 namespace veskaro {
 namespace {
@@ -28,8 +28,9 @@ TEST(StartupOpens, BothTablesOpenOnlyWhileNoLoadHasTheTables) {
     platform::SimClock clock;
     tables::TableRegistry registry{files, clock};
     for (const char* name : {"用户备注.edb", "常用回复.edb"}) {
-        ASSERT_TRUE(tables::createTable(files, "/run/" + cp936(name),
-                                        {{"a", tables::FieldKind::Text, 40}, {"b", tables::FieldKind::Memo, 0}}));
+        ASSERT_TRUE(tables::createTable(
+            files, "/run/" + cp936(name),
+            {{"a", tables::FieldKind::Text, 40}, {"b", tables::FieldKind::Memo, 0}}));
     }
     ui::HeadlessWindowLayer layer;
     ASSERT_TRUE(layer.load(ui::mainWindowForm()));

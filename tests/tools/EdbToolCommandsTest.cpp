@@ -121,7 +121,8 @@ TEST(EdbToolPaths, CharactersOutsideCp936_InitImportDumpAndTheExistsMessage) {
     EXPECT_NE(dump.out.find("\"您好\""), std::string::npos) << dump.out;
     ToolResult again = runEdbtool({"init", dir});
     EXPECT_EQ(again.exitCode, 1);
-    EXPECT_NE(again.err.find("한국사용자/用户备注.edb already exists"), std::string::npos) << again.err;
+    EXPECT_NE(again.err.find("한국사용자/用户备注.edb already exists"), std::string::npos)
+        << again.err;
 }
 
 // Misuse of the command line exits 2 with a usage line, and never touches the table.
@@ -224,7 +225,7 @@ TEST(EdbToolAdd, Add_StoresNumbersByFieldKind_FromIntegerOrFractionArguments) {
 }
 
 class EdbToolRecordsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(runEdbtool({"create", t, "n:int", "name:text:10", "note:memo", "raw:bytes",
                               "ok:bool", "x:double"})

@@ -12,7 +12,7 @@ namespace veskaro::edbtool::testing {
 namespace {
 
 class EdbToolDumpTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ToolResult written = runProgram(PYTHON3_PATH, {SAMPLE_WRITER_PATH, dir.path()});
         ASSERT_EQ(written.exitCode, 0) << written.err;

@@ -31,7 +31,7 @@ std::string record(int32_t serial, int32_t id, const std::string& name8, int32_t
 }
 
 class EdbToolFormatTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ToolResult created =
             runEdbtool({"create", table, "id:int", "name:text:8", "note:memo", "flag:bool"});

@@ -27,7 +27,8 @@ TEST(EdbToolListingWait, DumpAndExport_WaitOutAHeaderLockHeldForAMoment) {
         std::string out;
     };
     const Listing listings[] = {
-        {{"dump", table}, "{\"index\":0,\"serial\":1,\"deleted\":false,\"values\":[1,\"问候\",\"您好\"]}\n"},
+        {{"dump", table},
+         "{\"index\":0,\"serial\":1,\"deleted\":false,\"values\":[1,\"问候\",\"您好\"]}\n"},
         {{"export-replies", table}, "\xEF\xBB\xBF分类,正文\r\n问候,您好\r\n"},
     };
     for (const auto& listing : listings) {
@@ -35,7 +36,8 @@ TEST(EdbToolListingWait, DumpAndExport_WaitOutAHeaderLockHeldForAMoment) {
         // This process plays the writer: it holds the header lock byte for 300 ms.
         platform::FileError error{};
         std::string path = *platform::pathTextFromUtf16(*platform::utf16FromUtf8(table));
-        std::unique_ptr<platform::File> writer = platform::nativeFileSystem().openExisting(path, error);
+        std::unique_ptr<platform::File> writer =
+            platform::nativeFileSystem().openExisting(path, error);
         ASSERT_TRUE(writer);
         ASSERT_EQ(writer->lock(16, 1), platform::LockOutcome::Granted);
         std::thread release([&] {

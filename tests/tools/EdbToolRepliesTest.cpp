@@ -13,7 +13,7 @@ namespace {
 const std::string kBom = "\xEF\xBB\xBF";
 
 class EdbToolRepliesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ToolResult init = runEdbtool({"init", dir.path()});
         ASSERT_EQ(init.exitCode, 0) << init.err;

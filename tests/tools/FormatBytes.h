@@ -10,7 +10,7 @@
 namespace veskaro::edbtool::testing {
 
 class Bytes {
-  public:
+public:
     Bytes& raw(std::string_view bytes) {
         data_ += bytes;
         return *this;
@@ -37,7 +37,7 @@ class Bytes {
     const std::string& str() const { return data_; }
     size_t size() const { return data_.size(); }
 
-  private:
+private:
     Bytes& little(uint64_t v, int count) {
         for (int i = 0; i < count; ++i) data_ += static_cast<char>((v >> (8 * i)) & 0xFF);
         return *this;

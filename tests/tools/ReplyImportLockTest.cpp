@@ -80,13 +80,13 @@ struct ImportWorld {
 enum class From { Open, Adds };
 
 struct LockCase {
-    const char* name;  // for the test's name: letters, digits and underscores
-    From from;             // the other process takes its lock before the open, or after it
-    uint64_t heldByte;     // table file offset it locks
-    uint32_t releaseAfter; // ms the import has slept when it lets go; kNever: it keeps it
+    const char* name;       // for the test's name: letters, digits and underscores
+    From from;              // the other process takes its lock before the open, or after it
+    uint64_t heldByte;      // table file offset it locks
+    uint32_t releaseAfter;  // ms the import has slept when it lets go; kNever: it keeps it
     int exitCode;
-    size_t added;          // replies stored, in order
-    const char* message;   // expected at the end of the import's error output
+    size_t added;         // replies stored, in order
+    const char* message;  // expected at the end of the import's error output
 };
 
 void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
@@ -102,8 +102,9 @@ TEST_P(ReplyImportLockWait, WaitsOutALockHeldForAMoment_StopsAtOneHeldPastTheWai
     const LockCase& c = GetParam();
     // An open waits 30 s: it needs the whole file free. An add waits 5 s.
     const uint32_t wait = c.from == From::Open ? 30000 : 5000;
-    const std::string lockFailure = "error -13: 加锁文件失败\nanother process kept the table locked for " +
-                                    std::to_string(wait) + " ms\n";
+    const std::string lockFailure =
+        "error -13: 加锁文件失败\nanother process kept the table locked for " +
+        std::to_string(wait) + " ms\n";
     ImportWorld w;
     std::unique_ptr<platform::File> other;
     auto hold = [&] { other = platform::holdByteAsAnotherProcess(w.disk, kTable, c.heldByte); };
@@ -151,15 +152,15 @@ TEST_P(ReplyImportLockWait, WaitsOutALockHeldForAMoment_StopsAtOneHeldPastTheWai
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, ReplyImportLockWait,
-    ::testing::Values(
-        LockCase{"HeaderAtTheOpen", From::Open, kHeader, 300, 0, 3, ""},
-        LockCase{"HeaderAtTheOpen_PastTheWait", From::Open, kHeader, kNever, 1, 0, ""},
-        LockCase{"HeaderAtTheFirstAdd", From::Adds, kHeader, 300, 0, 3, ""},
-        LockCase{"HeaderAtTheFirstAdd_PastTheWait", From::Adds, kHeader, kNever, 1, 0,
-                 "added 0 of 3 replies\n"},
-        LockCase{"RecordAtTheSecondAdd", From::Adds, kSecondNewRecord, 300, 0, 3, ""},
-        LockCase{"RecordAtTheSecondAdd_PastTheWait", From::Adds, kSecondNewRecord, kNever, 1, 1,
-                 "added 1 of 3 replies\n"}),
+    ::testing::Values(LockCase{"HeaderAtTheOpen", From::Open, kHeader, 300, 0, 3, ""},
+                      LockCase{"HeaderAtTheOpen_PastTheWait", From::Open, kHeader, kNever, 1, 0,
+                               ""},
+                      LockCase{"HeaderAtTheFirstAdd", From::Adds, kHeader, 300, 0, 3, ""},
+                      LockCase{"HeaderAtTheFirstAdd_PastTheWait", From::Adds, kHeader, kNever, 1, 0,
+                               "added 0 of 3 replies\n"},
+                      LockCase{"RecordAtTheSecondAdd", From::Adds, kSecondNewRecord, 300, 0, 3, ""},
+                      LockCase{"RecordAtTheSecondAdd_PastTheWait", From::Adds, kSecondNewRecord,
+                               kNever, 1, 1, "added 1 of 3 replies\n"}),
     [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
 
 // Only a refused lock is tried again: an add that failed otherwise may fail the same
@@ -181,7 +182,7 @@ TEST(ReplyImportLock, StopsAtOnce_WhenAnAddFailsForAnotherReason) {
 // A clock on a slow share: every look at the tick finds time gone on. Each sleep is noted
 // with the tick it began at.
 class SlowShareClock final : public platform::Clock {
-  public:
+public:
     uint32_t tickMs() override { return now_ += 10; }
     void sleepMs(uint32_t ms) override {
         sleeps.push_back({now_, ms});
@@ -194,7 +195,7 @@ class SlowShareClock final : public platform::Clock {
     std::vector<Sleep> sleeps;
     uint32_t now() const { return now_; }
 
-  private:
+private:
     uint32_t now_ = 0;
 };
 

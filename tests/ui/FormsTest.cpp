@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ui/forms/Forms.h"
 #include "platform/Cp936.h"
+#include "ui/forms/Forms.h"
 
 namespace veskaro::ui {
 namespace {
@@ -39,18 +39,18 @@ TEST(Forms, MainWindow_ControlsInStackingOrderWithPlacesAndTexts) {
     EXPECT_TRUE(form.ownIcon);
     using K = ControlKind;
     expectControls(form, {
-        {"标签2", K::Label, 0, 684, 336, 16, true, "适用于微信 2.9.5.41"},
-        {"编辑框1", K::RichEditBox, -1, 32, 338, 288, true, ""},
-        {"按钮2", K::Button, 200, 350, 64, 32, true, "新增"},
-        {"微信用户WXID", K::Label, 120, 25, 208, 18, false, ""},
-        {"便签状态", K::Label, 248, 321, 80, 24, true, ""},
-        {"微信用户昵称", K::Label, 62, 0, 272, 32, true, ""},
-        {"标签1", K::Label, 0, -1, 56, 32, true, "当前WX："},
-        {"组合框1", K::ComboBox, 8, 353, 176, 28, true, ""},
-        {"超级列表框1", K::ListControl, 0, 384, 336, 352, true, ""},
-        {"时钟1", K::Timer, 0, 0, 0, 0, false, ""},
-        {"按钮1", K::Button, 264, 350, 64, 32, true, "刷新"},
-    });
+                             {"标签2", K::Label, 0, 684, 336, 16, true, "适用于微信 2.9.5.41"},
+                             {"编辑框1", K::RichEditBox, -1, 32, 338, 288, true, ""},
+                             {"按钮2", K::Button, 200, 350, 64, 32, true, "新增"},
+                             {"微信用户WXID", K::Label, 120, 25, 208, 18, false, ""},
+                             {"便签状态", K::Label, 248, 321, 80, 24, true, ""},
+                             {"微信用户昵称", K::Label, 62, 0, 272, 32, true, ""},
+                             {"标签1", K::Label, 0, -1, 56, 32, true, "当前WX："},
+                             {"组合框1", K::ComboBox, 8, 353, 176, 28, true, ""},
+                             {"超级列表框1", K::ListControl, 0, 384, 336, 352, true, ""},
+                             {"时钟1", K::Timer, 0, 0, 0, 0, false, ""},
+                             {"按钮1", K::Button, 264, 350, 64, 32, true, "刷新"},
+                         });
 }
 
 TEST(Forms, MainWindow_ControlSettings) {
@@ -99,14 +99,14 @@ TEST(Forms, ReplyEditor_ControlsInStackingOrderWithPlacesAndTexts) {
     EXPECT_TRUE(form.menu.empty());
     using K = ControlKind;
     expectControls(form, {
-        {"编辑框3", K::EditBox, 8, 200, 264, 224, true, ""},
-        {"标签3", K::Label, 8, 160, 88, 32, true, "正文"},
-        {"按钮1", K::Button, 176, 432, 96, 40, true, "保存"},
-        {"编辑框2", K::EditBox, 8, 120, 264, 40, true, ""},
-        {"标签2", K::Label, 8, 88, 88, 32, true, "分类"},
-        {"编辑框1", K::EditBox, 8, 40, 264, 40, true, ""},
-        {"标签1", K::Label, 8, 8, 232, 32, true, "编号（无需填写）"},
-    });
+                             {"编辑框3", K::EditBox, 8, 200, 264, 224, true, ""},
+                             {"标签3", K::Label, 8, 160, 88, 32, true, "正文"},
+                             {"按钮1", K::Button, 176, 432, 96, 40, true, "保存"},
+                             {"编辑框2", K::EditBox, 8, 120, 264, 40, true, ""},
+                             {"标签2", K::Label, 8, 88, 88, 32, true, "分类"},
+                             {"编辑框1", K::EditBox, 8, 40, 264, 40, true, ""},
+                             {"标签1", K::Label, 8, 8, 232, 32, true, "编号（无需填写）"},
+                         });
     for (const ControlForm& c : form.controls) {
         EXPECT_EQ(c.font, (Font{Font::Kind::Pixels, 19, {}}));
         EXPECT_EQ(c.textColor, kBlack);

@@ -109,10 +109,9 @@ TEST_F(Headless, Writes_AreLimited) {
         int32_t written, read;
     };
     const Case cases[] = {
-        {"", Property::Left, 40000, 32627},     {"", Property::Top, -40000, -32627},
-        {kReplyList, Property::Height, -20, 0}, {kReplyList, Property::Width, 99999, 32627},
-        {kVersionLabel, Property::Top, 700, 700},
-        {kReplyList, Property::SelectedRow, -5, -1},
+        {"", Property::Left, 40000, 32627},         {"", Property::Top, -40000, -32627},
+        {kReplyList, Property::Height, -20, 0},     {kReplyList, Property::Width, 99999, 32627},
+        {kVersionLabel, Property::Top, 700, 700},   {kReplyList, Property::SelectedRow, -5, -1},
         {kReplyList, Property::SelectedRow, 3, -1},  // no such row
     };
     for (const Case& c : cases) {
@@ -185,7 +184,8 @@ TEST(HeadlessEvents, Operations_RaiseWhatTheWin32ControlsRaise) {
     using Act = std::function<void(HeadlessWindowLayer&)>;
     const Act none = [](HeadlessWindowLayer&) {};
     auto setText = [](const char* window, const char* control, const char* t) {
-        return [=](HeadlessWindowLayer& l) { l.set(window, control, Property::Text, std::string(t)); };
+        return
+            [=](HeadlessWindowLayer& l) { l.set(window, control, Property::Text, std::string(t)); };
     };
     auto focusOn = [](const char* window, const char* control) {
         return [=](HeadlessWindowLayer& l) { l.focus(window, control); };
@@ -199,44 +199,79 @@ TEST(HeadlessEvents, Operations_RaiseWhatTheWin32ControlsRaise) {
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"text of a one-line edit box", none, setText(kReplyEditor, kEditorCategory, "c"), {"category TextChanged"}},
+        {"text of a one-line edit box",
+         none,
+         setText(kReplyEditor, kEditorCategory, "c"),
+         {"category TextChanged"}},
         {"the same text of a disabled one-line edit box",
          [](HeadlessWindowLayer& l) {
              l.set(kReplyEditor, kEditorCategory, Property::Text, std::string("c"));
              l.set(kReplyEditor, kEditorCategory, Property::Disabled, true);
          },
-         setText(kReplyEditor, kEditorCategory, "c"), {"category TextChanged"}},
-        {"text of the rich edit box", none, setText(kMainWindow, kNoteBox, "n"), {"note TextChanged"}},
-        {"text of the disabled rich edit box", disable(kMainWindow, kNoteBox), setText(kMainWindow, kNoteBox, "n"),
+         setText(kReplyEditor, kEditorCategory, "c"),
+         {"category TextChanged"}},
+        {"text of the rich edit box",
+         none,
+         setText(kMainWindow, kNoteBox, "n"),
+         {"note TextChanged"}},
+        {"text of the disabled rich edit box",
+         disable(kMainWindow, kNoteBox),
+         setText(kMainWindow, kNoteBox, "n"),
          {"note TextChanged"}},
         {"text of a multi-line edit box", none, setText(kReplyEditor, kEditorBody, "b"), {}},
         {"text of a combo box", none, setText(kMainWindow, kCategoryCombo, "c"), {}},
-        {"caption of a label", none,
-         [](HeadlessWindowLayer& l) { l.set(kMainWindow, kNoteStatus, Property::Caption, std::string("s")); }, {}},
-        {"combo box entries", none,
+        {"caption of a label",
+         none,
+         [](HeadlessWindowLayer& l) {
+             l.set(kMainWindow, kNoteStatus, Property::Caption, std::string("s"));
+         },
+         {}},
+        {"combo box entries",
+         none,
          [](HeadlessWindowLayer& l) {
              l.addEntry(kMainWindow, kCategoryCombo, "e");
              l.clearEntries(kMainWindow, kCategoryCombo);
          },
          {}},
-        {"list rows", none,
+        {"list rows",
+         none,
          [](HeadlessWindowLayer& l) {
              l.setCell(kMainWindow, kReplyList, l.appendRow(kMainWindow, kReplyList, 1), 0, "1");
              l.set(kMainWindow, kReplyList, Property::SelectedRow, 0);
              l.clearRows(kMainWindow, kReplyList);
          },
          {}},
-        {"focus from the box to the list", focusOn(kMainWindow, kNoteBox), focusOn(kMainWindow, kReplyList),
+        {"focus from the box to the list",
+         focusOn(kMainWindow, kNoteBox),
+         focusOn(kMainWindow, kReplyList),
          {"note LostFocus"}},
-        {"focus from the box to a box of another window", focusOn(kMainWindow, kNoteBox),
-         focusOn(kReplyEditor, kEditorCategory), {"note LostFocus"}},
-        {"focus to the box that has it", focusOn(kMainWindow, kNoteBox), focusOn(kMainWindow, kNoteBox), {}},
-        {"focus from the combo box", focusOn(kMainWindow, kCategoryCombo), focusOn(kMainWindow, kNoteBox), {}},
-        {"focus to a disabled box", focusOn(kMainWindow, kNoteBox), focusOn(kReplyEditor, kEditorNumber), {}},
-        {"disabling the focused box", focusOn(kMainWindow, kNoteBox), disable(kMainWindow, kNoteBox),
+        {"focus from the box to a box of another window",
+         focusOn(kMainWindow, kNoteBox),
+         focusOn(kReplyEditor, kEditorCategory),
          {"note LostFocus"}},
-        {"disabling a box without the focus", focusOn(kMainWindow, kReplyList), disable(kMainWindow, kNoteBox), {}},
-        {"disabling the focused combo box", focusOn(kMainWindow, kCategoryCombo), disable(kMainWindow, kCategoryCombo),
+        {"focus to the box that has it",
+         focusOn(kMainWindow, kNoteBox),
+         focusOn(kMainWindow, kNoteBox),
+         {}},
+        {"focus from the combo box",
+         focusOn(kMainWindow, kCategoryCombo),
+         focusOn(kMainWindow, kNoteBox),
+         {}},
+        {"focus to a disabled box",
+         focusOn(kMainWindow, kNoteBox),
+         focusOn(kReplyEditor, kEditorNumber),
+         {}},
+        {"disabling the focused box",
+         focusOn(kMainWindow, kNoteBox),
+         disable(kMainWindow, kNoteBox),
+         {"note LostFocus"}},
+        {"disabling a box without the focus",
+         focusOn(kMainWindow, kReplyList),
+         disable(kMainWindow, kNoteBox),
+         {}},
+        {"disabling the focused combo box",
+         focusOn(kMainWindow, kCategoryCombo),
+         disable(kMainWindow, kCategoryCombo),
          {}},
     };
     for (const Case& c : cases) {
@@ -255,8 +290,10 @@ TEST(HeadlessEvents, Operations_RaiseWhatTheWin32ControlsRaise) {
                      {kReplyEditor, kEditorBody, "body"}};
         for (const auto& b : boxes) {
             const std::string name = b.name;
-            layer.bind(b.window, b.control, Event::TextChanged, [&events, name] { events.push_back(name + " TextChanged"); });
-            layer.bind(b.window, b.control, Event::LostFocus, [&events, name] { events.push_back(name + " LostFocus"); });
+            layer.bind(b.window, b.control, Event::TextChanged,
+                       [&events, name] { events.push_back(name + " TextChanged"); });
+            layer.bind(b.window, b.control, Event::LostFocus,
+                       [&events, name] { events.push_back(name + " LostFocus"); });
         }
         c.before(layer);
         events.clear();
@@ -270,8 +307,9 @@ TEST(HeadlessEvents, Operations_RaiseWhatTheWin32ControlsRaise) {
 TEST_F(Headless, DisablingTheFocusedBox_LosesTheFocusAsDisabled) {
     ASSERT_TRUE(layer.load(mainWindowForm()));
     std::vector<bool> disabledSeen;
-    layer.bind(kMainWindow, kNoteBox, Event::LostFocus,
-               [&] { disabledSeen.push_back(layer.flag(kMainWindow, kNoteBox, Property::Disabled)); });
+    layer.bind(kMainWindow, kNoteBox, Event::LostFocus, [&] {
+        disabledSeen.push_back(layer.flag(kMainWindow, kNoteBox, Property::Disabled));
+    });
     layer.focus(kMainWindow, kNoteBox);
     EXPECT_EQ(layer.focused(), std::make_pair(std::string(kMainWindow), std::string(kNoteBox)));
     layer.set(kMainWindow, kNoteBox, Property::Disabled, true);
@@ -286,7 +324,9 @@ TEST_F(Headless, TextWrittenByItsOwnChangeHandler_RaisesAgain) {
     ASSERT_TRUE(layer.load(replyEditorForm()));
     int changes = 0;
     layer.bind(kReplyEditor, kEditorCategory, Event::TextChanged, [&] {
-        if (++changes < 3) layer.set(kReplyEditor, kEditorCategory, Property::Text, "again" + std::to_string(changes));
+        if (++changes < 3)
+            layer.set(kReplyEditor, kEditorCategory, Property::Text,
+                      "again" + std::to_string(changes));
     });
     layer.set(kReplyEditor, kEditorCategory, Property::Text, std::string("first"));
     EXPECT_EQ(changes, 3);

@@ -86,12 +86,9 @@ Command parseCommand(std::string_view line) {
         std::string_view verb;
         CommandKind kind;
     };
-    static constexpr Plain plain[] = {{"none", CommandKind::None},
-                                      {"hide", CommandKind::Hide},
-                                      {"show", CommandKind::Show},
-                                      {"quit", CommandKind::Quit},
-                                      {"state", CommandKind::State},
-                                      {"clear", CommandKind::Clear}};
+    static constexpr Plain plain[] = {{"none", CommandKind::None},   {"hide", CommandKind::Hide},
+                                      {"show", CommandKind::Show},   {"quit", CommandKind::Quit},
+                                      {"state", CommandKind::State}, {"clear", CommandKind::Clear}};
     for (const Plain& p : plain) {
         if (verb != p.verb) continue;
         if (!trimRight(rest).empty()) return bad(std::string(verb) + " takes no arguments");

@@ -4,7 +4,20 @@
 #include <string>
 #include <string_view>
 
-enum class CommandKind { Empty, Open, None, Move, Hide, Show, Quit, State, Busy, BusyWhenActive, Clear, Bad };
+enum class CommandKind {
+    Empty,
+    Open,
+    None,
+    Move,
+    Hide,
+    Show,
+    Quit,
+    State,
+    Busy,
+    BusyWhenActive,
+    Clear,
+    Bad
+};
 
 struct Command {
     CommandKind kind = CommandKind::Empty;

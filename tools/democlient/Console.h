@@ -7,11 +7,11 @@
 #include <string>
 
 class StdinLines {
-  public:
+public:
     // The next line without its line end (\n or \r\n); false at the end of input.
     bool next(std::string& line);
 
-  private:
+private:
     bool fill();
 
     HANDLE handle_ = GetStdHandle(STD_INPUT_HANDLE);

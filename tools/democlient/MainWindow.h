@@ -17,12 +17,12 @@ constexpr UINT kRunCommandMessage = WM_APP + 1;
 constexpr UINT kBusyMessage = WM_APP + 2;
 
 class MainWindow {
-  public:
+public:
     bool create(HINSTANCE instance);
     HWND handle() const { return window_; }
     void addConversation(const std::wstring& wxid, const std::wstring& nickname);
 
-  private:
+private:
     struct Conversation {
         std::wstring wxid, nickname;
     };

@@ -7,7 +7,7 @@ namespace veskaro::edbtool {
 namespace {
 
 class CsvReader {
-  public:
+public:
     explicit CsvReader(std::string_view text) : text_(text) {}
 
     CsvParse readAll() {
@@ -25,7 +25,7 @@ class CsvReader {
         return result;
     }
 
-  private:
+private:
     bool atLineBreak() const {
         return pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n');
     }

@@ -63,8 +63,8 @@ int ReplyImport::add(const std::vector<CsvReply>& replies) {
         // A failed add leaves nothing that counts (no record, no chain), so one that a
         // lock refused can be tried again without storing the reply twice.
         bool waited = false;
-        if (!retryWhileLocked(clock_, kLockWaitMs, [&] { return tables_.addRecord(values); },
-                              &waited)) {
+        if (!retryWhileLocked(
+                clock_, kLockWaitMs, [&] { return tables_.addRecord(values); }, &waited)) {
             int code = waitedTableFailure(run_, kLockWaitMs);
             run_.err << "added " << i << " of " << replies.size() << " replies\n";
             return code;

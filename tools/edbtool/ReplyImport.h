@@ -26,7 +26,7 @@ struct CsvReply {
 // largest number for up to kOpenWaitMs, one add for up to kLockWaitMs. Both calls return
 // the exit code, after reporting a failure.
 class ReplyImport {
-  public:
+public:
     ReplyImport(const Invocation& run, tables::TableRegistry& tables, platform::Clock& clock)
         : run_(run), tables_(tables), clock_(clock) {}
 
@@ -38,8 +38,7 @@ class ReplyImport {
     // with "added i of n replies".
     int add(const std::vector<CsvReply>& replies);
 
-  private:
-
+private:
     const Invocation& run_;
     tables::TableRegistry& tables_;
     platform::Clock& clock_;

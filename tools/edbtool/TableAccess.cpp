@@ -36,7 +36,8 @@ OpenedTable openAndDescribeWaiting(tables::TableRegistry& tables, const Invocati
     }
     std::optional<tables::TableInfo> info;
     if (!retryWhileLocked(clock, kOpenWaitMs, [&] { return tables.open(*path, "") == 1; }) ||
-        !retryWhileLocked(clock, kOpenWaitMs, [&] { return (info = tables.describe()).has_value(); })) {
+        !retryWhileLocked(clock, kOpenWaitMs,
+                          [&] { return (info = tables.describe()).has_value(); })) {
         opened.code = waitedTableFailure(run, kOpenWaitMs);
         return opened;
     }

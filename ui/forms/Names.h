@@ -8,29 +8,60 @@ inline constexpr const char* kMainWindow = "main";
 inline constexpr const char* kReplyEditor = "replyEditor";
 
 // Main window.
-inline constexpr const char* kNoteBox = "\xb1\xe0\xbc\xad\xbf\xf2" "1" /* 编辑框1 */;
-inline constexpr const char* kAddButton = "\xb0\xb4\xc5\xa5" "2" /* 按钮2 */;
+inline constexpr const char* kNoteBox =
+    "\xb1\xe0\xbc\xad\xbf\xf2"
+    "1" /* 编辑框1 */;
+inline constexpr const char* kAddButton =
+    "\xb0\xb4\xc5\xa5"
+    "2" /* 按钮2 */;
 inline constexpr const char* kWxidLabel = "\xce\xa2\xd0\xc5\xd3\xc3\xbb\xa7WXID" /* 微信用户WXID */;
 inline constexpr const char* kNoteStatus = "\xb1\xe3\xc7\xa9\xd7\xb4\xcc\xac" /* 便签状态 */;
-inline constexpr const char* kNicknameLabel = "\xce\xa2\xd0\xc5\xd3\xc3\xbb\xa7\xea\xc7\xb3\xc6" /* 微信用户昵称 */;
-inline constexpr const char* kCurrentLabel = "\xb1\xea\xc7\xa9" "1" /* 标签1 */;
-inline constexpr const char* kCategoryCombo = "\xd7\xe9\xba\xcf\xbf\xf2" "1" /* 组合框1 */;
-inline constexpr const char* kReplyList = "\xb3\xac\xbc\xb6\xc1\xd0\xb1\xed\xbf\xf2" "1" /* 超级列表框1 */;
-inline constexpr const char* kTimer = "\xca\xb1\xd6\xd3" "1" /* 时钟1 */;
-inline constexpr const char* kRefreshButton = "\xb0\xb4\xc5\xa5" "1" /* 按钮1 */;
-inline constexpr const char* kVersionLabel = "\xb1\xea\xc7\xa9" "2" /* 标签2 */;
+inline constexpr const char* kNicknameLabel =
+    "\xce\xa2\xd0\xc5\xd3\xc3\xbb\xa7\xea\xc7\xb3\xc6" /* 微信用户昵称 */;
+inline constexpr const char* kCurrentLabel =
+    "\xb1\xea\xc7\xa9"
+    "1" /* 标签1 */;
+inline constexpr const char* kCategoryCombo =
+    "\xd7\xe9\xba\xcf\xbf\xf2"
+    "1" /* 组合框1 */;
+inline constexpr const char* kReplyList =
+    "\xb3\xac\xbc\xb6\xc1\xd0\xb1\xed\xbf\xf2"
+    "1" /* 超级列表框1 */;
+inline constexpr const char* kTimer =
+    "\xca\xb1\xd6\xd3"
+    "1" /* 时钟1 */;
+inline constexpr const char* kRefreshButton =
+    "\xb0\xb4\xc5\xa5"
+    "1" /* 按钮1 */;
+inline constexpr const char* kVersionLabel =
+    "\xb1\xea\xc7\xa9"
+    "2" /* 标签2 */;
 inline constexpr const char* kReplyMenu = "\xbb\xd8\xb8\xb4" /* 回复 */;
 inline constexpr const char* kSendItem = "\xb7\xa2\xcb\xcd" /* 发送 */;
 inline constexpr const char* kEditItem = "\xb1\xe0\xbc\xad" /* 编辑 */;
 inline constexpr const char* kDeleteItem = "\xc9\xbe\xb3\xfd" /* 删除 */;
 
 // Reply editor window.
-inline constexpr const char* kEditorBody = "\xb1\xe0\xbc\xad\xbf\xf2" "3" /* 编辑框3 */;
-inline constexpr const char* kEditorBodyLabel = "\xb1\xea\xc7\xa9" "3" /* 标签3 */;
-inline constexpr const char* kEditorSave = "\xb0\xb4\xc5\xa5" "1" /* 按钮1 */;
-inline constexpr const char* kEditorCategory = "\xb1\xe0\xbc\xad\xbf\xf2" "2" /* 编辑框2 */;
-inline constexpr const char* kEditorCategoryLabel = "\xb1\xea\xc7\xa9" "2" /* 标签2 */;
-inline constexpr const char* kEditorNumber = "\xb1\xe0\xbc\xad\xbf\xf2" "1" /* 编辑框1 */;
-inline constexpr const char* kEditorNumberLabel = "\xb1\xea\xc7\xa9" "1" /* 标签1 */;
+inline constexpr const char* kEditorBody =
+    "\xb1\xe0\xbc\xad\xbf\xf2"
+    "3" /* 编辑框3 */;
+inline constexpr const char* kEditorBodyLabel =
+    "\xb1\xea\xc7\xa9"
+    "3" /* 标签3 */;
+inline constexpr const char* kEditorSave =
+    "\xb0\xb4\xc5\xa5"
+    "1" /* 按钮1 */;
+inline constexpr const char* kEditorCategory =
+    "\xb1\xe0\xbc\xad\xbf\xf2"
+    "2" /* 编辑框2 */;
+inline constexpr const char* kEditorCategoryLabel =
+    "\xb1\xea\xc7\xa9"
+    "2" /* 标签2 */;
+inline constexpr const char* kEditorNumber =
+    "\xb1\xe0\xbc\xad\xbf\xf2"
+    "1" /* 编辑框1 */;
+inline constexpr const char* kEditorNumberLabel =
+    "\xb1\xea\xc7\xa9"
+    "1" /* 标签1 */;
 
 }  // namespace veskaro::ui::names

@@ -1,5 +1,4 @@
 #include "ui/forms/Forms.h"
-
 #include "ui/forms/Names.h"
 
 namespace veskaro::ui {

@@ -5,9 +5,11 @@
 namespace veskaro::ui {
 
 HeadlessWindowLayer::ControlState::Row* HeadlessWindowLayer::findRow(std::string_view window,
-                                                                     std::string_view control, int32_t row) {
+                                                                     std::string_view control,
+                                                                     int32_t row) {
     ControlState* c = findControl(window, control);
-    if (!c || c->form.kind != ControlKind::ListControl || row < 0 || row >= static_cast<int32_t>(c->rows.size())) {
+    if (!c || c->form.kind != ControlKind::ListControl || row < 0 ||
+        row >= static_cast<int32_t>(c->rows.size())) {
         return nullptr;
     }
     return &c->rows[static_cast<size_t>(row)];
@@ -21,7 +23,8 @@ void HeadlessWindowLayer::clearRows(std::string_view window, std::string_view co
     c->selectedRow = -1;
 }
 
-int32_t HeadlessWindowLayer::appendRow(std::string_view window, std::string_view control, int32_t itemValue) {
+int32_t HeadlessWindowLayer::appendRow(std::string_view window, std::string_view control,
+                                       int32_t itemValue) {
     std::lock_guard lock(mutex_);
     ControlState* c = findControl(window, control);
     if (!c || c->form.kind != ControlKind::ListControl) return -1;
@@ -37,15 +40,16 @@ void HeadlessWindowLayer::setCell(std::string_view window, std::string_view cont
     r->cells[static_cast<size_t>(column)] = std::string(text);
 }
 
-std::string HeadlessWindowLayer::cell(std::string_view window, std::string_view control, int32_t row,
-                                      int32_t column) {
+std::string HeadlessWindowLayer::cell(std::string_view window, std::string_view control,
+                                      int32_t row, int32_t column) {
     std::lock_guard lock(mutex_);
     ControlState::Row* r = findRow(window, control, row);
     if (!r || column < 0 || column >= static_cast<int32_t>(r->cells.size())) return {};
     return r->cells[static_cast<size_t>(column)];
 }
 
-int32_t HeadlessWindowLayer::rowValue(std::string_view window, std::string_view control, int32_t row) {
+int32_t HeadlessWindowLayer::rowValue(std::string_view window, std::string_view control,
+                                      int32_t row) {
     std::lock_guard lock(mutex_);
     ControlState::Row* r = findRow(window, control, row);
     return r ? r->value : 0;
@@ -73,14 +77,15 @@ void HeadlessWindowLayer::clearEntries(std::string_view window, std::string_view
     c->text.clear();
 }
 
-void HeadlessWindowLayer::addEntry(std::string_view window, std::string_view control, std::string_view text) {
+void HeadlessWindowLayer::addEntry(std::string_view window, std::string_view control,
+                                   std::string_view text) {
     std::lock_guard lock(mutex_);
     ControlState* c = findControl(window, control);
     if (c && c->form.kind == ControlKind::ComboBox) c->entries.emplace_back(text);
 }
 
-void HeadlessWindowLayer::popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
-                                            int32_t dy) {
+void HeadlessWindowLayer::popupMenuAtCursor(std::string_view window, std::string_view menu,
+                                            int32_t dx, int32_t dy) {
     ShownMenu shown{std::string(window), std::string(menu), dx, dy};
     std::function<void(const ShownMenu&)> hook;
     {
@@ -118,7 +123,8 @@ void HeadlessWindowLayer::dispatchPending() {
     if (hook) hook();
 }
 
-std::vector<std::string> HeadlessWindowLayer::entries(std::string_view window, std::string_view control) const {
+std::vector<std::string> HeadlessWindowLayer::entries(std::string_view window,
+                                                      std::string_view control) const {
     std::lock_guard lock(mutex_);
     const ControlState* c = findControl(window, control);
     return c ? c->entries : std::vector<std::string>{};

@@ -108,8 +108,8 @@ HeadlessWindowLayer::ControlState* HeadlessWindowLayer::findControl(std::string_
     return c == w->second.controls.end() ? nullptr : &c->second;
 }
 
-const HeadlessWindowLayer::ControlState* HeadlessWindowLayer::findControl(std::string_view window,
-                                                                          std::string_view control) const {
+const HeadlessWindowLayer::ControlState* HeadlessWindowLayer::findControl(
+    std::string_view window, std::string_view control) const {
     auto w = open_.find(window);
     if (w == open_.end()) return nullptr;
     auto c = w->second.controls.find(control);
@@ -117,26 +117,36 @@ const HeadlessWindowLayer::ControlState* HeadlessWindowLayer::findControl(std::s
 }
 
 Value HeadlessWindowLayer::getNow(std::string_view window, std::string_view control,
-                               Property property) {
+                                  Property property) {
     std::lock_guard lock(mutex_);
     if (control.empty()) {
         auto w = open_.find(window);
         if (w == open_.end()) return int32_t{0};
         switch (property) {
-            case Property::Left: return w->second.left;
-            case Property::Top: return w->second.top;
-            case Property::Width: return w->second.width;
-            case Property::Height: return w->second.height;
-            default: return int32_t{0};
+            case Property::Left:
+                return w->second.left;
+            case Property::Top:
+                return w->second.top;
+            case Property::Width:
+                return w->second.width;
+            case Property::Height:
+                return w->second.height;
+            default:
+                return int32_t{0};
         }
     }
     ControlState* c = findControl(window, control);
     switch (property) {
-        case Property::Left: return c ? c->left : 0;
-        case Property::Top: return c ? c->top : 0;
-        case Property::Width: return c ? c->width : 0;
-        case Property::Height: return c ? c->height : 0;
-        case Property::Disabled: return c ? c->disabled : false;
+        case Property::Left:
+            return c ? c->left : 0;
+        case Property::Top:
+            return c ? c->top : 0;
+        case Property::Width:
+            return c ? c->width : 0;
+        case Property::Height:
+            return c ? c->height : 0;
+        case Property::Disabled:
+            return c ? c->disabled : false;
         case Property::Caption:
             return c && c->form.kind == ControlKind::Label ? c->text : std::string();
         case Property::Text:
@@ -171,9 +181,15 @@ std::optional<Event> HeadlessWindowLayer::setNow(std::string_view window, std::s
         left = &c->left, top = &c->top, width = &c->width, height = &c->height;
     }
     switch (property) {
-        case Property::Left: if (number) *left = limitPosition(*number); break;
-        case Property::Top: if (number) *top = limitPosition(*number); break;
-        case Property::Width: if (number) *width = limitSize(*number); break;
+        case Property::Left:
+            if (number) *left = limitPosition(*number);
+            break;
+        case Property::Top:
+            if (number) *top = limitPosition(*number);
+            break;
+        case Property::Width:
+            if (number) *width = limitSize(*number);
+            break;
         case Property::Height:
             if (number) *height = limitSize(*number);
             if (number && control.empty()) {
@@ -199,7 +215,8 @@ std::optional<Event> HeadlessWindowLayer::setNow(std::string_view window, std::s
             // A written text is a change in a one-line edit box, even the same text and
             // in a disabled box, and in a rich edit box unless its own handler writes it;
             // not in a multi-line edit box, nor in a combo box's edit field.
-            if (c->form.kind == ControlKind::EditBox && !c->form.multiLine) return Event::TextChanged;
+            if (c->form.kind == ControlKind::EditBox && !c->form.multiLine)
+                return Event::TextChanged;
             if (c->form.kind == ControlKind::RichEditBox && !c->changeHandlerRunning) {
                 return Event::TextChanged;
             }
@@ -211,7 +228,8 @@ std::optional<Event> HeadlessWindowLayer::setNow(std::string_view window, std::s
             }
             break;
         case Property::TextColor:
-            if (c && number && c->form.kind == ControlKind::Label) c->textColor = colorFromValue(*number);
+            if (c && number && c->form.kind == ControlKind::Label)
+                c->textColor = colorFromValue(*number);
             break;
     }
     return std::nullopt;
@@ -232,7 +250,8 @@ void HeadlessWindowLayer::raiseTextChanged(std::string_view window, std::string_
     // A rich edit box raises no change while its own change handler runs.
     auto running = [&](bool on) {
         std::lock_guard lock(mutex_);
-        if (ControlState* c = findControl(window, control); c && c->form.kind == ControlKind::RichEditBox) {
+        if (ControlState* c = findControl(window, control);
+            c && c->form.kind == ControlKind::RichEditBox) {
             c->changeHandlerRunning = on;
         }
     };
@@ -265,7 +284,7 @@ void HeadlessWindowLayer::pressKeyNow(std::string_view window, std::string_view 
 }
 
 void HeadlessWindowLayer::typeNow(std::string_view window, std::string_view control,
-                               std::string_view text) {
+                                  std::string_view text) {
     bool changed = false;
     {
         std::lock_guard lock(mutex_);
@@ -286,7 +305,7 @@ void HeadlessWindowLayer::typeNow(std::string_view window, std::string_view cont
 void HeadlessWindowLayer::closeNow(std::string_view window) { closeWindow(window); }
 
 void HeadlessWindowLayer::pickNow(std::string_view window, std::string_view control,
-                               std::string_view entry) {
+                                  std::string_view entry) {
     {
         std::lock_guard lock(mutex_);
         ControlState* c = findControl(window, control);
@@ -346,7 +365,8 @@ bool HeadlessWindowLayer::load(const WindowForm& form) {
     return loaded;
 }
 
-Value HeadlessWindowLayer::get(std::string_view window, std::string_view control, Property property) {
+Value HeadlessWindowLayer::get(std::string_view window, std::string_view control,
+                               Property property) {
     Value value;
     ui_.run([&] { value = getNow(window, control, property); });
     return value;
@@ -372,7 +392,8 @@ void HeadlessWindowLayer::pressKey(std::string_view window, std::string_view con
     ui_.run([&] { pressKeyNow(window, control, key); });
 }
 
-void HeadlessWindowLayer::type(std::string_view window, std::string_view control, std::string_view text) {
+void HeadlessWindowLayer::type(std::string_view window, std::string_view control,
+                               std::string_view text) {
     ui_.run([&] { typeNow(window, control, text); });
 }
 
@@ -380,7 +401,8 @@ void HeadlessWindowLayer::close(std::string_view window) {
     ui_.run([&] { closeNow(window); });
 }
 
-void HeadlessWindowLayer::pick(std::string_view window, std::string_view control, std::string_view entry) {
+void HeadlessWindowLayer::pick(std::string_view window, std::string_view control,
+                               std::string_view entry) {
     ui_.run([&] { pickNow(window, control, entry); });
 }
 

@@ -53,16 +53,20 @@ public:
     void serviceWaitingThreads() override;
 
     void clearRows(std::string_view window, std::string_view control) override;
-    int32_t appendRow(std::string_view window, std::string_view control, int32_t itemValue) override;
+    int32_t appendRow(std::string_view window, std::string_view control,
+                      int32_t itemValue) override;
     void setCell(std::string_view window, std::string_view control, int32_t row, int32_t column,
                  std::string_view text) override;
-    std::string cell(std::string_view window, std::string_view control, int32_t row, int32_t column) override;
+    std::string cell(std::string_view window, std::string_view control, int32_t row,
+                     int32_t column) override;
     int32_t rowValue(std::string_view window, std::string_view control, int32_t row) override;
     int32_t rowCount(std::string_view window, std::string_view control) override;
     void holdRedraw(std::string_view window, std::string_view control, bool hold) override;
     void clearEntries(std::string_view window, std::string_view control) override;
-    void addEntry(std::string_view window, std::string_view control, std::string_view text) override;
-    void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx, int32_t dy) override;
+    void addEntry(std::string_view window, std::string_view control,
+                  std::string_view text) override;
+    void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
+                           int32_t dy) override;
     void focus(std::string_view window, std::string_view control) override;
     void dispatchPending() override;
 
@@ -77,7 +81,9 @@ public:
     void pick(std::string_view window, std::string_view control, std::string_view entry);
 
     // Chooses a menu item: the pop-up's item raises Chosen.
-    void choose(std::string_view window, std::string_view item) { raise(window, item, Event::Chosen); }
+    void choose(std::string_view window, std::string_view item) {
+        raise(window, item, Event::Chosen);
+    }
 
     // What the operator sees.
     std::vector<std::string> entries(std::string_view window, std::string_view control) const;
@@ -143,8 +149,8 @@ private:
     bool loadNow(const WindowForm& form);
     Value getNow(std::string_view window, std::string_view control, Property property);
     // The event the write raises on the control, if any.
-    std::optional<Event> setNow(std::string_view window, std::string_view control, Property property,
-                                const Value& value);
+    std::optional<Event> setNow(std::string_view window, std::string_view control,
+                                Property property, const Value& value);
     void raiseNow(std::string_view window, std::string_view control, Event event);
     void raiseTextChanged(std::string_view window, std::string_view control);
     void pressKeyNow(std::string_view window, std::string_view control, Key key);

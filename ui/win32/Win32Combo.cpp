@@ -1,20 +1,20 @@
 // The category box: a drop-down combo box with an edit field, entries in the order added.
+#include <algorithm>
+
 #include "ui/win32/Win32Controls.h"
 #include "ui/win32/Win32UiText.h"
-
-#include <algorithm>
 
 namespace veskaro::ui::win32 {
 
 HWND createCombo(const ChildPlace& place, ControlState& control) {
     // The window's height includes the drop-down list; the edit field's follows the font.
     int height = std::max(place.height, static_cast<int>(control.form.dropHeight));
-    HWND hwnd = CreateWindowExW(0, L"COMBOBOX", L"",
-                                place.baseStyle | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN |
-                                    CBS_AUTOHSCROLL,
-                                place.left, place.top, place.width, height, place.parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                                GetModuleHandleW(nullptr), nullptr);
+    HWND hwnd =
+        CreateWindowExW(0, L"COMBOBOX", L"",
+                        place.baseStyle | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                        place.left, place.top, place.width, height, place.parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                        GetModuleHandleW(nullptr), nullptr);
     if (hwnd == nullptr) return nullptr;
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
     SendMessageW(hwnd, CB_LIMITTEXT, 0, 0);

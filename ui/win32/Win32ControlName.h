@@ -2,9 +2,9 @@
 // atom), so that tools in another process can find controls by name.
 #pragma once
 
-#include <string_view>
-
 #include "platform/win32/Win32Api.h"
+
+#include <string_view>
 
 namespace veskaro::ui::win32 {
 

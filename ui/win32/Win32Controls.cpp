@@ -13,13 +13,26 @@ HWND createControl(const ChildPlace& place, ControlState& control) {
     }
     HWND hwnd = nullptr;
     switch (control.form.kind) {
-    case ControlKind::Label: hwnd = createLabel(place, control); break;
-    case ControlKind::Button: hwnd = createButton(place, control); break;
-    case ControlKind::EditBox: hwnd = createEdit(place, control); break;
-    case ControlKind::RichEditBox: hwnd = createRichEdit(place, control); break;
-    case ControlKind::ComboBox: hwnd = createCombo(place, control); break;
-    case ControlKind::ListControl: hwnd = createListControl(place, control); break;
-    case ControlKind::Timer: return nullptr;
+        case ControlKind::Label:
+            hwnd = createLabel(place, control);
+            break;
+        case ControlKind::Button:
+            hwnd = createButton(place, control);
+            break;
+        case ControlKind::EditBox:
+            hwnd = createEdit(place, control);
+            break;
+        case ControlKind::RichEditBox:
+            hwnd = createRichEdit(place, control);
+            break;
+        case ControlKind::ComboBox:
+            hwnd = createCombo(place, control);
+            break;
+        case ControlKind::ListControl:
+            hwnd = createListControl(place, control);
+            break;
+        case ControlKind::Timer:
+            return nullptr;
     }
     return hwnd;
 }

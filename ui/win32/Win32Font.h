@@ -1,8 +1,9 @@
 // GDI fonts for the form's fonts.
 #pragma once
 
-#include "ui/Form.h"
 #include "platform/win32/Win32Api.h"
+
+#include "ui/Form.h"
 
 namespace veskaro::ui::win32 {
 

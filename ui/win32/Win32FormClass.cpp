@@ -1,6 +1,7 @@
 #include "ui/win32/Win32FormClass.h"
 
 #include "platform/win32/Win32Api.h"
+
 #include "ui/win32/Win32UiText.h"
 #include "ui/win32/Win32WindowProcedure.h"
 

@@ -17,11 +17,16 @@ RECT placeOf(HWND hwnd) {
 int32_t readGeometry(HWND hwnd, Property property) {
     RECT r = placeOf(hwnd);
     switch (property) {
-    case Property::Left: return r.left;
-    case Property::Top: return r.top;
-    case Property::Width: return r.right - r.left;
-    case Property::Height: return r.bottom - r.top;
-    default: return 0;
+        case Property::Left:
+            return r.left;
+        case Property::Top:
+            return r.top;
+        case Property::Width:
+            return r.right - r.left;
+        case Property::Height:
+            return r.bottom - r.top;
+        default:
+            return 0;
     }
 }
 
@@ -30,11 +35,24 @@ void writeGeometry(HWND hwnd, Property property, int32_t value) {
     int x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     switch (property) {
-    case Property::Left: x = value; flags |= SWP_NOSIZE; break;
-    case Property::Top: y = value; flags |= SWP_NOSIZE; break;
-    case Property::Width: w = value; flags |= SWP_NOMOVE; break;
-    case Property::Height: h = value; flags |= SWP_NOMOVE; break;
-    default: return;
+        case Property::Left:
+            x = value;
+            flags |= SWP_NOSIZE;
+            break;
+        case Property::Top:
+            y = value;
+            flags |= SWP_NOSIZE;
+            break;
+        case Property::Width:
+            w = value;
+            flags |= SWP_NOMOVE;
+            break;
+        case Property::Height:
+            h = value;
+            flags |= SWP_NOMOVE;
+            break;
+        default:
+            return;
     }
     SetWindowPos(hwnd, nullptr, x, y, w, h, flags);
 }

@@ -2,10 +2,11 @@
 // control's outer rectangle in its parent's client area.
 #pragma once
 
+#include "platform/win32/Win32Api.h"
+
 #include <cstdint>
 
 #include "ui/WindowLayer.h"
-#include "platform/win32/Win32Api.h"
 
 namespace veskaro::ui::win32 {
 

@@ -34,15 +34,15 @@ bool KeyFilter::take(const MSG& msg) {
     ControlState* control = controlOf(*window, msg.hwnd);
     if (control == nullptr) return true;
     switch (control->form.kind) {
-    case ControlKind::EditBox:
-    case ControlKind::RichEditBox:
-        return !control->form.multiLine;
-    case ControlKind::ComboBox:
-        // An open drop-down list closes on Enter with the entry the user moved to.
-        return !comboIsDropped(control->hwnd);
-    default:
-        // A button takes Enter as a click; nothing here starts an action on Enter.
-        return true;
+        case ControlKind::EditBox:
+        case ControlKind::RichEditBox:
+            return !control->form.multiLine;
+        case ControlKind::ComboBox:
+            // An open drop-down list closes on Enter with the entry the user moved to.
+            return !comboIsDropped(control->hwnd);
+        default:
+            // A button takes Enter as a click; nothing here starts an action on Enter.
+            return true;
     }
 }
 

@@ -1,11 +1,11 @@
 // The reply list: a list-view in report view. No LVS_SHOWSELALWAYS, so the selection is
 // drawn only while the list has the focus; headers stay buttons that do nothing here.
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
+
 #include <commctrl.h>
 
-#include <climits>
-
 #include <algorithm>
+#include <climits>
 
 #include "ui/win32/Win32Controls.h"
 #include "ui/win32/Win32UiText.h"

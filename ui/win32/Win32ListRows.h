@@ -18,8 +18,8 @@ public:
 
     void clear(std::string_view window, std::string_view control) const;
     int32_t append(std::string_view window, std::string_view control, int32_t itemValue) const;
-    void setCell(std::string_view window, std::string_view control, int32_t row,
-                 int32_t column, std::string_view text) const;
+    void setCell(std::string_view window, std::string_view control, int32_t row, int32_t column,
+                 std::string_view text) const;
     std::string cell(std::string_view window, std::string_view control, int32_t row,
                      int32_t column) const;
     int32_t value(std::string_view window, std::string_view control, int32_t row) const;

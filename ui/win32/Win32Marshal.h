@@ -3,9 +3,9 @@
 // call has run there.
 #pragma once
 
-#include <functional>
-
 #include "platform/win32/Win32Api.h"
+
+#include <functional>
 
 namespace veskaro::ui::win32 {
 

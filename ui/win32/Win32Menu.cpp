@@ -65,8 +65,8 @@ bool popUp(WindowState& window, const std::string& item, int x, int y) {
     if (found == window.popups.end()) return false;
     // Without the foreground the menu would not close when the user clicks elsewhere.
     SetForegroundWindow(window.hwnd);
-    BOOL shown = TrackPopupMenu(found->second, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON,
-                                x, y, 0, window.hwnd, nullptr);
+    BOOL shown = TrackPopupMenu(found->second, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, x, y,
+                                0, window.hwnd, nullptr);
     PostMessageW(window.hwnd, WM_NULL, 0, 0);
     return shown != FALSE;
 }

@@ -1,7 +1,8 @@
 #include "ui/win32/Win32MessageBox.h"
 
-#include "ui/win32/Win32UiText.h"
 #include "platform/win32/Win32Api.h"
+
+#include "ui/win32/Win32UiText.h"
 
 namespace veskaro::ui::win32 {
 

@@ -1,28 +1,29 @@
 // What the Win32 back end keeps for each open window and its controls. UI thread only.
 #pragma once
 
+#include "platform/win32/Win32Api.h"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/Form.h"
-#include "platform/win32/Win32Api.h"
 
 namespace veskaro::ui::win32 {
 
 class WindowProcedure;
 
 struct ControlState {
-    ControlForm form;            // as loaded; kind, name and settings never change
-    HWND hwnd = nullptr;         // none for a timer
+    ControlForm form;     // as loaded; kind, name and settings never change
+    HWND hwnd = nullptr;  // none for a timer
     HFONT font = nullptr;
     bool ownsFont = false;
-    std::string caption;         // a label's text as last written, byte for byte
-    Color textColor;             // a label's text colour as last written
+    std::string caption;  // a label's text as last written, byte for byte
+    Color textColor;      // a label's text colour as last written
     UINT_PTR timerId = 0;
-    bool pickPending = false;    // combo: a pick is posted and not yet raised
-    bool richEdit2 = false;      // rich edit: RichEdit 2.0 or later (not the 1.0 fallback)
+    bool pickPending = false;  // combo: a pick is posted and not yet raised
+    bool richEdit2 = false;    // rich edit: RichEdit 2.0 or later (not the 1.0 fallback)
 };
 
 struct WindowState {
@@ -31,11 +32,11 @@ struct WindowState {
     HWND hwnd = nullptr;
     std::vector<std::unique_ptr<ControlState>> controls;
     HMENU menuBar = nullptr;
-    std::map<std::string, HMENU> popups;      // invisible top-level items, by name
-    std::map<UINT, std::string> menuItems;    // command id to item name
+    std::map<std::string, HMENU> popups;    // invisible top-level items, by name
+    std::map<UINT, std::string> menuItems;  // command id to item name
     HWND lastFocus = nullptr;
-    bool eventsOn = false;   // events are delivered from the created event on
-    bool loaded = false;     // fully built; its end may end the loop
+    bool eventsOn = false;  // events are delivered from the created event on
+    bool loaded = false;    // fully built; its end may end the loop
     bool closing = false;
 
     ControlState* controlByHwnd(HWND h) const;

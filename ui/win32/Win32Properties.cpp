@@ -10,10 +10,13 @@ namespace {
 
 Value emptyValue(Property property) {
     switch (property) {
-    case Property::Disabled: return false;
-    case Property::Caption:
-    case Property::Text: return std::string();
-    default: return int32_t{0};
+        case Property::Disabled:
+            return false;
+        case Property::Caption:
+        case Property::Text:
+            return std::string();
+        default:
+            return int32_t{0};
     }
 }
 
@@ -42,28 +45,30 @@ Value Properties::get(std::string_view windowName, std::string_view controlName,
     ControlKind kind = control->form.kind;
     if (isGeometry(property)) return readGeometry(control->hwnd, property);
     switch (property) {
-    case Property::Disabled: return IsWindowEnabled(control->hwnd) == FALSE;
-    case Property::Caption:
-        if (kind == ControlKind::Label) return control->caption;
-        if (kind == ControlKind::Button) return cp936FromWide(windowText(control->hwnd));
-        break;
-    case Property::Text:
-        if (kind == ControlKind::RichEditBox) return cp936FromWide(richEditText(*control));
-        if (holdsText(kind)) return cp936FromWide(windowText(control->hwnd));
-        break;
-    case Property::SelectedRow:
-        if (kind == ControlKind::ListControl) return listSelectedRow(control->hwnd);
-        break;
-    case Property::TextColor:
-        if (kind == ControlKind::Label) return colorValue(control->textColor);
-        break;
-    default: break;
+        case Property::Disabled:
+            return IsWindowEnabled(control->hwnd) == FALSE;
+        case Property::Caption:
+            if (kind == ControlKind::Label) return control->caption;
+            if (kind == ControlKind::Button) return cp936FromWide(windowText(control->hwnd));
+            break;
+        case Property::Text:
+            if (kind == ControlKind::RichEditBox) return cp936FromWide(richEditText(*control));
+            if (holdsText(kind)) return cp936FromWide(windowText(control->hwnd));
+            break;
+        case Property::SelectedRow:
+            if (kind == ControlKind::ListControl) return listSelectedRow(control->hwnd);
+            break;
+        case Property::TextColor:
+            if (kind == ControlKind::Label) return colorValue(control->textColor);
+            break;
+        default:
+            break;
     }
     return emptyValue(property);
 }
 
-void Properties::set(std::string_view windowName, std::string_view controlName,
-                     Property property, const Value& value) const {
+void Properties::set(std::string_view windowName, std::string_view controlName, Property property,
+                     const Value& value) const {
     WindowState* window = windows_.find(windowName);
     if (window == nullptr) return;
     const int32_t* number = std::get_if<int32_t>(&value);
@@ -88,36 +93,37 @@ void Properties::set(std::string_view windowName, std::string_view controlName,
     if (control == nullptr || control->hwnd == nullptr) return;
     ControlKind kind = control->form.kind;
     switch (property) {
-    case Property::Disabled:
-        if (flag != nullptr) EnableWindow(control->hwnd, *flag ? FALSE : TRUE);
-        break;
-    case Property::Caption:
-        if (text == nullptr) break;
-        if (kind == ControlKind::Label) {
-            control->caption = *text;
-            SetWindowTextW(control->hwnd, wideFromCp936(*text).c_str());
-            InvalidateRect(control->hwnd, nullptr, TRUE);
-        } else if (kind == ControlKind::Button) {
-            SetWindowTextW(control->hwnd, wideFromCp936(*text).c_str());
-        }
-        break;
-    case Property::Text:
-        if (text != nullptr && holdsText(kind)) {
-            SetWindowTextW(control->hwnd, wideFromCp936(*text).c_str());
-        }
-        break;
-    case Property::SelectedRow:
-        if (number != nullptr && kind == ControlKind::ListControl) {
-            setListSelectedRow(control->hwnd, limitSelectedRow(*number));
-        }
-        break;
-    case Property::TextColor:
-        if (number != nullptr && kind == ControlKind::Label) {
-            control->textColor = colorFromValue(*number);
-            InvalidateRect(control->hwnd, nullptr, TRUE);
-        }
-        break;
-    default: break;
+        case Property::Disabled:
+            if (flag != nullptr) EnableWindow(control->hwnd, *flag ? FALSE : TRUE);
+            break;
+        case Property::Caption:
+            if (text == nullptr) break;
+            if (kind == ControlKind::Label) {
+                control->caption = *text;
+                SetWindowTextW(control->hwnd, wideFromCp936(*text).c_str());
+                InvalidateRect(control->hwnd, nullptr, TRUE);
+            } else if (kind == ControlKind::Button) {
+                SetWindowTextW(control->hwnd, wideFromCp936(*text).c_str());
+            }
+            break;
+        case Property::Text:
+            if (text != nullptr && holdsText(kind)) {
+                SetWindowTextW(control->hwnd, wideFromCp936(*text).c_str());
+            }
+            break;
+        case Property::SelectedRow:
+            if (number != nullptr && kind == ControlKind::ListControl) {
+                setListSelectedRow(control->hwnd, limitSelectedRow(*number));
+            }
+            break;
+        case Property::TextColor:
+            if (number != nullptr && kind == ControlKind::Label) {
+                control->textColor = colorFromValue(*number);
+                InvalidateRect(control->hwnd, nullptr, TRUE);
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -1,6 +1,7 @@
 // The note box: RichEdit 2.0 (or the 1.0 class when riched20.dll is missing), used as
 // plain text only.
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
+
 #include <richedit.h>
 
 #include "ui/win32/Win32Controls.h"
@@ -54,8 +55,8 @@ HWND createRichEdit(const ChildPlace& place, ControlState& control) {
     if (className == nullptr) return nullptr;
     // Lines wrap at the width: no horizontal scrolling. The selection stays visible
     // without the focus.
-    DWORD style = place.baseStyle | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN |
-                  ES_AUTOVSCROLL | WS_VSCROLL | ES_NOHIDESEL;
+    DWORD style = place.baseStyle | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
+                  WS_VSCROLL | ES_NOHIDESEL;
     HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, className, L"", style, place.left, place.top,
                                 place.width, place.height, place.parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
@@ -81,8 +82,8 @@ HWND createRichEdit(const ChildPlace& place, ControlState& control) {
 std::wstring richEditText(const ControlState& control) {
     if (!control.richEdit2) return windowText(control.hwnd);
     GETTEXTLENGTHEX lengthAsk{GTL_USECRLF | GTL_PRECISE | GTL_NUMCHARS, 1200};
-    LRESULT length = SendMessageW(control.hwnd, EM_GETTEXTLENGTHEX,
-                                  reinterpret_cast<WPARAM>(&lengthAsk), 0);
+    LRESULT length =
+        SendMessageW(control.hwnd, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&lengthAsk), 0);
     if (length <= 0) return {};
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
     GETTEXTEX ask{};

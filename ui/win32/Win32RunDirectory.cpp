@@ -1,7 +1,8 @@
 #include "ui/win32/Win32RunDirectory.h"
 
-#include "platform/PathText.h"
 #include "platform/win32/Win32Api.h"
+
+#include "platform/PathText.h"
 
 namespace veskaro::ui::win32 {
 

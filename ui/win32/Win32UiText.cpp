@@ -1,8 +1,8 @@
 #include "ui/win32/Win32UiText.h"
 
-#include <climits>
-
 #include "platform/win32/Win32Api.h"
+
+#include <climits>
 
 namespace veskaro::ui::win32 {
 

@@ -31,8 +31,8 @@ bool WindowBuilder::create(const WindowForm& form) {
     // Fixed single border with a title bar, system menu and minimise box; no maximise box
     // and no sizing frame.
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, className.c_str(), caption.c_str(), style, x,
-                                y, form.outerWidth, form.outerHeight, nullptr, nullptr,
+    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, className.c_str(), caption.c_str(), style, x, y,
+                                form.outerWidth, form.outerHeight, nullptr, nullptr,
                                 GetModuleHandleW(nullptr), window);
     if (hwnd == nullptr) {
         // A window that got as far as its destruction has dropped its model already.

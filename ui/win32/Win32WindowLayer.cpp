@@ -25,15 +25,14 @@ bool Win32WindowLayer::isOpen(std::string_view window) const {
     return open;
 }
 
-Value Win32WindowLayer::get(std::string_view window, std::string_view control,
-                            Property property) {
+Value Win32WindowLayer::get(std::string_view window, std::string_view control, Property property) {
     Value value;
     marshal_.run([&] { value = properties_.get(window, control, property); });
     return value;
 }
 
-void Win32WindowLayer::set(std::string_view window, std::string_view control,
-                           Property property, const Value& value) {
+void Win32WindowLayer::set(std::string_view window, std::string_view control, Property property,
+                           const Value& value) {
     marshal_.run([&] { properties_.set(window, control, property, value); });
 }
 
@@ -61,15 +60,14 @@ void Win32WindowLayer::setCell(std::string_view window, std::string_view control
     marshal_.run([&] { rows_.setCell(window, control, row, column, text); });
 }
 
-std::string Win32WindowLayer::cell(std::string_view window, std::string_view control,
-                                   int32_t row, int32_t column) {
+std::string Win32WindowLayer::cell(std::string_view window, std::string_view control, int32_t row,
+                                   int32_t column) {
     std::string text;
     marshal_.run([&] { text = rows_.cell(window, control, row, column); });
     return text;
 }
 
-int32_t Win32WindowLayer::rowValue(std::string_view window, std::string_view control,
-                                   int32_t row) {
+int32_t Win32WindowLayer::rowValue(std::string_view window, std::string_view control, int32_t row) {
     int32_t value = 0;
     marshal_.run([&] { value = rows_.value(window, control, row); });
     return value;
@@ -81,8 +79,7 @@ int32_t Win32WindowLayer::rowCount(std::string_view window, std::string_view con
     return count;
 }
 
-void Win32WindowLayer::holdRedraw(std::string_view window, std::string_view control,
-                                  bool hold) {
+void Win32WindowLayer::holdRedraw(std::string_view window, std::string_view control, bool hold) {
     marshal_.run([&] {
         if (HWND found = windows_.controlWindow(window, control)) win32::holdDrawing(found, hold);
     });
@@ -97,8 +94,8 @@ void Win32WindowLayer::addEntry(std::string_view window, std::string_view contro
     marshal_.run([&] { entries_.add(window, control, text); });
 }
 
-void Win32WindowLayer::popupMenuAtCursor(std::string_view window, std::string_view menu,
-                                         int32_t dx, int32_t dy) {
+void Win32WindowLayer::popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
+                                         int32_t dy) {
     marshal_.run([&] {
         if (win32::WindowState* open = windows_.find(window)) {
             win32::popUpAtCursor(*open, std::string(menu), dx, dy);

@@ -44,7 +44,8 @@ public:
     void messageBox(std::string_view text, std::string_view title) override;
     int run() override;
     void clearRows(std::string_view window, std::string_view control) override;
-    int32_t appendRow(std::string_view window, std::string_view control, int32_t itemValue) override;
+    int32_t appendRow(std::string_view window, std::string_view control,
+                      int32_t itemValue) override;
     void setCell(std::string_view window, std::string_view control, int32_t row, int32_t column,
                  std::string_view text) override;
     std::string cell(std::string_view window, std::string_view control, int32_t row,
@@ -53,7 +54,8 @@ public:
     int32_t rowCount(std::string_view window, std::string_view control) override;
     void holdRedraw(std::string_view window, std::string_view control, bool hold) override;
     void clearEntries(std::string_view window, std::string_view control) override;
-    void addEntry(std::string_view window, std::string_view control, std::string_view text) override;
+    void addEntry(std::string_view window, std::string_view control,
+                  std::string_view text) override;
     void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
                            int32_t dy) override;
     void focus(std::string_view window, std::string_view control) override;

@@ -1,10 +1,12 @@
+#include "ui/win32/Win32WindowProcedure.h"
+
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
+
 #include <commctrl.h>
 #include <richedit.h>
 
-#include "ui/win32/Win32Controls.h"
 #include "ui/win32/Win32ControlName.h"
-#include "ui/win32/Win32WindowProcedure.h"
+#include "ui/win32/Win32Controls.h"
 
 namespace veskaro::ui::win32 {
 
@@ -21,28 +23,29 @@ void WindowProcedure::onCommand(WindowState& window, WPARAM wp, LPARAM lp) {
     const std::string& name = control->form.name;
     UINT code = HIWORD(wp);
     switch (control->form.kind) {
-    case ControlKind::Button:
-        if (code == BN_CLICKED) bindings_.raise(window, name, Event::Clicked);
-        break;
-    case ControlKind::EditBox:
-    case ControlKind::RichEditBox:
-        if (code == EN_CHANGE) bindings_.raise(window, name, Event::TextChanged);
-        if (code == EN_KILLFOCUS) bindings_.raise(window, name, Event::LostFocus);
-        break;
-    case ControlKind::ComboBox:
-        if (code == CBN_DROPDOWN) bindings_.raise(window, name, Event::ListWillPopUp);
-        if ((code == CBN_SELCHANGE || code == CBN_SELENDOK) && !control->pickPending) {
-            // The combo box fills its edit field only after this notification; the
-            // event follows once it has, and once per pick.
-            control->pickPending = true;
-            for (size_t i = 0; i < window.controls.size(); ++i) {
-                if (window.controls[i].get() == control) {
-                    PostMessageW(window.hwnd, kMsgComboPicked, static_cast<WPARAM>(i), 0);
+        case ControlKind::Button:
+            if (code == BN_CLICKED) bindings_.raise(window, name, Event::Clicked);
+            break;
+        case ControlKind::EditBox:
+        case ControlKind::RichEditBox:
+            if (code == EN_CHANGE) bindings_.raise(window, name, Event::TextChanged);
+            if (code == EN_KILLFOCUS) bindings_.raise(window, name, Event::LostFocus);
+            break;
+        case ControlKind::ComboBox:
+            if (code == CBN_DROPDOWN) bindings_.raise(window, name, Event::ListWillPopUp);
+            if ((code == CBN_SELCHANGE || code == CBN_SELENDOK) && !control->pickPending) {
+                // The combo box fills its edit field only after this notification; the
+                // event follows once it has, and once per pick.
+                control->pickPending = true;
+                for (size_t i = 0; i < window.controls.size(); ++i) {
+                    if (window.controls[i].get() == control) {
+                        PostMessageW(window.hwnd, kMsgComboPicked, static_cast<WPARAM>(i), 0);
+                    }
                 }
             }
-        }
-        break;
-    default: break;
+            break;
+        default:
+            break;
     }
 }
 
@@ -58,7 +61,8 @@ void WindowProcedure::onNotify(WindowState& window, const NMHDR& header) {
 
 LRESULT CALLBACK topWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
-        auto* window = static_cast<WindowState*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        auto* window =
+            static_cast<WindowState*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
         window->hwnd = hwnd;
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
     }
@@ -72,63 +76,64 @@ LRESULT CALLBACK topWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT WindowProcedure::handle(WindowState& window, UINT msg, WPARAM wp, LPARAM lp) {
     HWND hwnd = window.hwnd;
     switch (msg) {
-    case WM_COMMAND:
-        onCommand(window, wp, lp);
-        return 0;
-    case WM_NOTIFY:
-        onNotify(window, *reinterpret_cast<const NMHDR*>(lp));
-        return 0;
-    case kMsgComboPicked:
-        if (wp < window.controls.size()) {
-            ControlState& combo = *window.controls[wp];
-            combo.pickPending = false;
-            bindings_.raise(window, combo.form.name, Event::ListItemSelected);
+        case WM_COMMAND:
+            onCommand(window, wp, lp);
+            return 0;
+        case WM_NOTIFY:
+            onNotify(window, *reinterpret_cast<const NMHDR*>(lp));
+            return 0;
+        case kMsgComboPicked:
+            if (wp < window.controls.size()) {
+                ControlState& combo = *window.controls[wp];
+                combo.pickPending = false;
+                bindings_.raise(window, combo.form.name, Event::ListItemSelected);
+            }
+            return 0;
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+            ControlState* control = window.controlByHwnd(item.hwndItem);
+            if (control == nullptr || control->form.kind != ControlKind::Label) break;
+            drawLabel(item, *control);
+            return TRUE;
         }
-        return 0;
-    case WM_DRAWITEM: {
-        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
-        ControlState* control = window.controlByHwnd(item.hwndItem);
-        if (control == nullptr || control->form.kind != ControlKind::Label) break;
-        drawLabel(item, *control);
-        return TRUE;
-    }
-    case WM_TIMER:
-        for (auto& control : window.controls) {
-            if (control->timerId == wp) {
-                bindings_.raise(window, control->form.name, Event::Periodic);
+        case WM_TIMER:
+            for (auto& control : window.controls) {
+                if (control->timerId == wp) {
+                    bindings_.raise(window, control->form.name, Event::Periodic);
+                    return 0;
+                }
+            }
+            break;
+        case WM_ACTIVATE:
+            // Like a dialog: the focus comes back to the control that had it.
+            if (LOWORD(wp) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus != nullptr && IsChild(hwnd, focus)) window.lastFocus = focus;
                 return 0;
             }
-        }
-        break;
-    case WM_ACTIVATE:
-        // Like a dialog: the focus comes back to the control that had it.
-        if (LOWORD(wp) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus != nullptr && IsChild(hwnd, focus)) window.lastFocus = focus;
+            if (window.lastFocus != nullptr && IsWindow(window.lastFocus) &&
+                IsChild(hwnd, window.lastFocus)) {
+                SetFocus(window.lastFocus);
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            closing_.close(window);
             return 0;
+        case WM_DESTROY:
+            // The controls still exist here, and go right after.
+            for (auto& control : window.controls) {
+                if (control->hwnd != nullptr) detachName(control->hwnd);
+            }
+            detachName(hwnd);
+            break;
+        case WM_NCDESTROY: {
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            closing_.release(window);
+            return DefWindowProcW(hwnd, msg, wp, lp);
         }
-        if (window.lastFocus != nullptr && IsWindow(window.lastFocus) &&
-            IsChild(hwnd, window.lastFocus)) {
-            SetFocus(window.lastFocus);
-            return 0;
-        }
-        break;
-    case WM_CLOSE:
-        closing_.close(window);
-        return 0;
-    case WM_DESTROY:
-        // The controls still exist here, and go right after.
-        for (auto& control : window.controls) {
-            if (control->hwnd != nullptr) detachName(control->hwnd);
-        }
-        detachName(hwnd);
-        break;
-    case WM_NCDESTROY: {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        closing_.release(window);
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
-    default: break;
+        default:
+            break;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }

@@ -32,8 +32,7 @@ public:
     ControlState* control(std::string_view window, std::string_view control) const;
     // The window of an open window's control; with a kind, only when it is of that kind.
     HWND controlWindow(std::string_view window, std::string_view control) const;
-    HWND controlWindow(std::string_view window, std::string_view control,
-                       ControlKind kind) const;
+    HWND controlWindow(std::string_view window, std::string_view control, ControlKind kind) const;
 
     // Destroys every open window without events and without ending the loop. The
     // windows' procedure must still be there: their destruction comes back through it.

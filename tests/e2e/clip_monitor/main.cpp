@@ -86,14 +86,14 @@ void readClipboard(HWND window) {
 
 LRESULT CALLBACK windowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
-    case WM_CLIPBOARDUPDATE:
-        readClipboard(h);
-        return 0;
-    case WM_TIMER:
-        if (w == kStopTimer && !stopPath.empty() &&
-            GetFileAttributesW(stopPath.c_str()) != INVALID_FILE_ATTRIBUTES)
-            PostQuitMessage(0);
-        return 0;
+        case WM_CLIPBOARDUPDATE:
+            readClipboard(h);
+            return 0;
+        case WM_TIMER:
+            if (w == kStopTimer && !stopPath.empty() &&
+                GetFileAttributesW(stopPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+                PostQuitMessage(0);
+            return 0;
     }
     return DefWindowProcW(h, msg, w, l);
 }
@@ -107,8 +107,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     logPath = argv[1];
     if (argc == 3) stopPath = argv[2];
-    HANDLE log = CreateFileW(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE log = CreateFileW(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log == INVALID_HANDLE_VALUE) {
         std::fprintf(stderr, "cannot open the log (error %lu)\n", GetLastError());
         return 1;

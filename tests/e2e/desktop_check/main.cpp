@@ -2,6 +2,10 @@
 // running system, with this program's own process, memory and windows of its own. One line per check:
 // "ok NAME" or "FAIL NAME: details"; "note NAME: ..." records what the system does where
 // no single answer is right. Exits 1 when a check failed.
+#include "platform/win32/Win32Api.h"
+
+#include <winver.h>
+
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -13,8 +17,6 @@
 #include "platform/Cp936.h"
 #include "platform/Desktop.h"
 #include "platform/IntegerText.h"
-#include "platform/win32/Win32Api.h"
-#include <winver.h>
 
 using namespace veskaro::platform;
 
@@ -144,7 +146,8 @@ void checkModules(Desktop& desktop) {
     std::vector<unsigned char> data(GetFileVersionInfoSizeW(path, &ignored));
     VS_FIXEDFILEINFO* info = nullptr;
     UINT length = 0;
-    if (!data.empty() && GetFileVersionInfoW(path, 0, static_cast<DWORD>(data.size()), data.data()) &&
+    if (!data.empty() &&
+        GetFileVersionInfoW(path, 0, static_cast<DWORD>(data.size()), data.data()) &&
         VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) && info) {
         want = FileVersion{HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
                            HIWORD(info->dwFileVersionLS), LOWORD(info->dwFileVersionLS)};
@@ -385,9 +388,8 @@ void checkWindows(Desktop& desktop) {
 constexpr wchar_t kShownClass[] = L"VeskaroShown";
 
 HWND makeShownWindow(const wchar_t* caption, int x) {
-    HWND window = CreateWindowExW(0, kShownClass, caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x,
-                                  100, 240, 160, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                  nullptr);
+    HWND window = CreateWindowExW(0, kShownClass, caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, 100,
+                                  240, 160, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     return window;
 }
 
@@ -633,8 +635,8 @@ void checkClipboard(Clipboard& clipboard) {
     note("clipboard formats saved", formatList(*saved));
     const ClipboardItem* text = itemOf(*saved, CF_UNICODETEXT);
     const ClipboardItem* picture = itemOf(*saved, CF_DIB);
-    check(text != nullptr && text->bytes.substr(0, wideBytes(emojiText).size()) ==
-                                 wideBytes(emojiText),
+    check(text != nullptr &&
+              text->bytes.substr(0, wideBytes(emojiText).size()) == wideBytes(emojiText),
           "clipboard save keeps the Unicode text",
           text == nullptr ? "missing" : escaped(text->bytes));
     check(picture != nullptr && picture->bytes.substr(0, dib.size()) == dib,

@@ -7,13 +7,14 @@
 #define UNICODE
 #endif
 #include <windows.h>
+
 #include <commctrl.h>
 #include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,13 @@ void out(const std::string& line) { put(STD_OUTPUT_HANDLE, line); }
 std::wstring windowText(HWND h) {
     // WM_GETTEXT is marshalled across processes; GetWindowText would not ask the window.
     LRESULT n = 0;
-    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, reinterpret_cast<PDWORD_PTR>(&n)))
+    if (!SendMessageTimeoutW(h, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000,
+                             reinterpret_cast<PDWORD_PTR>(&n)))
         return L"";
     std::wstring s(size_t(n) + 1, L'\0');
     DWORD_PTR got = 0;
-    SendMessageTimeoutW(h, WM_GETTEXT, WPARAM(n + 1), LPARAM(s.data()), SMTO_ABORTIFHUNG, 5000, &got);
+    SendMessageTimeoutW(h, WM_GETTEXT, WPARAM(n + 1), LPARAM(s.data()), SMTO_ABORTIFHUNG, 5000,
+                        &got);
     s.resize(size_t(got));
     return s;
 }
@@ -66,14 +69,16 @@ std::wstring veskaroName(HWND h) {
 
 std::string hwndText(HWND h) {
     char buf[32];
-    snprintf(buf, sizeof buf, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(h)));
+    snprintf(buf, sizeof buf, "0x%llx",
+             static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(h)));
     return buf;
 }
 
 std::string num(long long v) { return std::to_string(v); }
 
 std::string rectJson(const RECT& r) {
-    return "[" + num(r.left) + "," + num(r.top) + "," + num(r.right - r.left) + "," + num(r.bottom - r.top) + "]";
+    return "[" + num(r.left) + "," + num(r.top) + "," + num(r.right - r.left) + "," +
+           num(r.bottom - r.top) + "]";
 }
 
 // ---- finding windows ------------------------------------------------------------------
@@ -96,7 +101,8 @@ BOOL CALLBACK collect(HWND h, LPARAM p) {
     return TRUE;
 }
 
-std::vector<HWND> topLevel(const std::wstring& caption, const wchar_t* cls = nullptr, bool visibleOnly = false) {
+std::vector<HWND> topLevel(const std::wstring& caption, const wchar_t* cls = nullptr,
+                           bool visibleOnly = false) {
     Match m{caption, cls, visibleOnly, {}};
     EnumWindows(collect, reinterpret_cast<LPARAM>(&m));
     return m.found;
@@ -116,7 +122,8 @@ HWND waitTopLevel(const std::wstring& caption, double seconds, const wchar_t* cl
 HWND needTopLevel(const std::wstring& caption) {
     auto found = topLevel(caption, nullptr, true);
     if (found.empty()) fail("no visible top-level window with caption " + utf8(caption));
-    if (found.size() > 1) fail(num(long(found.size())) + " visible windows with caption " + utf8(caption));
+    if (found.size() > 1)
+        fail(num(long(found.size())) + " visible windows with caption " + utf8(caption));
     return found.front();
 }
 
@@ -141,9 +148,11 @@ public:
     RemoteBuffer(HWND h, size_t size) : size_(size) {
         DWORD pid = 0;
         GetWindowThreadProcessId(h, &pid);
-        process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        process_ =
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
         if (!process_) fail("OpenProcess failed");
-        address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        address_ =
+            VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
         if (!address_) fail("VirtualAllocEx failed");
     }
     ~RemoteBuffer() {
@@ -181,7 +190,8 @@ std::string listColumns(HWND list) {
     for (int i = 0;; ++i) {
         LVCOLUMNW col{};
         col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
-        col.pszText = reinterpret_cast<wchar_t*>(static_cast<char*>(buf.address()) + sizeof(LVCOLUMNW));
+        col.pszText =
+            reinterpret_cast<wchar_t*>(static_cast<char*>(buf.address()) + sizeof(LVCOLUMNW));
         col.cchTextMax = 255;
         buf.write(&col, sizeof col);
         wchar_t zero = 0;
@@ -190,11 +200,12 @@ std::string listColumns(HWND list) {
         buf.read(&col, sizeof col);
         wchar_t text[256] = {};
         buf.read(text, sizeof text - sizeof(wchar_t), sizeof(LVCOLUMNW));
-        const char* align = (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT  ? "right"
+        const char* align = (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT    ? "right"
                             : (col.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER ? "center"
                                                                               : "left";
         if (i) outText += ",";
-        outText += "{\"text\":" + json(text) + ",\"width\":" + num(col.cx) + ",\"align\":\"" + align + "\"}";
+        outText += "{\"text\":" + json(text) + ",\"width\":" + num(col.cx) + ",\"align\":\"" +
+                   align + "\"}";
     }
     return outText + "]";
 }
@@ -207,9 +218,10 @@ std::string listColumns(HWND list) {
 int comboCreatedHeight(int droppedHeight) {
     static int offset = [] {
         const int known = 200;
-        HWND parent = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, known, parent, nullptr,
-                                     nullptr, nullptr);
+        HWND parent = CreateWindowExW(0, L"Static", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                      nullptr, nullptr);
+        HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, known,
+                                     parent, nullptr, nullptr, nullptr);
         RECT r{};
         SendMessageW(combo, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&r));
         DestroyWindow(parent);
@@ -226,17 +238,19 @@ std::string controlJson(HWND top, HWND c, int z) {
     LONG exStyle = GetWindowLongW(c, GWL_EXSTYLE);
     std::wstring cls = className(c);
     char styles[64];
-    snprintf(styles, sizeof styles, "\"style\":\"0x%08lx\",\"exstyle\":\"0x%08lx\"", (unsigned long)style,
-             (unsigned long)exStyle);
-    std::string s = "{\"z\":" + num(z) + ",\"name\":" + json(veskaroName(c)) + ",\"class\":" + json(cls) +
-                    ",\"rect\":" + rectJson(r) + ",\"visible\":" + (IsWindowVisible(c) ? "true" : "false") +
-                    ",\"enabled\":" + (IsWindowEnabled(c) ? "true" : "false") + ",\"text\":" +
-                    json(windowText(c)) + "," + styles;
+    snprintf(styles, sizeof styles, "\"style\":\"0x%08lx\",\"exstyle\":\"0x%08lx\"",
+             (unsigned long)style, (unsigned long)exStyle);
+    std::string s = "{\"z\":" + num(z) + ",\"name\":" + json(veskaroName(c)) +
+                    ",\"class\":" + json(cls) + ",\"rect\":" + rectJson(r) +
+                    ",\"visible\":" + (IsWindowVisible(c) ? "true" : "false") +
+                    ",\"enabled\":" + (IsWindowEnabled(c) ? "true" : "false") +
+                    ",\"text\":" + json(windowText(c)) + "," + styles;
     std::wstring lower = cls;
     for (auto& ch : lower) ch = wchar_t(towlower(ch));
     if (lower == L"combobox") {
         RECT dropped{};
-        SendMessageTimeoutW(c, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&dropped), SMTO_ABORTIFHUNG, 5000, nullptr);
+        SendMessageTimeoutW(c, CB_GETDROPPEDCONTROLRECT, 0, LPARAM(&dropped), SMTO_ABORTIFHUNG,
+                            5000, nullptr);
         MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&dropped), 2);
         s += ",\"dropped\":" + rectJson(dropped) +
              ",\"created_height\":" + num(comboCreatedHeight(int(dropped.bottom - dropped.top)));
@@ -254,7 +268,8 @@ std::string controlJson(HWND top, HWND c, int z) {
         s += ",\"columns\":" + listColumns(c);
         s += ",\"rows\":" + num(long(send(c, LVM_GETITEMCOUNT)));
         char ex[32];
-        snprintf(ex, sizeof ex, "\"0x%08lx\"", (unsigned long)send(c, LVM_GETEXTENDEDLISTVIEWSTYLE));
+        snprintf(ex, sizeof ex, "\"0x%08lx\"",
+                 (unsigned long)send(c, LVM_GETEXTENDEDLISTVIEWSTYLE));
         s += std::string(",\"lvexstyle\":") + ex;
     } else if (lower == L"edit" || lower.rfind(L"richedit", 0) == 0) {
         s += ",\"limit\":" + num(long(send(c, EM_GETLIMITTEXT)));
@@ -277,7 +292,8 @@ bool programHasIcon(HWND h) {
     BOOL named = QueryFullProcessImageNameW(process, 0, path, &size);
     CloseHandle(process);
     if (!named) return false;
-    HMODULE image = LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE image =
+        LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!image) return false;
     bool found = false;
     EnumResourceNamesW(image, RT_GROUP_ICON, anyIcon, reinterpret_cast<LONG_PTR>(&found));
@@ -297,24 +313,28 @@ std::string windowJson(HWND h) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     char styles[96];
-    snprintf(styles, sizeof styles, "\"style\":\"0x%08lx\",\"exstyle\":\"0x%08lx\"", (unsigned long)style,
-             (unsigned long)exStyle);
-    auto flag = [&](const char* name, bool on) { return std::string(",\"") + name + "\":" + (on ? "true" : "false"); };
+    snprintf(styles, sizeof styles, "\"style\":\"0x%08lx\",\"exstyle\":\"0x%08lx\"",
+             (unsigned long)style, (unsigned long)exStyle);
+    auto flag = [&](const char* name, bool on) {
+        return std::string(",\"") + name + "\":" + (on ? "true" : "false");
+    };
     return std::string("{\"hwnd\":\"") + hwndText(h) + "\",\"caption\":" + json(windowText(h)) +
            ",\"class\":" + json(className(h)) + ",\"rect\":" + rectJson(outer) +
            ",\"client\":" + rectJson(client) + ",\"frame_without_menu\":[" +
            num((bare.right - bare.left) - (client.right - client.left)) + "," +
            num((bare.bottom - bare.top) - (client.bottom - client.top)) + "]," + styles +
-           flag("caption_bar", (style & WS_CAPTION) == WS_CAPTION) + flag("sysmenu", style & WS_SYSMENU) +
-           flag("minimizebox", style & WS_MINIMIZEBOX) + flag("maximizebox", style & WS_MAXIMIZEBOX) +
-           flag("thickframe", style & WS_THICKFRAME) + flag("topmost", exStyle & WS_EX_TOPMOST) +
-           flag("toolwindow", exStyle & WS_EX_TOOLWINDOW) + flag("appwindow", exStyle & WS_EX_APPWINDOW) +
-           flag("visible", IsWindowVisible(h)) + flag("enabled", IsWindowEnabled(h)) +
-           flag("iconic", IsIconic(h)) + flag("foreground", GetForegroundWindow() == h) +
+           flag("caption_bar", (style & WS_CAPTION) == WS_CAPTION) +
+           flag("sysmenu", style & WS_SYSMENU) + flag("minimizebox", style & WS_MINIMIZEBOX) +
+           flag("maximizebox", style & WS_MAXIMIZEBOX) + flag("thickframe", style & WS_THICKFRAME) +
+           flag("topmost", exStyle & WS_EX_TOPMOST) +
+           flag("toolwindow", exStyle & WS_EX_TOOLWINDOW) +
+           flag("appwindow", exStyle & WS_EX_APPWINDOW) + flag("visible", IsWindowVisible(h)) +
+           flag("enabled", IsWindowEnabled(h)) + flag("iconic", IsIconic(h)) +
+           flag("foreground", GetForegroundWindow() == h) +
            // Wine answers neither WM_GETICON nor the class icon across processes for a
            // class icon, so the icon is looked for where it comes from: the program file.
-           flag("icon_resource", programHasIcon(h)) +
-           ",\"owner\":\"" + hwndText(GetWindow(h, GW_OWNER)) + "\",\"screen\":[" +
+           flag("icon_resource", programHasIcon(h)) + ",\"owner\":\"" +
+           hwndText(GetWindow(h, GW_OWNER)) + "\",\"screen\":[" +
            num(GetSystemMetrics(SM_CXSCREEN)) + "," + num(GetSystemMetrics(SM_CYSCREEN)) +
            "],\"workarea\":" + rectJson(work) + "}";
 }
@@ -394,7 +414,6 @@ WORD keyCode(const std::string& key) {
     fail("unknown key " + key);
 }
 
-
 // ---- list rows, drop-down lists and pop-up menus ---------------------------------------
 
 // Row texts, item values and states of a list view, through a buffer in its process.
@@ -413,7 +432,8 @@ std::string listRows(HWND list) {
         item.iItem = int(row);
         item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
         buf.write(&item, sizeof item);
-        if (!send(list, LVM_GETITEMW, 0, LPARAM(buf.address()))) fail("LVM_GETITEM failed on row " + num(long(row)));
+        if (!send(list, LVM_GETITEMW, 0, LPARAM(buf.address())))
+            fail("LVM_GETITEM failed on row " + num(long(row)));
         buf.read(&item, sizeof item);
         std::string cells = "[";
         for (int col = 0; col < columns; ++col) {
@@ -453,8 +473,8 @@ void mouseClick(HWND control) {
     // A click lands on whatever lies on top there; refuse to click something else.
     HWND hit = WindowFromPoint(POINT{x, y});
     if (hit != control && !IsChild(control, hit))
-        fail("the middle of " + utf8(veskaroName(control)) + " is covered by " + utf8(className(hit)) + " " +
-             utf8(windowText(GetAncestor(hit, GA_ROOT))));
+        fail("the middle of " + utf8(veskaroName(control)) + " is covered by " +
+             utf8(className(hit)) + " " + utf8(windowText(GetAncestor(hit, GA_ROOT))));
     mouseAt(x, y, false);
 }
 
@@ -464,8 +484,8 @@ POINT uncoveredPoint(HWND target, POINT p) {
     ClientToScreen(target, &p);
     HWND hit = WindowFromPoint(p);
     if (hit != target && !IsChild(target, hit))
-        fail("the point " + num(p.x) + "," + num(p.y) + " is covered by " + utf8(className(hit)) + " " +
-             utf8(windowText(GetAncestor(hit, GA_ROOT))));
+        fail("the point " + num(p.x) + "," + num(p.y) + " is covered by " + utf8(className(hit)) +
+             " " + utf8(windowText(GetAncestor(hit, GA_ROOT))));
     return p;
 }
 
@@ -481,7 +501,8 @@ POINT rowPoint(HWND list, int row) {
     RECT r{};
     r.left = LVIR_BOUNDS;
     buf.write(&r, sizeof r);
-    if (!send(list, LVM_GETITEMRECT, WPARAM(row), LPARAM(buf.address()))) fail("no row " + num(row));
+    if (!send(list, LVM_GETITEMRECT, WPARAM(row), LPARAM(buf.address())))
+        fail("no row " + num(row));
     buf.read(&r, sizeof r);
     RECT client{};
     GetClientRect(list, &client);
@@ -564,11 +585,13 @@ void clipboardSet(const std::wstring& text) {
     dib.header.biBitCount = 24;
     dib.header.biCompression = BI_RGB;
     dib.header.biSizeImage = sizeof dib.pixels;
-    const BYTE pixels[2][8] = {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0, 0}, {0x70, 0x80, 0x90, 0xa0, 0xb0, 0xc0, 0, 0}};
+    const BYTE pixels[2][8] = {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0, 0},
+                               {0x70, 0x80, 0x90, 0xa0, 0xb0, 0xc0, 0, 0}};
     memcpy(dib.pixels, pixels, sizeof pixels);
     if (!openClipboard()) fail("cannot open the clipboard");
     EmptyClipboard();
-    bool ok = SetClipboardData(CF_UNICODETEXT, block(text.c_str(), (text.size() + 1) * sizeof(wchar_t))) &&
+    bool ok = SetClipboardData(CF_UNICODETEXT,
+                               block(text.c_str(), (text.size() + 1) * sizeof(wchar_t))) &&
               SetClipboardData(CF_DIB, block(&dib, sizeof dib));
     CloseClipboard();
     if (!ok) fail("SetClipboardData failed");
@@ -576,8 +599,9 @@ void clipboardSet(const std::wstring& text) {
 
 bool handleFormat(UINT f) {
     return f == CF_BITMAP || f == CF_METAFILEPICT || f == CF_PALETTE || f == CF_ENHMETAFILE ||
-           f == CF_OWNERDISPLAY || f == CF_DSPBITMAP || f == CF_DSPMETAFILEPICT || f == CF_DSPENHMETAFILE ||
-           (f >= CF_GDIOBJFIRST && f <= CF_GDIOBJLAST) || (f >= CF_PRIVATEFIRST && f <= CF_PRIVATELAST);
+           f == CF_OWNERDISPLAY || f == CF_DSPBITMAP || f == CF_DSPMETAFILEPICT ||
+           f == CF_DSPENHMETAFILE || (f >= CF_GDIOBJFIRST && f <= CF_GDIOBJLAST) ||
+           (f >= CF_PRIVATEFIRST && f <= CF_PRIVATELAST);
 }
 
 // One JSON line per format, in format order: its number, its name when registered, and
@@ -616,8 +640,10 @@ std::string clipboardDump() {
                     line += ",\"fnv1a\":\"" + std::string(b) + "\"";
                 }
                 if (f == CF_UNICODETEXT)
-                    line += ",\"text\":" + json(std::wstring(reinterpret_cast<const wchar_t*>(bytes),
-                                                              wcsnlen(reinterpret_cast<const wchar_t*>(bytes), size / 2)));
+                    line += ",\"text\":" +
+                            json(std::wstring(
+                                reinterpret_cast<const wchar_t*>(bytes),
+                                wcsnlen(reinterpret_cast<const wchar_t*>(bytes), size / 2)));
                 GlobalUnlock(h);
             }
         } else {
@@ -652,7 +678,8 @@ std::string msText(double ms) {
 void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds) {
     POINT p = uncoveredPoint(list, rowPoint(list, row));
     const std::string before = clipboardDump();
-    if (before.find("\"format\":8,") == std::string::npos) fail("the clipboard holds no DIB before the click");
+    if (before.find("\"format\":8,") == std::string::npos)
+        fail("the clipboard holds no DIB before the click");
     const DWORD startSeq = GetClipboardSequenceNumber();
     activate(top);
     LARGE_INTEGER start;
@@ -668,7 +695,8 @@ void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds) {
             if (clipboardDump() == before) break;
         }
         if (msSince(start) > limitSeconds * 1000)
-            fail("the earlier clipboard did not come back within " + msText(limitSeconds * 1000) + " ms");
+            fail("the earlier clipboard did not come back within " + msText(limitSeconds * 1000) +
+                 " ms");
         Sleep(1);
     }
     const double restoredMs = msSince(start);
@@ -688,7 +716,8 @@ struct Offer {
 } offer;
 
 void renderText() {
-    SetClipboardData(CF_UNICODETEXT, block(offer.text.c_str(), (offer.text.size() + 1) * sizeof(wchar_t)));
+    SetClipboardData(CF_UNICODETEXT,
+                     block(offer.text.c_str(), (offer.text.size() + 1) * sizeof(wchar_t)));
 }
 
 LRESULT CALLBACK offerProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
@@ -721,7 +750,8 @@ void offerDelayed(const std::wstring& text, double seconds) {
     HWND owner = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                  wc.hInstance, nullptr);
     if (!owner) fail("cannot create the clipboard owner window");
-    if (!waitFor(5, [&] { return OpenClipboard(owner) != FALSE; })) fail("cannot open the clipboard");
+    if (!waitFor(5, [&] { return OpenClipboard(owner) != FALSE; }))
+        fail("cannot open the clipboard");
     EmptyClipboard();
     SetClipboardData(CF_UNICODETEXT, nullptr);
     CloseClipboard();
@@ -746,40 +776,44 @@ void offerDelayed(const std::wstring& text, double seconds) {
 double seconds(const std::wstring& s) { return _wtof(s.c_str()); }
 
 int usage() {
-    fail("usage: e2e_driver COMMAND ARGS\n"
-         "  wait-window CAPTION SECONDS     wait for a visible top-level window; print its HWND\n"
-         "  wait-gone CAPTION SECONDS       wait until no window has that caption\n"
-         "  window CAPTION                  one JSON line: outer rect, client rect, styles\n"
-         "  controls CAPTION                one JSON line per child control, in stacking order\n"
-         "  message-box TITLE SECONDS       wait for a message box, print its text, press OK\n"
-         "  count CAPTION                   number of top-level windows with that caption\n"
-         "  count-dialogs TITLE             number of dialog windows (#32770) with that title\n"
-         "  is-foreground CAPTION           prints yes or no\n"
-         "  wait-foreground CAPTION SECONDS wait until that window is in the foreground\n"
-         "  visible CAPTION                 yes when a visible window has that caption\n"
-         "  minimize CAPTION                what the minimise button does\n"
-         "  activate CAPTION                bring the window to the foreground\n"
-         "  key CAPTION CONTROL KEY         focus the control, press Esc, Enter or Tab\n"
-         "  type CAPTION CONTROL TEXT       focus the control, type the text\n"
-         "  click CAPTION CONTROL           left mouse click in the middle of the control\n"
-         "  text CAPTION CONTROL            the control's text, as a JSON string\n"
-         "  screen-rect CAPTION CONTROL     the control's rectangle on the screen: WxH+X+Y\n"
-         "  focus CAPTION                   name of the control that holds the focus\n"
-         "  move CAPTION X Y W H            move and size the window, as dragging its frame would\n"
-         "  min-track                       the smallest outer size a framed window takes: W H\n"
-         "  rows CAPTION CONTROL            one JSON line per list row: item value, cells, selected\n"
-         "  click-row CAPTION CONTROL ROW [right]  a real click in the middle of a list row\n"
-         "  click-rows CAPTION CONTROL MS ROW...  real left clicks on those rows, MS milliseconds apart\n"
-         "  click-in CAPTION                a real left click in the middle of a window's client area\n"
-         "  set-text CAPTION CONTROL TEXT   WM_SETTEXT; \\r and \\n in TEXT stand for CR and LF\n"
-         "  combo-drop CAPTION CONTROL      a real click on the drop button; prints the entries\n"
-         "  combo-pick CAPTION CONTROL N    a real click on entry N of the dropped list\n"
-         "  menu-choose N                   item N of the open pop-up menu: N+1 times Down, Enter\n"
-         "  clipboard-set TEXT              the clipboard: TEXT as Unicode text and a 2x2 DIB\n"
-         "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash\n"
-         "  click-and-time-restore CAPTION CONTROL ROW [SECONDS]\n"
-         "                                  click a row, time until the earlier clipboard is back\n"
-         "  clipboard-offer-delayed TEXT SECONDS  offer TEXT for delayed rendering, log requests");
+    fail(
+        "usage: e2e_driver COMMAND ARGS\n"
+        "  wait-window CAPTION SECONDS     wait for a visible top-level window; print its HWND\n"
+        "  wait-gone CAPTION SECONDS       wait until no window has that caption\n"
+        "  window CAPTION                  one JSON line: outer rect, client rect, styles\n"
+        "  controls CAPTION                one JSON line per child control, in stacking order\n"
+        "  message-box TITLE SECONDS       wait for a message box, print its text, press OK\n"
+        "  count CAPTION                   number of top-level windows with that caption\n"
+        "  count-dialogs TITLE             number of dialog windows (#32770) with that title\n"
+        "  is-foreground CAPTION           prints yes or no\n"
+        "  wait-foreground CAPTION SECONDS wait until that window is in the foreground\n"
+        "  visible CAPTION                 yes when a visible window has that caption\n"
+        "  minimize CAPTION                what the minimise button does\n"
+        "  activate CAPTION                bring the window to the foreground\n"
+        "  key CAPTION CONTROL KEY         focus the control, press Esc, Enter or Tab\n"
+        "  type CAPTION CONTROL TEXT       focus the control, type the text\n"
+        "  click CAPTION CONTROL           left mouse click in the middle of the control\n"
+        "  text CAPTION CONTROL            the control's text, as a JSON string\n"
+        "  screen-rect CAPTION CONTROL     the control's rectangle on the screen: WxH+X+Y\n"
+        "  focus CAPTION                   name of the control that holds the focus\n"
+        "  move CAPTION X Y W H            move and size the window, as dragging its frame would\n"
+        "  min-track                       the smallest outer size a framed window takes: W H\n"
+        "  rows CAPTION CONTROL            one JSON line per list row: item value, cells, "
+        "selected\n"
+        "  click-row CAPTION CONTROL ROW [right]  a real click in the middle of a list row\n"
+        "  click-rows CAPTION CONTROL MS ROW...  real left clicks on those rows, MS milliseconds "
+        "apart\n"
+        "  click-in CAPTION                a real left click in the middle of a window's client "
+        "area\n"
+        "  set-text CAPTION CONTROL TEXT   WM_SETTEXT; \\r and \\n in TEXT stand for CR and LF\n"
+        "  combo-drop CAPTION CONTROL      a real click on the drop button; prints the entries\n"
+        "  combo-pick CAPTION CONTROL N    a real click on entry N of the dropped list\n"
+        "  menu-choose N                   item N of the open pop-up menu: N+1 times Down, Enter\n"
+        "  clipboard-set TEXT              the clipboard: TEXT as Unicode text and a 2x2 DIB\n"
+        "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash\n"
+        "  click-and-time-restore CAPTION CONTROL ROW [SECONDS]\n"
+        "                                  click a row, time until the earlier clipboard is back\n"
+        "  clipboard-offer-delayed TEXT SECONDS  offer TEXT for delayed rendering, log requests");
 }
 
 }  // namespace
@@ -822,7 +856,8 @@ int main() {
             if (cls == L"Button" && IsWindowVisible(c)) buttons.push_back(c);
         }
         std::string buttonTexts = "[";
-        for (size_t i = 0; i < buttons.size(); ++i) buttonTexts += (i ? "," : "") + json(windowText(buttons[i]));
+        for (size_t i = 0; i < buttons.size(); ++i)
+            buttonTexts += (i ? "," : "") + json(windowText(buttons[i]));
         buttonTexts += "]";
         out("{\"text\":" + json(text) + ",\"buttons\":" + buttonTexts + ",\"owner\":\"" +
             hwndText(GetWindow(box, GW_OWNER)) + "\"}");
@@ -846,7 +881,8 @@ int main() {
             return fg && caption == buf;
         };
         if (!waitFor(seconds(arg(3)), isForeground))
-            fail("window " + utf8(caption) + " not in the foreground within " + utf8(arg(3)) + " s");
+            fail("window " + utf8(caption) + " not in the foreground within " + utf8(arg(3)) +
+                 " s");
     } else if (cmd == L"minimize") {
         // What the title bar's minimise button sends.
         HWND top = needTopLevel(arg(2));
@@ -882,7 +918,8 @@ int main() {
         HWND top = needTopLevel(arg(2));
         RECT r{};
         GetWindowRect(needControl(top, arg(3)), &r);
-        out(num(r.right - r.left) + "x" + num(r.bottom - r.top) + "+" + num(r.left) + "+" + num(r.top));
+        out(num(r.right - r.left) + "x" + num(r.bottom - r.top) + "+" + num(r.left) + "+" +
+            num(r.top));
     } else if (cmd == L"focus") {
         HWND top = needTopLevel(arg(2));
         HWND f = focusOf(top);
@@ -893,7 +930,8 @@ int main() {
         HWND top = needTopLevel(arg(2));
         int x = _wtoi(arg(3).c_str()), y = _wtoi(arg(4).c_str());
         int w = _wtoi(arg(5).c_str()), h = _wtoi(arg(6).c_str());
-        if (!SetWindowPos(top, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE)) fail("SetWindowPos failed");
+        if (!SetWindowPos(top, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE))
+            fail("SetWindowPos failed");
     } else if (cmd == L"rows") {
         HWND top = needTopLevel(arg(2));
         std::string lines = listRows(needControl(top, arg(3)));
@@ -910,7 +948,8 @@ int main() {
         HWND list = needControl(top, arg(3));
         DWORD gap = DWORD(_wtoi(arg(4).c_str()));
         std::vector<POINT> points;
-        for (int i = 5; i < argc; ++i) points.push_back(uncoveredPoint(list, rowPoint(list, _wtoi(argv[i]))));
+        for (int i = 5; i < argc; ++i)
+            points.push_back(uncoveredPoint(list, rowPoint(list, _wtoi(argv[i]))));
         if (points.empty()) usage();
         activate(top);
         for (size_t i = 0; i < points.size(); ++i) {
@@ -928,7 +967,8 @@ int main() {
         std::wstring text;
         std::wstring given = arg(4);
         for (size_t i = 0; i < given.size(); ++i) {
-            if (given[i] == L'\\' && i + 1 < given.size() && (given[i + 1] == L'r' || given[i + 1] == L'n')) {
+            if (given[i] == L'\\' && i + 1 < given.size() &&
+                (given[i + 1] == L'r' || given[i + 1] == L'n')) {
                 text += given[++i] == L'r' ? L'\r' : L'\n';
             } else {
                 text += given[i];
@@ -942,8 +982,10 @@ int main() {
         RECT r{};
         GetClientRect(combo, &r);
         // The drop button lies at the right end of the field.
-        clickAt(combo, POINT{r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1, r.bottom / 2}, false);
-        if (!waitFor(10, [&] { return send(combo, CB_GETDROPPEDSTATE) != 0 && droppedList(combo); }))
+        clickAt(combo, POINT{r.right - GetSystemMetrics(SM_CXVSCROLL) / 2 - 1, r.bottom / 2},
+                false);
+        if (!waitFor(10,
+                     [&] { return send(combo, CB_GETDROPPEDSTATE) != 0 && droppedList(combo); }))
             fail("the drop-down list did not open");
         out(comboEntries(combo));
     } else if (cmd == L"combo-pick") {
@@ -954,7 +996,8 @@ int main() {
         int index = _wtoi(arg(4).c_str());
         // A list box message below WM_USER: the system carries the rectangle across.
         RECT r{};
-        if (send(list, LB_GETITEMRECT, WPARAM(index), LPARAM(&r)) == LB_ERR) fail("no entry " + num(index));
+        if (send(list, LB_GETITEMRECT, WPARAM(index), LPARAM(&r)) == LB_ERR)
+            fail("no entry " + num(index));
         clickAt(list, POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, false);
         if (!waitFor(10, [&] { return send(combo, CB_GETDROPPEDSTATE) == 0; }))
             fail("the drop-down list did not close");
@@ -964,7 +1007,8 @@ int main() {
         int index = _wtoi(arg(2).c_str());
         for (int i = 0; i <= index; ++i) sendKey(VK_DOWN);
         sendKey(VK_RETURN);
-        if (!waitFor(10, [&] { return !IsWindowVisible(menu); })) fail("the pop-up menu did not close");
+        if (!waitFor(10, [&] { return !IsWindowVisible(menu); }))
+            fail("the pop-up menu did not close");
     } else if (cmd == L"clipboard-set") {
         clipboardSet(arg(2));
     } else if (cmd == L"clipboard-dump") {

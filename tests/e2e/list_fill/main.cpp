@@ -7,6 +7,7 @@
 // Prints one line per figure, "NAME MILLISECONDS ms", each the median of five rounds.
 // Exits 1 when the table cannot be made or the list does not show it.
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -14,10 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/forms/Forms.h"
-#include "ui/forms/Names.h"
-#include "ui/win32/Win32UiText.h"
-#include "ui/win32/Win32WindowLayer.h"
 #include "bench/SampleReplies.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -27,6 +24,10 @@
 #include "tables/TableFiles.h"
 #include "tables/TableRegistry.h"
 #include "tests/support/TempDir.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/win32/Win32UiText.h"
+#include "ui/win32/Win32WindowLayer.h"
 
 using namespace veskaro;
 
@@ -45,7 +46,8 @@ bool makeReplyTable(tables::TableRegistry& reg, const std::string& path) {
     if (!tables::createTable(platform::nativeFileSystem(), path, tables::schema::replyFields())) {
         return false;
     }
-    if (reg.open(path, replies::kReplyAlias) != 1 || !reg.select(replies::kReplyAlias)) return false;
+    if (reg.open(path, replies::kReplyAlias) != 1 || !reg.select(replies::kReplyAlias))
+        return false;
     for (int32_t i = 0; i < kReplies; ++i) {
         if (!reg.addRecord({FieldValue::real(double(i + 1)), FieldValue::text(replyCategory(i)),
                             FieldValue::text(replyBody(i))})) {
@@ -214,7 +216,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             item.iItem = i;
             item.pszText = empty;
             item.lParam = i + 1;
-            const auto row = static_cast<WPARAM>(SendMessageW(listView, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+            const auto row = static_cast<WPARAM>(
+                SendMessageW(listView, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
             std::wstring position = std::to_wstring(i + 1);
             LVITEMW cell{};
             cell.pszText = position.data();

@@ -9,7 +9,8 @@ BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
     DWORD cut = n;
     while (cut > 0 && path[cut - 1] != L'\\' && path[cut - 1] != L'/') --cut;
     lstrcpyW(path + cut, L"planted-dll-was-loaded");
-    HANDLE f = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE f =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
     return FALSE;
 }

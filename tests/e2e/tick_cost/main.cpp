@@ -6,18 +6,19 @@
 // Prints one line per figure, "NAME MICROSECONDS us", each the median of five rounds of
 // 2000 operations. Exits 1 when the client's conversation cannot be read: a tick that
 // shows nothing would time only failures.
+#include "platform/win32/Win32Api.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "ui/forms/Forms.h"
-#include "ui/forms/Names.h"
-#include "ui/headless/HeadlessWindowLayer.h"
 #include "client/ClientLayout.h"
 #include "client/ConversationTracker.h"
 #include "platform/Desktop.h"
-#include "platform/win32/Win32Api.h"
+#include "ui/forms/Forms.h"
+#include "ui/forms/Names.h"
+#include "ui/headless/HeadlessWindowLayer.h"
 
 using namespace veskaro;
 
@@ -37,7 +38,8 @@ double microsPerCall(Op op) {
         QueryPerformanceCounter(&start);
         for (int i = 0; i < kCount; ++i) op();
         QueryPerformanceCounter(&end);
-        rounds.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart) / kCount);
+        rounds.push_back(double(end.QuadPart - start.QuadPart) * 1e6 / double(frequency.QuadPart) /
+                         kCount);
     }
     std::sort(rounds.begin(), rounds.end());
     return rounds[kRounds / 2];
@@ -65,7 +67,8 @@ int main() {
     const client::ClientProbe& probe = tracker.probe();
     if (probe.processId == 0) return fail("no WeChat.exe running");
     if (probe.clientWindow == 0) return fail("no client window");
-    const std::string shown = layer.text(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption);
+    const std::string shown =
+        layer.text(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption);
     if (shown.empty()) return fail("no open conversation shown after the first tick");
     std::printf("shown %s, probe at 0x%08x\n", shown.c_str(), probe.wxidAddress);
 
@@ -80,14 +83,16 @@ int main() {
     const double openReadClose = microsPerCall([&] {
         HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, probe.processId);
         SIZE_T got = 0;
-        allRead &= process && ReadProcessMemory(process, address, bytes, sizeof bytes, &got) && got == sizeof bytes;
+        allRead &= process && ReadProcessMemory(process, address, bytes, sizeof bytes, &got) &&
+                   got == sizeof bytes;
         if (process) CloseHandle(process);
     });
     HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, probe.processId);
     if (!process) return fail("OpenProcess failed");
     const double readOnly = microsPerCall([&] {
         SIZE_T got = 0;
-        allRead &= ReadProcessMemory(process, address, bytes, sizeof bytes, &got) && got == sizeof bytes;
+        allRead &=
+            ReadProcessMemory(process, address, bytes, sizeof bytes, &got) && got == sizeof bytes;
     });
     CloseHandle(process);
     if (!allRead) return fail("a bare read failed");
