@@ -16,8 +16,27 @@ const std::string kSupportedText = cp936("适用于微信 2.9.5.41");
 const int32_t kFormColor = ui::colorValue(ui::kGrey);
 const int32_t kRed = 0xFF0000;
 
+const platform::WindowRect kClientRect{100, 50, 800, 600};
+
 class Follow : public ClientBridge {
 protected:
+    // The first client, resolved, showing contact A after one tick.
+    void showContactA() {
+        startClient();
+        client->open(u"wxid_a", u"A");
+        client->showWindow(kClientRect);
+        tracker.resolveProbe();
+        tracker.tick();
+    }
+    // A client started again as process 5151, showing its window and that contact.
+    std::unique_ptr<SimClient> restartedShowing(
+        std::u16string_view wxid, std::u16string_view nickname,
+        std::optional<FileVersion> version = SimClient::kSupported) {
+        auto next = std::make_unique<SimClient>(desktop, 5151, version);
+        next->open(wxid, nickname);
+        next->showWindow(kClientRect);
+        return next;
+    }
     int32_t versionColor() { return property(names::kVersionLabel, ui::Property::TextColor); }
     std::string versionText() { return caption(names::kVersionLabel); }
 };
@@ -37,7 +56,7 @@ TEST_P(VersionCheck, OnlyTheSupportedBuildIsRead) {
     const VersionCase& c = GetParam();
     client = std::make_unique<SimClient>(desktop, SimClient::kProcessId, c.version);
     client->open(u"wxid_a", u"A");
-    client->showWindow({100, 50, 800, 600});
+    client->showWindow(kClientRect);
     tracker.resolveProbe();
     tracker.tick();
     tracker.tick();
@@ -76,11 +95,7 @@ TEST(VersionText, FourPartsOrAQuestionMark) {
 
 // A client restarted: the old process ends, a new one shows its window.
 TEST_F(Follow, ClientRestarted_TheNewProcessIsResolvedAndItsContactShown) {
-    startClient();
-    client->open(u"wxid_a", u"A");
-    client->showWindow({100, 50, 800, 600});
-    tracker.resolveProbe();
-    tracker.tick();
+    showContactA();
     ASSERT_EQ(caption(names::kWxidLabel), "wxid_a");
     client->quit();
     tracker.tick();
@@ -105,13 +120,13 @@ TEST_F(Follow, ClientRestarted_TheNewProcessIsResolvedAndItsContactShown) {
 TEST_F(Follow, WindowOfAnotherProcess_IsFollowedWithinOneTick) {
     startClient();
     client->open(u"wxid_a", u"A");
-    const auto first = client->showWindow({100, 50, 800, 600});
+    const auto first = client->showWindow(kClientRect);
     tracker.resolveProbe();
     tracker.tick();
     desktop.closeWindow(first);  // the old process lingers without its window
     SimClient second(desktop, 5151);
     second.open(u"wxid_b", u"B");
-    second.showWindow({100, 50, 800, 600});
+    second.showWindow(kClientRect);
     tracker.tick();
     EXPECT_EQ(tracker.probe().processId, 5151u);
     EXPECT_EQ(caption(names::kWxidLabel), "wxid_b");
@@ -122,7 +137,7 @@ TEST_F(Follow, WindowOfAnotherProcess_IsFollowedWithinOneTick) {
 TEST_F(Follow, SameProcess_IsNotResolvedAgain) {
     startClient();
     client->open(u"wxid_a", u"A");
-    client->showWindow({100, 50, 800, 600});
+    client->showWindow(kClientRect);
     tracker.resolveProbe();
     for (int i = 0; i < 5; ++i) tracker.tick();
     EXPECT_EQ(desktop.calls().versionReads, 1);
@@ -134,7 +149,7 @@ TEST_F(Follow, SameProcess_IsNotResolvedAgain) {
 TEST_F(Follow, UnreadableVersion_IsAskedAgainUntilItCanBeRead) {
     client = std::make_unique<SimClient>(desktop, SimClient::kProcessId, std::nullopt);
     client->open(u"wxid_a", u"A");
-    client->showWindow({100, 50, 800, 600});
+    client->showWindow(kClientRect);
     tracker.resolveProbe();
     tracker.tick();
     EXPECT_EQ(versionText(), cp936("不支持的微信版本 ?"));
@@ -162,7 +177,7 @@ TEST_F(Follow, WindowWithoutProcess_KeepsTheProbe) {
 TEST_F(Follow, UnsupportedThenSupported_RestoresTheLabelAndFollows) {
     SimClient old(desktop, 7, FileVersion{3, 9, 2, 23});
     old.open(u"garbage", u"G");
-    old.showWindow({100, 50, 800, 600});
+    old.showWindow(kClientRect);
     tracker.resolveProbe();
     tracker.tick();
     ASSERT_EQ(versionColor(), kRed);
@@ -170,7 +185,7 @@ TEST_F(Follow, UnsupportedThenSupported_RestoresTheLabelAndFollows) {
     tracker.tick();
     startClient();
     client->open(u"wxid_a", u"A");
-    client->showWindow({100, 50, 800, 600});
+    client->showWindow(kClientRect);
     tracker.tick();
     EXPECT_EQ(versionText(), kSupportedText);
     EXPECT_EQ(versionColor(), kFormColor);
@@ -182,15 +197,9 @@ TEST_F(Follow, UnsupportedThenSupported_RestoresTheLabelAndFollows) {
 // An update replaces a client whose contact was shown: the labels empty as when a
 // client quits, and nothing of the new process is read, the nickname neither.
 TEST_F(Follow, SupportedReplacedByUnsupported_EmptiesTheContactAndReadsNothing) {
-    startClient();
-    client->open(u"wxid_a", u"A");
-    client->showWindow({100, 50, 800, 600});
-    tracker.resolveProbe();
-    tracker.tick();
+    showContactA();
     client->quit();
-    SimClient updated(desktop, 5151, FileVersion{3, 9, 2, 23});
-    updated.open(u"wxid_x", u"X");
-    updated.showWindow({100, 50, 800, 600});
+    const auto updated = restartedShowing(u"wxid_x", u"X", FileVersion{3, 9, 2, 23});
     const int readsBefore = desktop.calls().memoryReads;
     tracker.tick();
     tracker.tick();
@@ -205,15 +214,9 @@ TEST_F(Follow, SupportedReplacedByUnsupported_EmptiesTheContactAndReadsNothing) 
 // A note typed for the contact shown and not yet saved keeps that contact through a
 // client restart; once saved, the new client's contact shows.
 TEST_F(Follow, NoteStillUnsaved_KeepsTheContactAcrossARestart) {
-    startClient();
-    client->open(u"wxid_a", u"A");
-    client->showWindow({100, 50, 800, 600});
-    tracker.resolveProbe();
-    tracker.tick();
+    showContactA();
     client->quit();
-    SimClient again(desktop, 5151);
-    again.open(u"wxid_b", u"B");
-    again.showWindow({100, 50, 800, 600});
+    const auto again = restartedShowing(u"wxid_b", u"B");
     noteStillUnsaved = true;
     tracker.tick();
     tracker.tick();
