@@ -52,6 +52,13 @@ struct FailureReason {
 // The CP936 message of a code ("" for None or an unknown code).
 const char* failureMessage(Failure code);
 
+// Whether the reason is another process's lock: a moment's wait may get past it, where
+// any other failure would only repeat.
+inline bool isLockRefusal(Failure code) {
+    return code == Failure::LockConflict || code == Failure::LockFailed ||
+           code == Failure::SharingViolation;
+}
+
 // This thread's latest reason.
 FailureReason lastFailure();
 void setFailure(Failure code);

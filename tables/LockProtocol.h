@@ -63,5 +63,9 @@ inline uint32_t retryPauseMs(uint32_t tickMs) {
 
 // How long reading the record count waits for the table header lock.
 inline constexpr uint32_t kHeaderRetryMs = 2000;
+// How long the program tries a write again (a note save, a reply's add, edit or delete)
+// whose sequence met another process's lock, pausing retryPauseMs between tries, before
+// it reports the failure. Never waited on the UI thread.
+inline constexpr uint32_t kSharedWriteRetryMs = 2000;
 
 }  // namespace veskaro::tables::locking
