@@ -12,7 +12,6 @@ using namespace format;
 
 namespace {
 
-constexpr uint64_t kRecordRunBytes = 163840;
 enum : uint8_t { kUnclaimed = 0, kInChain = 1, kOnFreeList = 2 };
 
 // Block headers read through a window of neighbouring blocks: the open meets every block
@@ -91,7 +90,7 @@ bool firstBlocksAccountForAll(BlockWindow& window, const MemoHeader& header, int
 
 }  // namespace
 
-Failure reclaimLostBlocks(RecordTable& table) {
+Failure reclaimLostBlocks(RecordTable& table, const std::vector<int32_t>& firsts) {
     platform::File& memo = table.memo->file();
     uint8_t raw[kMemoHeaderSize];
     if (memo.readAt(0, raw, kMemoHeaderSize) != int64_t(kMemoHeaderSize)) {
@@ -102,22 +101,6 @@ Failure reclaimLostBlocks(RecordTable& table) {
     std::vector<uint8_t> owner(size_t(header.blockCount), kUnclaimed);
     const int32_t limit = chainBlockLimit(header.blockCount, memo.length());
 
-    int32_t count = 0, nextSerial = 0;
-    if (table.readCounts(count, nextSerial) != Failure::None) return Failure::CountReadFailed;
-    const uint64_t rs = uint64_t(table.recordSize);
-    const int32_t perRun = int32_t(std::max<uint64_t>(1, kRecordRunBytes / rs));
-    std::vector<uint8_t> run(size_t(perRun) * rs);
-    std::vector<int32_t> firsts;
-    for (int32_t first = 0; first < count; first += perRun) {
-        const int32_t n = std::min(perRun, count - first);
-        if (table.readRecords(first, n, run.data()) != Failure::None) return Failure::None;
-        for (int32_t i = 0; i < n; ++i) {
-            const uint8_t* record = &run[size_t(i) * rs];
-            for (const Field& field : table.fields) {
-                if (usesMemo(field.kind)) firsts.push_back(loadI32(record + field.offset));
-            }
-        }
-    }
     BlockWindow window(memo);
     if (firstBlocksAccountForAll(window, header, limit, firsts, owner)) return Failure::None;
 

@@ -42,6 +42,9 @@ struct MemoStore::HeaderState {
     bool loaded = false;
     uint8_t raw[kMemoHeaderSize] = {};
     MemoHeader header;
+    // Block headers this operation wrote or read while it held the header lock: the free
+    // list's blocks change only under that lock, so these stay true until it ends.
+    std::map<int32_t, BlockHeader> known;
 };
 
 MemoStore::MemoStore(std::unique_ptr<platform::File> file, platform::Clock& clock)
@@ -338,11 +341,15 @@ Failure MemoStore::freeBlocks(HeaderState& state, const std::vector<int32_t>& bl
         const int32_t next = i + 1 == blocks.size() ? oldHead : blocks[i + 1];
         freed[i] = {blocks[i], BlockHeader{prev, next, 0}};
     }
+    for (const auto& [block, header] : freed) state.known[block] = header;
     f = writeEmptyBlocks(std::move(freed));
     if (f != Failure::None) return f;
     if (oldHead != 0) {
         f = patchBlockLink(oldHead, 0, blocks.back());
         if (f != Failure::None) return f;
+        if (auto it = state.known.find(oldHead); it != state.known.end()) {
+            it->second.prev = blocks.back();
+        }
     }
     h.freeHead = blocks.front();
     h.freeCount += int32_t(blocks.size());
@@ -364,125 +371,181 @@ Failure MemoStore::readBlockHeaders(int32_t from, int32_t to, std::vector<BlockH
     return Failure::None;
 }
 
-// Cuts the free blocks off the end of the file. Their headers are read in chunks from the
-// end (block by block where another process holds a block of the chunk); each is
-// unlinked from the free list in memory, and only the links of blocks that stay are
-// written. A header that cannot be read ends the tail there.
+Failure MemoStore::knownHeader(HeaderState& state, int32_t block, BlockHeader& header) {
+    if (auto it = state.known.find(block); it != state.known.end()) {
+        header = it->second;
+        return Failure::None;
+    }
+    uint8_t bytes[kBlockHeaderSize];
+    if (Failure f = readBlockHeader(block, bytes); f != Failure::None) return f;
+    header = decodeBlockHeader(bytes);
+    state.known[block] = header;
+    return Failure::None;
+}
+
+// Cuts the free blocks off the end of the file. Only blocks reached by following the free
+// list from its head are cut: a block that merely holds no data (taken off the list by a
+// write that never finished) may carry stale links into live chains, which are never
+// followed. The walk stops once it has met every free-looking block of the tail; the
+// cut blocks are unlinked in memory, and only the links of blocks that stay are written,
+// then the header, then the file is cut.
 Failure MemoStore::trimTail(HeaderState& state) {
     MemoHeader& h = state.header;
-    std::map<int32_t, BlockHeader> tail;  // the free blocks being cut, as unlinking leaves them
-    int32_t keep = h.blockCount - 1;      // the last block that stays
-    for (bool dataMet = false; !dataMet && keep >= 1;) {
-        int32_t lowest = std::max(1, keep - kMaxBlocksPerWrite + 1);
+    // The free-looking blocks at the end, read in chunks from the end (block by block
+    // where another process holds a block of the chunk).
+    std::vector<int32_t> candidates;
+    for (int32_t below = h.blockCount - 1; below >= 1;) {
+        int32_t lowest = std::max(1, below - kMaxBlocksPerWrite + 1);
         std::vector<BlockHeader> headers;
-        if (readBlockHeaders(lowest, keep, headers) != Failure::None) {
-            uint8_t bytes[kBlockHeaderSize];
-            if (readBlockHeader(keep, bytes) != Failure::None) break;
-            headers = {decodeBlockHeader(bytes)};
-            lowest = keep;
+        if (readBlockHeaders(lowest, below, headers) != Failure::None) {
+            BlockHeader one;
+            if (knownHeader(state, below, one) != Failure::None) break;
+            headers = {one};
+            lowest = below;
         }
-        for (int32_t j = keep; j >= lowest && !dataMet; --j) {
+        bool dataMet = false;
+        for (int32_t j = below; j >= lowest && !dataMet; --j) {
             const BlockHeader& bh = headers[size_t(j - lowest)];
             dataMet = !isFree(bh);
             if (!dataMet) {
-                tail[j] = bh;
-                keep = j - 1;
+                state.known[j] = bh;
+                candidates.push_back(j);
             }
         }
+        if (dataMet) break;
+        below = lowest - 1;
     }
-    struct Links {
-        std::optional<int32_t> prev, next;
-    };
-    std::map<int32_t, Links> staying;  // link changes of blocks that stay
-    auto setPrev = [&](int32_t b, int32_t v) {
-        if (auto it = tail.find(b); it != tail.end())
-            it->second.prev = v;
-        else
-            staying[b].prev = v;
-    };
-    auto setNext = [&](int32_t b, int32_t v) {
-        if (auto it = tail.find(b); it != tail.end())
-            it->second.next = v;
-        else
-            staying[b].next = v;
-    };
-    auto inFile = [&](int32_t b) { return blockInRange(b, h.blockCount); };
-    for (auto it = tail.rbegin(); it != tail.rend(); ++it) {
-        const int32_t j = it->first;
-        const BlockHeader bh = it->second;
-        const bool wasHead = j == h.freeHead;
-        if (wasHead) {
-            h.freeHead = inFile(bh.next) ? bh.next : 0;
-        } else if (inFile(bh.prev)) {
-            setNext(bh.prev, bh.next);
+    std::unordered_set<int32_t> wanted(candidates.begin(), candidates.end());
+
+    // The free list from its head, as far as it is sound and some candidate is unmet.
+    std::vector<int32_t> walked;
+    std::unordered_set<int32_t> met;
+    int32_t rest = h.freeHead;  // the first block the walk did not take
+    for (size_t found = 0; rest != 0 && found < wanted.size();) {
+        BlockHeader bh;
+        if (!blockInRange(rest, h.blockCount) || walked.size() >= size_t(h.freeCount) ||
+            met.count(rest) || knownHeader(state, rest, bh) != Failure::None || !isFree(bh)) {
+            break;
         }
-        if (inFile(bh.next)) setPrev(bh.next, wasHead ? 0 : bh.prev);
-        if (h.freeCount > 0) --h.freeCount;
+        walked.push_back(rest);
+        met.insert(rest);
+        if (wanted.count(rest)) ++found;
+        rest = bh.next;
     }
-    for (const auto& [b, links] : staying) {
+    int32_t keep = h.blockCount - 1;  // the last block that stays
+    while (keep >= 1 && met.count(keep)) --keep;
+    const int32_t cut = h.blockCount - 1 - keep;
+    if (cut == 0) return writeHeader(state);
+    // A list that loops back into the cut part ends where the walk stopped.
+    if (rest > keep) rest = 0;
+
+    // Relink what stays of the walked part, then the rest of the list behind it.
+    std::vector<int32_t> staying;
+    for (int32_t b : walked) {
+        if (b <= keep) staying.push_back(b);
+    }
+    for (size_t i = 0; i < staying.size(); ++i) {
+        const int32_t b = staying[i];
+        const int32_t prev = i == 0 ? 0 : staying[i - 1];
+        const int32_t next = i + 1 < staying.size() ? staying[i + 1] : rest;
+        BlockHeader& bh = state.known[b];
         Failure f = Failure::None;
-        if (links.prev) f = patchBlockLink(b, 0, *links.prev);
-        if (f == Failure::None && links.next) f = patchBlockLink(b, 4, *links.next);
+        // The head's back link is not kept (nothing follows it); every other one is.
+        if (i > 0 && bh.prev != prev) f = patchBlockLink(b, 0, prev);
+        if (f == Failure::None && bh.next != next) f = patchBlockLink(b, 4, next);
         if (f != Failure::None) return f;
+        bh.prev = i > 0 ? prev : bh.prev;
+        bh.next = next;
     }
+    // The back link of the first block behind the walk, when its neighbour was cut and
+    // it is a free block (a list that runs into a chain leaves the chain alone).
+    if (BlockHeader rh; rest != 0 && walked.back() > keep && blockInRange(rest, h.blockCount) &&
+                        knownHeader(state, rest, rh) == Failure::None && isFree(rh)) {
+        const int32_t prev = staying.empty() ? 0 : staying.back();
+        if (Failure f = patchBlockLink(rest, 0, prev); f != Failure::None) return f;
+        state.known[rest].prev = prev;
+    }
+    h.freeHead = staying.empty() ? rest : staying.front();
+    h.freeCount = std::max(0, h.freeCount - cut);
     h.blockCount = keep + 1;
     if (h.freeHead >= h.blockCount) h.freeHead = 0;
+    for (auto it = state.known.upper_bound(keep); it != state.known.end();) {
+        it = state.known.erase(it);
+    }
     Failure f = writeHeader(state);
     if (f != Failure::None) return f;
     if (!file_->truncate(blockOffset(h.blockCount))) return failureOf(file_->error());
     return Failure::None;
 }
 
-// The order of writes keeps the chain whole at every moment, so a process that dies in
-// the middle leaves at worst blocks that nothing holds (which the next open takes back)
-// and a value mixed of old and new pieces, never a chain that runs into free blocks or a
-// block both free and in use: blocks are taken off the free list (header written) before
-// they are linked, a chain is written from its last block to its first, and left-over
-// blocks are unlinked before they go onto the free list.
-Failure MemoStore::writeChain(std::string_view value, int32_t oldFirst, int32_t& newFirst) {
-    std::vector<int32_t> old;
-    Failure f = walkChain(oldFirst, old);
+Failure MemoStore::freeAndStore(HeaderState& state, const std::vector<int32_t>& blocks) {
+    Failure f = freeBlocks(state, blocks);
     if (f != Failure::None) return f;
+    const int32_t last = state.header.blockCount - 1;
+    return std::find(blocks.begin(), blocks.end(), last) != blocks.end() ? trimTail(state)
+                                                                         : writeHeader(state);
+}
 
+Failure MemoStore::writeNewChain(std::string_view value, int32_t& first) {
+    first = 0;
     const size_t pieces = (value.size() + kBlockData - 1) / kBlockData;
+    if (pieces == 0) return Failure::None;
     HeaderState state;
     std::vector<int32_t> picked;
     picked.reserve(pieces);
-    bool taken = false;
+    Failure f = Failure::None;
     for (size_t i = 0; i < pieces && f == Failure::None; ++i) {
         int32_t block = 0;
-        if (i < old.size()) {
-            block = old[i];
-        } else {
-            f = takeBlock(state, block);
-            taken = true;
-            // A free list that leads back into this chain is not followed.
-            if (f == Failure::None &&
-                std::find(picked.begin(), picked.end(), block) != picked.end()) {
-                f = Failure::MemoAccessFailed;
-            }
+        f = takeBlock(state, block);
+        // A free list that leads back into this chain is not followed.
+        if (f == Failure::None && std::find(picked.begin(), picked.end(), block) != picked.end()) {
+            f = Failure::MemoAccessFailed;
         }
-        picked.push_back(block);
+        if (f == Failure::None) picked.push_back(block);
     }
-    if (f == Failure::None && taken) f = writeHeader(state);
-    for (size_t i = pieces; i-- > 0 && f == Failure::None;) {
-        int32_t prev = i == 0 ? 0 : picked[i - 1];
-        int32_t next = i + 1 == pieces ? 0 : picked[i + 1];
+    // Until the header is written, nothing has changed in the file.
+    if (f == Failure::None) f = writeHeader(state);
+    bool written = f == Failure::None;
+    for (size_t i = 0; i < pieces && f == Failure::None; ++i) {
+        const int32_t prev = i == 0 ? 0 : picked[i - 1];
+        const int32_t next = i + 1 == pieces ? 0 : picked[i + 1];
         f = writeBlock(picked[i], prev, next, value.substr(i * kBlockData, kBlockData));
     }
-    if (f == Failure::None && old.size() > pieces) {
-        std::vector<int32_t> leftover(old.begin() + pieces, old.end());
-        f = freeBlocks(state, leftover);
-        const int32_t last = state.header.blockCount - 1;
-        if (f == Failure::None &&
-            std::find(leftover.begin(), leftover.end(), last) != leftover.end()) {
-            f = trimTail(state);
-        } else if (f == Failure::None) {
-            f = writeHeader(state);
-        }
+    if (f != Failure::None && written) {
+        // The blocks go back; should that fail too, the next open takes them back.
+        state.known.clear();
+        freeAndStore(state, picked);
     }
     if (state.loaded) locks_.release(locking::kMemoHeaderByte);
-    if (f == Failure::None) newFirst = pieces ? picked.front() : 0;
+    if (f == Failure::None) first = picked.front();
+    return f;
+}
+
+Failure MemoStore::rewriteSingleBlock(int32_t first, std::string_view value, bool& rewritten) {
+    rewritten = false;
+    if (value.empty() || value.size() > kBlockData) return Failure::None;
+    int32_t limit = 0;
+    if (Failure f = chainLimit(limit); f != Failure::None) return f;
+    if (!blockInRange(first, limit)) return Failure::None;
+    if (Failure f = locks_.acquire(locking::blockByte(first)); f != Failure::None) return f;
+    uint8_t bytes[kBlockSize] = {};
+    Failure f = Failure::None;
+    if (file_->readAt(blockOffset(first), bytes, kBlockHeaderSize) != int64_t(kBlockHeaderSize)) {
+        f = Failure::MemoAccessFailed;
+    } else {
+        const BlockHeader h = decodeBlockHeader(bytes);
+        if (judgeChainStep(first, 0, h, limit) == ChainFault::None && h.next == 0) {
+            std::memset(bytes, 0, sizeof bytes);
+            encodeBlockHeader({0, 0, int32_t(value.size())}, bytes);
+            std::memcpy(bytes + kBlockHeaderSize, value.data(), value.size());
+            if (file_->writeAt(blockOffset(first), bytes, kBlockSize)) {
+                rewritten = true;
+            } else {
+                f = failureOf(file_->error());
+            }
+        }
+    }
+    locks_.release(locking::blockByte(first));
     return f;
 }
 
@@ -511,12 +574,7 @@ Failure MemoStore::freeChains(const std::vector<int32_t>& firsts) {
     }
     if (blocks.empty()) return Failure::None;
     HeaderState state;
-    Failure f = freeBlocks(state, blocks);
-    if (f == Failure::None) {
-        const int32_t last = state.header.blockCount - 1;
-        f = std::find(blocks.begin(), blocks.end(), last) != blocks.end() ? trimTail(state)
-                                                                          : writeHeader(state);
-    }
+    Failure f = freeAndStore(state, blocks);
     if (state.loaded) locks_.release(locking::kMemoHeaderByte);
     return f;
 }

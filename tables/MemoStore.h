@@ -2,8 +2,12 @@
 // values, the free list, and the locks that share them between processes.
 //
 // Damage is refused, never followed: a chain that is not sound (MemoChainWalk.h) fails
-// with MemoAccessFailed, a write over it writes nothing and a free leaves it alone. A free list that looks wrong is left alone and new
-// blocks are appended instead, so no live value is ever overwritten.
+// with MemoAccessFailed and a free leaves it alone. A free list that looks wrong is left
+// alone and new blocks are appended instead, so no live value is ever overwritten.
+//
+// A value is never written over the only copy of a stored one: a new value goes into
+// blocks no record names (writeNewChain), or, for a one-block value, replaces its block
+// in one write (rewriteSingleBlock).
 #pragma once
 
 #include <cstdint>
@@ -46,9 +50,18 @@ public:
     // The same through blocks batch holds already, adding those it reads: a run reads the
     // chains of several fields from one batch.
     std::vector<ChainValue> readChains(const std::vector<int32_t>& firsts, MemoBlockBatch& batch);
-    // Writes value over the chain that starts at oldFirst, reusing its blocks, then free
-    // blocks, then new ones; frees what is left of the old chain and trims a free tail.
-    Failure writeChain(std::string_view value, int32_t oldFirst, int32_t& newFirst);
+    // Writes value into blocks that no record names, free blocks first, then new ones at
+    // the end, and gives its first block (0 for the empty value). The header goes out
+    // before the blocks, so a process that dies in between leaves blocks that nothing
+    // holds, which the next open takes back. When a block write fails, the blocks taken
+    // go back onto the free list. The caller switches a record to the new chain with one
+    // record write and frees the old chain afterwards.
+    Failure writeNewChain(std::string_view value, int32_t& first);
+    // Rewrites the chain at first, when it is exactly one sound block, with value (1 to
+    // 500 bytes) in that block: one write, under the block's lock, which a reader sees
+    // whole or not at all. rewritten is false, with nothing written, when the chain is
+    // longer or not sound or value does not fit; the caller writes a new chain then.
+    Failure rewriteSingleBlock(int32_t first, std::string_view value, bool& rewritten);
     // Frees the sound chains among firsts that share no block with another, in one
     // header update, and trims a free tail.
     Failure freeChains(const std::vector<int32_t>& firsts);
@@ -78,7 +91,12 @@ private:
     Failure readBlockHeaders(int32_t from, int32_t to, std::vector<format::BlockHeader>& headers);
     Failure patchBlockLink(int32_t block, uint32_t at, int32_t value);
     Failure freeBlocks(HeaderState& state, const std::vector<int32_t>& blocks);
+    // Puts blocks onto the free list and writes the header, trimming a free tail when
+    // the file's last block is among them.
+    Failure freeAndStore(HeaderState& state, const std::vector<int32_t>& blocks);
     Failure trimTail(HeaderState& state);
+    // The header of a block, as this operation wrote or read it, else read now.
+    Failure knownHeader(HeaderState& state, int32_t block, format::BlockHeader& header);
     Failure writeHeader(HeaderState& state);
     int64_t blocksInFile();
 

@@ -1,5 +1,7 @@
 // The four operations that change a table: add, modify, delete and purge.
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "tables/RecordTable.h"
@@ -25,10 +27,11 @@ bool valuesFit(const RecordTable& t, const FieldArgs& values) {
     return true;
 }
 
-// Stores the given values into a record copy. Memo values are written to their chains
-// first. A chain that an empty value replaces is only noted in released: it is freed once
-// the record no longer names it, so a process that dies in between leaves the record
-// whole. Chains written for an add that then fails are noted in written.
+// Stores the given values into a record copy. A memo value goes into a new chain
+// (noted in written, freed should the record write fail); the chain it replaces is noted
+// in released and freed only once the record no longer names it. So the record's one
+// write switches every memo field at once, and a process that dies before it leaves the
+// record as it was, after it as it is meant to be.
 Failure storeValues(RecordTable& t, const FieldArgs& values, uint8_t* record,
                     std::vector<int32_t>& written, std::vector<int32_t>& released) {
     const size_t n = std::min(values.size(), t.fields.size());
@@ -41,19 +44,40 @@ Failure storeValues(RecordTable& t, const FieldArgs& values, uint8_t* record,
             continue;
         }
         if (!t.memo) return Failure::MemoAccessFailed;
-        const int32_t old = format::loadI32(bytes);
-        if (values[i]->asBytes().empty()) {
-            if (old != 0) released.push_back(old);
-            format::storeI32(bytes, 0);
-            continue;
-        }
         int32_t first = 0;
-        Failure f = t.memo->writeChain(values[i]->asBytes(), old, first);
+        Failure f = t.memo->writeNewChain(values[i]->asBytes(), first);
         if (f != Failure::None) return f;
+        if (first != 0) written.push_back(first);
+        if (const int32_t old = format::loadI32(bytes); old != 0) released.push_back(old);
         format::storeI32(bytes, first);
-        written.push_back(first);
     }
     return Failure::None;
+}
+
+// The one memo field a modify gives, when it gives no other: a value that then fits the
+// field's one-block chain is rewritten in that block, one write and no record write.
+std::optional<size_t> soleMemoValue(const RecordTable& t, const FieldArgs& values) {
+    std::optional<size_t> sole;
+    const size_t n = std::min(values.size(), t.fields.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (!values[i]) continue;
+        if (!usesMemo(t.fields[i].kind) || sole) return std::nullopt;
+        sole = i;
+    }
+    return sole;
+}
+
+// Writes the bytes of a record copy that differ from the record as read, as one write
+// from the first changed byte to the last. The serial is never rewritten.
+Failure writeChangedBytes(RecordTable& t, int32_t index, const std::vector<uint8_t>& before,
+                          const std::vector<uint8_t>& after) {
+    size_t from = format::kSerialSize, to = after.size();
+    while (from < to && before[from] == after[from]) ++from;
+    while (to > from && before[to - 1] == after[to - 1]) --to;
+    if (from == to) return Failure::None;
+    return t.file().writeAt(t.recordOffset(index) + from, after.data() + from, to - from)
+               ? Failure::None
+               : failureOf(t.file().error());
 }
 
 // Frees chains that no record names any more. A chain that cannot be freed (a damaged
@@ -121,22 +145,25 @@ bool TableRegistry::modifyRecord(const FieldArgs& values) {
     const int32_t index = t->cursor;
     Failure f = t->lockRecord(index);
     if (f != Failure::None) return fail(f);
-    std::vector<uint8_t> record(size_t(t->recordSize));
-    int64_t got = t->file().readAt(t->recordOffset(index), record.data(), record.size());
+    std::vector<uint8_t> before(size_t(t->recordSize));
+    int64_t got = t->file().readAt(t->recordOffset(index), before.data(), before.size());
     if (got == 0) {
         f = Failure::NoCurrentRecord;
-    } else if (got != int64_t(record.size())) {
+    } else if (got != int64_t(before.size())) {
         f = got < 0 ? failureOf(t->file().error()) : Failure::RecordReadFailed;
     }
-    std::vector<int32_t> written, released;
-    if (f == Failure::None) f = storeValues(*t, values, record.data(), written, released);
-    // The serial is never rewritten.
-    if (f == Failure::None && !t->file().writeAt(t->recordOffset(index) + format::kSerialSize,
-                                                 record.data() + format::kSerialSize,
-                                                 record.size() - format::kSerialSize)) {
-        f = failureOf(t->file().error());
+    bool done = false;
+    if (const auto sole = soleMemoValue(*t, values); f == Failure::None && sole && t->memo) {
+        const int32_t first = format::loadI32(&before[size_t(t->fields[*sole].offset)]);
+        if (first != 0) f = t->memo->rewriteSingleBlock(first, values[*sole]->asBytes(), done);
     }
-    if (f == Failure::None && !released.empty()) freeChains(*t, released);
+    if (f == Failure::None && !done) {
+        std::vector<uint8_t> after(before);
+        std::vector<int32_t> written, released;
+        f = storeValues(*t, values, after.data(), written, released);
+        if (f == Failure::None) f = writeChangedBytes(*t, index, before, after);
+        freeChains(*t, f == Failure::None ? released : written);
+    }
     t->unlockRecord(index);
     if (f != Failure::None) return fail(f);
     clearFailure();
@@ -171,6 +198,11 @@ bool TableRegistry::deleteRecord() {
     return true;
 }
 
+// A purge moves the records it keeps forward in the file and writes the count last. A
+// process that dies part-way leaves the records moved so far in front and the file as it
+// was behind them: some records stored twice, both copies naming the same memo chains,
+// which the next open tells by their serial and repairs (RecordRepair.h). Until then a
+// chain that a kept record names is never freed, whichever other record names it too.
 bool TableRegistry::purgeDeleted() {
     RecordTable* t = current();
     if (!t) return fail(Failure::NoCurrentTable);
@@ -183,8 +215,10 @@ bool TableRegistry::purgeDeleted() {
     const uint64_t rs = uint64_t(t->recordSize);
     const int32_t perChunk = int32_t(std::max<uint64_t>(1, kPurgeBufferBytes / rs));
     std::vector<uint8_t> chunk(size_t(perChunk) * rs);
-    // The chains of removed records are freed once the records are gone from the file.
+    // The chains of removed records are freed once the records are gone from the file,
+    // and only those no kept record names.
     std::vector<int32_t> released;
+    std::unordered_set<int32_t> keptChains;
     int32_t read = 0;  // next record to walk
     int32_t kept = 0;  // records kept so far, and where the next one goes
     for (; f == Failure::None && read < count;) {
@@ -198,6 +232,9 @@ bool TableRegistry::purgeDeleted() {
                 noteRecordChains(*t, record, released);
                 continue;
             }
+            std::vector<int32_t> chains;
+            noteRecordChains(*t, record, chains);
+            keptChains.insert(chains.begin(), chains.end());
             if (keptHere != i) std::copy_n(record, rs, &chunk[size_t(keptHere) * rs]);
             ++keptHere;
         }
@@ -208,17 +245,26 @@ bool TableRegistry::purgeDeleted() {
         read += n;
     }
     if (f != Failure::None && kept != read) {
-        // Records not yet walked stay where they are and stay counted; the slots that
-        // were already copied forward become deleted records with no memo chains, which
-        // the next purge removes.
+        // Records not yet walked stay where they are and stay counted. Behind the kept
+        // ones, the records already moved forward are still in their old places: each
+        // becomes a deleted record that names no chain, which the next purge removes.
+        uint8_t serialBytes[format::kSerialSize];
         std::vector<uint8_t> tombstone(size_t(rs), 0);
-        format::storeI32(tombstone.data(), -1);
-        for (int32_t i = kept; i < read; ++i) t->writeRecords(i, 1, tombstone.data());
+        for (int32_t i = kept; i < read; ++i) {
+            if (t->file().readAt(t->recordOffset(i), serialBytes, 4) != 4) continue;
+            const int32_t serial = format::loadI32(serialBytes);
+            if (serial <= 0) continue;
+            format::storeI32(tombstone.data(), -serial);
+            t->writeRecords(i, 1, tombstone.data());
+        }
     } else if (f == Failure::None && kept != count) {
         f = t->writeCounts(kept, nextSerial);
         if (f == Failure::None && !t->file().truncate(t->recordOffset(kept))) {
             f = failureOf(t->file().error());
         }
+        released.erase(std::remove_if(released.begin(), released.end(),
+                                      [&](int32_t b) { return keptChains.count(b) > 0; }),
+                       released.end());
         if (f == Failure::None) freeChains(*t, released);
     }
     t->cursor = 0;

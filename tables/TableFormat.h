@@ -48,6 +48,9 @@ inline void storeI32(void* p, int32_t v) {
     std::memcpy(p, b, 4);
 }
 
+// A record serial without its deleted mark; wide enough for the lowest int32_t.
+inline int64_t serialMagnitude(int32_t serial) { return serial < 0 ? -int64_t(serial) : serial; }
+
 inline uint64_t dataStart(int32_t fieldCount) {
     return kDescriptorsOffset + uint64_t(kDescriptorSize) * uint64_t(fieldCount);
 }

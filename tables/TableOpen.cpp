@@ -4,6 +4,7 @@
 
 #include "tables/MemoChainWalk.h"
 #include "tables/MemoReclaim.h"
+#include "tables/RecordRepair.h"
 #include "tables/TableNames.h"
 
 namespace veskaro::tables {
@@ -64,8 +65,9 @@ Failure checkTableFile(RecordTable& table) {
 }
 
 // Checks and repairs the memo file under its whole-file lock; the table's whole-file lock
-// is held too, so the records can be read to take back lost blocks.
-Failure checkMemoFile(RecordTable& table) {
+// is held too, so no chain changes while lost blocks are taken back. firsts are the
+// records' memo fields.
+Failure checkMemoFile(RecordTable& table, const std::vector<int32_t>& firsts) {
     platform::File& memo = table.memo->file();
     ByteLocks& locks = table.memo->locks();
     Failure f = locks.acquireWholeFile();
@@ -90,7 +92,7 @@ Failure checkMemoFile(RecordTable& table) {
             if (!memo.writeAt(kBlockCountOffset, bytes, 4)) return failureOf(memo.error());
             // A free list cut short by the lower count is rebuilt below.
         }
-        return reclaimLostBlocks(table);
+        return reclaimLostBlocks(table, firsts);
     }();
     locks.releaseWholeFile();
     return f;
@@ -116,6 +118,8 @@ OpenedTable openTableFiles(platform::FileSystem& files, platform::Clock& clock,
     Failure f = table->locks().acquireWholeFile();
     if (f != Failure::None) return {nullptr, f};
     f = checkTableFile(*table);
+    std::vector<int32_t> firsts;
+    if (f == Failure::None) f = repairTwiceStoredRecords(*table, firsts);
     if (f == Failure::None && needsMemo(table->fields)) {
         platform::FileError memoError = platform::FileError::None;
         auto memoFile = files.openExisting(memoPathOf(fullPath), memoError);
@@ -123,7 +127,7 @@ OpenedTable openTableFiles(platform::FileSystem& files, platform::Clock& clock,
             f = Failure::MemoFileUnreadable;
         } else {
             table->memo = std::make_unique<MemoStore>(std::move(memoFile), clock);
-            f = checkMemoFile(*table);
+            f = checkMemoFile(*table, firsts);
         }
     }
     table->locks().releaseWholeFile();

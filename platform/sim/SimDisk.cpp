@@ -1,5 +1,6 @@
 #include "platform/sim/SimDisk.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/sim/SimPath.h"
@@ -21,6 +22,21 @@ FileError SimDisk::enter(SimCall call) {
     size_t i = indexOf(call);
     ++calls_[i];
     return faults_[i].fire() ? faultErrors_[i] : FileError::None;
+}
+
+bool SimDisk::halted(uint64_t offset, size_t size, size_t& storeFirst) {
+    storeFirst = 0;
+    if (!writesBeforeHalt_) return false;
+    if (*writesBeforeHalt_ > 0) {
+        --*writesBeforeHalt_;
+        return false;
+    }
+    if (tearAtHalt_) {
+        tearAtHalt_ = false;
+        const uint64_t boundary = (offset / kPageBytes + 1) * kPageBytes;
+        storeFirst = size_t(std::min<uint64_t>(size, boundary - offset));
+    }
+    return true;
 }
 
 bool SimDisk::write(std::string_view path, Bytes bytes) {
@@ -77,6 +93,17 @@ void SimDisk::fillAfter(uint64_t bytes) {
     writeRoom_ = bytes;
 }
 
+void SimDisk::haltAfter(uint64_t writes, bool tearNext) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    writesBeforeHalt_ = writes;
+    tearAtHalt_ = tearNext;
+}
+
+uint64_t SimDisk::changes() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return calls_[indexOf(SimCall::Write)] + calls_[indexOf(SimCall::Truncate)];
+}
+
 void SimDisk::setLocksUnsupported(bool unsupported) {
     std::lock_guard<std::mutex> guard(mutex_);
     locksUnsupported_ = unsupported;
@@ -92,6 +119,8 @@ void SimDisk::clearFaults() {
     for (auto& fault : faults_) fault.disarm();
     shortRead_.disarm();
     writeRoom_.reset();
+    writesBeforeHalt_.reset();
+    tearAtHalt_ = false;
     locksUnsupported_ = false;
     mandatoryLocks_ = false;
 }

@@ -46,6 +46,15 @@ public:
     // After this many more bytes given to writeAt the disk is full: the write that
     // crosses the mark stores what fits, then fails with DiskFull, as do later writes.
     void fillAfter(uint64_t bytes);
+    // Plays a process killed in the middle of its work: after `writes` more writes and
+    // truncates, the next one and every later one fail with HardwareFault. With
+    // tearNext, that next one, when it is a write, first stores its bytes up to the
+    // first page boundary (kPageBytes) inside it, as a write cut short by the kill.
+    static constexpr uint64_t kPageBytes = 4096;
+    void haltAfter(uint64_t writes, bool tearNext = false);
+    // Writes and truncates counted so far (resetCalls clears them too).
+    uint64_t changes() const;
+
     // Makes lock() answer Unsupported, as a system without byte locks does.
     void setLocksUnsupported(bool unsupported);
     // Makes reads and writes fail with LockConflict on bytes another handle has
@@ -77,6 +86,9 @@ private:
     std::shared_ptr<Node> find(const std::string& fullPath) const;
     // Counts a call and returns the fault it hits (None when none).
     FileError enter(SimCall call);
+    // For a write or truncate under haltAfter: whether it fails, and how many of its
+    // bytes a torn write stores first (a write at offset of size bytes).
+    bool halted(uint64_t offset, size_t size, size_t& storeFirst);
 
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Node>, std::less<>> files_;
@@ -86,6 +98,8 @@ private:
     SimTrigger shortRead_;
     size_t shortReadBytes_ = 0;
     std::optional<uint64_t> writeRoom_;
+    std::optional<uint64_t> writesBeforeHalt_;
+    bool tearAtHalt_ = false;
     bool locksUnsupported_ = false;
     bool mandatoryLocks_ = false;
     SimLockRules lockRules_ = SimLockRules::Posix;

@@ -59,6 +59,16 @@ bool SimFile::writeAt(uint64_t offset, const void* data, size_t size) {
         error_ = fault;
         return false;
     }
+    if (size_t storeFirst = 0; disk_.halted(offset, size, storeFirst)) {
+        // A torn write leaves its first bytes; the process is gone before the rest.
+        if (storeFirst > 0 && offset <= kMaxFileBytes && !blockedByLock(offset, storeFirst)) {
+            auto& bytes = node_->bytes;
+            if (bytes.size() < offset + storeFirst) bytes.resize(offset + storeFirst);
+            std::memcpy(bytes.data() + offset, data, storeFirst);
+        }
+        error_ = FileError::HardwareFault;
+        return false;
+    }
     if (offset > kMaxFileBytes || size > kMaxFileBytes - offset) {
         error_ = FileError::DiskFull;
         return false;
@@ -97,6 +107,10 @@ bool SimFile::truncate(uint64_t length) {
     std::lock_guard<std::mutex> guard(disk_.mutex_);
     if (FileError fault = disk_.enter(SimCall::Truncate); fault != FileError::None) {
         error_ = fault;
+        return false;
+    }
+    if (size_t ignored = 0; disk_.halted(0, 0, ignored)) {
+        error_ = FileError::HardwareFault;
         return false;
     }
     if (length > kMaxFileBytes) {

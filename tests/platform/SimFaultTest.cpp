@@ -152,6 +152,35 @@ TEST_F(SimFaultTest, FillAfter_StoresWhatFitsThenFailsEveryWrite) {
     EXPECT_TRUE(file->writeAt(5, "f", 1));
 }
 
+TEST_F(SimFaultTest, HaltAfter_LetsThatManyChangesThroughThenFailsEveryWriteAndTruncate) {
+    disk.haltAfter(2);
+    EXPECT_TRUE(file->writeAt(0, "a", 1));
+    EXPECT_TRUE(file->truncate(20));
+    EXPECT_FALSE(file->writeAt(1, "b", 1));
+    EXPECT_EQ(file->error(), FileError::HardwareFault);
+    EXPECT_FALSE(file->truncate(4));
+    EXPECT_FALSE(file->writeAt(2, "c", 1));
+    char buffer[2];
+    EXPECT_EQ(file->readAt(0, buffer, 2), 2);  // reads go on
+    SimDisk::Bytes want(20, 'x');
+    want[0] = 'a';
+    for (size_t i = 16; i < 20; ++i) want[i] = 0;
+    EXPECT_EQ(disk.read("t.edb"), want);
+}
+
+TEST_F(SimFaultTest, HaltAfter_TornWriteStoresUpToThePageBoundary) {
+    const SimDisk::Bytes bytes(SimDisk::kPageBytes + 100, 'n');
+    disk.write("t.edb", SimDisk::Bytes(2 * SimDisk::kPageBytes, 'o'));
+    disk.haltAfter(0, true);
+    EXPECT_FALSE(file->writeAt(SimDisk::kPageBytes - 10, bytes.data(), bytes.size()));
+    const SimDisk::Bytes after = *disk.read("t.edb");
+    EXPECT_EQ(after[SimDisk::kPageBytes - 11], 'o');
+    EXPECT_EQ(after[SimDisk::kPageBytes - 10], 'n');
+    EXPECT_EQ(after[SimDisk::kPageBytes - 1], 'n');
+    EXPECT_EQ(after[SimDisk::kPageBytes], 'o');  // the rest never reached the disk
+    EXPECT_EQ(disk.changes(), 1u);
+}
+
 TEST_F(SimFaultTest, SetLocksUnsupported_MakesLockAnswerUnsupported) {
     disk.setLocksUnsupported(true);
     EXPECT_EQ(file->lock(0, 1), LockOutcome::Unsupported);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TableTestSupport.h"
 #include "tables/Failure.h"
 #include "tables/TableFiles.h"
@@ -61,17 +63,44 @@ TEST_F(MemoChain, Values_TakeOneBlockPerFiveHundredBytes) {
     EXPECT_EQ(header(16), 4);
 }
 
-TEST_F(MemoChain, ShorterValue_ReusesFirstBlockFreesAndTrimsTheTail) {
-    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(900, 'a'))}));
+TEST_F(MemoChain, ShorterValue_WrittenIntoNewBlocksThenTheOldChainFreed) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(900, 'a'))}));  // 1, 2
     modify(10);
+    EXPECT_EQ(firstBlock(0), 3);
+    EXPECT_EQ(block(3).length, 10);
+    EXPECT_EQ(block(3).next, 0);
+    EXPECT_EQ(header(16), 4);
+    EXPECT_EQ(header(20), 2);
+    EXPECT_EQ(header(24), 1);
+    EXPECT_EQ(block(1).next, 2);
+    EXPECT_EQ(block(2).length, 0);
+    EXPECT_EQ(reg().readField("m").asBytes(), std::string(10, 'v'));
+    EXPECT_TRUE(checkTable(world.files, kTable).empty());
+}
+
+TEST_F(MemoChain, OneBlockValue_RewrittenInItsBlockWithOneWrite) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("abc")}));  // 1
+    world.disk.resetCalls();
+    modify(500);
+    EXPECT_EQ(world.disk.calls(platform::SimCall::Write), 1u);
     EXPECT_EQ(firstBlock(0), 1);
-    EXPECT_EQ(block(1).length, 10);
-    EXPECT_EQ(block(1).next, 0);
-    EXPECT_EQ(header(16), 2);  // block 2 was the last: cut
+    EXPECT_EQ(block(1).length, 500);
+    EXPECT_EQ(memo().size(), 2u * 512);
+    EXPECT_EQ(reg().readField("m").asBytes(), std::string(500, 'v'));
+}
+
+TEST_F(MemoChain, RewriteFreeingTheLastBlock_TrimsTheTail) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(900, 'a'))}));  // 1, 2
+    modify(10);                                                               // 3; 1, 2 free
+    modify(600);  // takes 1 and 2 back; 3, the last block, is cut off
+    EXPECT_EQ(firstBlock(0), 1);
+    EXPECT_EQ(block(1).next, 2);
+    EXPECT_EQ(header(16), 3);
     EXPECT_EQ(header(20), 0);
     EXPECT_EQ(header(24), 0);
-    EXPECT_EQ(memo().size(), 2u * 512);
-    EXPECT_EQ(reg().readField("m").asBytes(), std::string(10, 'v'));
+    EXPECT_EQ(memo().size(), 3u * 512);
+    EXPECT_EQ(reg().readField("m").asBytes(), std::string(600, 'v'));
+    EXPECT_TRUE(checkTable(world.files, kTable).empty());
 }
 
 TEST_F(MemoChain, EmptyValue_FreesWholeChainAndStoresZero) {
@@ -99,13 +128,13 @@ TEST_F(MemoChain, LongerValue_TakesFreeBlocksBeforeGrowingTheFile) {
     reg().goToFirst();
     modify(0);  // 1 and 2 on the free list
     reg().skip();
-    modify(1600);  // reuses 3, then 1 and 2, then appends 4
-    EXPECT_EQ(header(20), 0);
-    EXPECT_EQ(header(24), 0);
-    EXPECT_EQ(header(16), 5);
+    modify(1600);  // takes 1 and 2, then appends 4 and 5; frees 3
+    EXPECT_EQ(header(20), 1);
+    EXPECT_EQ(header(24), 3);
+    EXPECT_EQ(header(16), 6);
     std::vector<int32_t> order;
     for (int32_t b = firstBlock(1); b != 0; b = block(b).next) order.push_back(b);
-    EXPECT_EQ(order, (std::vector<int32_t>{3, 1, 2, 4}));
+    EXPECT_EQ(order, (std::vector<int32_t>{1, 2, 4, 5}));
     EXPECT_EQ(reg().readField("m").asBytes(), std::string(1600, 'v'));
     EXPECT_TRUE(checkTable(world.files, kTable).empty());
 }
@@ -173,17 +202,19 @@ TEST_F(MemoChain, Purge_ManyRemovedRecords_FreedTogetherAndTailTrimmed) {
     EXPECT_EQ(memo().size(), 7u * 512);
 }
 
-TEST_F(MemoChain, WriteOverLoopingChain_FailsAndWritesNothing) {
-    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(600, 'a'))}));
+TEST_F(MemoChain, WriteOverLoopingChain_NewValueElsewhereAndTheLoopLeftAlone) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(600, 'a'))}));  // 1, 2
     Bytes m = memo();
     putI32(m, 2 * 512 + 4, 1);  // block 2 leads back to block 1
     world.disk.write(kMemo, m);
-    const Bytes table = *world.disk.read(kTable);
-    EXPECT_FALSE(reg().modifyRecord({FieldValue::text("new")}));
-    EXPECT_EQ(lastFailure().code, Failure::MemoAccessFailed);
-    EXPECT_EQ(memo(), m);
-    EXPECT_EQ(*world.disk.read(kTable), table);
-    EXPECT_FALSE(checkTable(world.files, kTable).empty());
+    ASSERT_TRUE(reg().modifyRecord({FieldValue::text("new")}));
+    EXPECT_EQ(reg().readField("m").asBytes(), "new");
+    const Bytes after = memo();
+    EXPECT_TRUE(std::equal(m.begin() + 512, m.begin() + 3 * 512, after.begin() + 512));
+    // The blocks of the loop are no one's now: the next open takes them back.
+    ASSERT_EQ(world.other.open(kTable, "m"), 1);
+    EXPECT_TRUE(checkTable(world.files, kTable).empty());
+    EXPECT_EQ(world.other.readField("m").asBytes(), "new");
 }
 
 TEST_F(MemoChain, FreeListHeadInUse_NotFollowedNewBlockAppended) {

@@ -1,7 +1,8 @@
-// Every consumer of memo chains (the open-time reclaim, the check, the read, the rewrite
-// and the purge's free) gives the same verdict on each damaged chain.
+// Every consumer of memo chains (the open-time reclaim, the check, the read, the purge's
+// free and the free after a rewrite) gives the same verdict on each damaged chain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "TableTestSupport.h"
@@ -61,9 +62,12 @@ TEST_P(ChainVerdicts, EveryConsumer_AgreesWhetherTheChainIsSound) {
     t.recordCount = 1;
     Bytes memo = m.bytes();
     c.damage(t.records[0], memo);
+    auto place = [&](SimWorld& world) {
+        world.disk.write(kTable, t.bytes());
+        world.disk.write(kMemo, memo);
+    };
     SimWorld world;
-    world.disk.write(kTable, t.bytes());
-    world.disk.write(kMemo, memo);
+    place(world);
     TableRegistry& reg = world.registry;
     auto memoNow = [&] { return *world.disk.read(kMemo); };
 
@@ -80,21 +84,27 @@ TEST_P(ChainVerdicts, EveryConsumer_AgreesWhetherTheChainIsSound) {
         EXPECT_EQ(lastFailure().code, Failure::MemoAccessFailed);
     }
 
-    // A rewrite over a damaged chain writes nothing.
-    const Bytes memoBeforeModify = memoNow();
-    const bool modified = reg.modifyRecord({FieldValue::text(std::string(600, 'y'))});
-    EXPECT_EQ(modified, c.sound) << "rewrite";
-    if (!c.sound) {
-        EXPECT_EQ(lastFailure().code, Failure::MemoAccessFailed);
-        EXPECT_EQ(memoNow(), memoBeforeModify);
-    }
-
     // The purge frees a sound chain and leaves a damaged one where it is.
     ASSERT_TRUE(reg.deleteRecord());
     const Bytes memoBeforePurge = memoNow();
     ASSERT_TRUE(reg.purgeDeleted());
     EXPECT_EQ(reg.recordCount(), 0);
     EXPECT_EQ(memoNow() != memoBeforePurge, c.sound) << "free at purge";
+
+    // A rewrite puts the new value into other blocks and frees only a sound old chain:
+    // the first block of a damaged one stays as it was (a block past the header's count
+    // is no block of the file, and a new one may take its place).
+    SimWorld again;
+    place(again);
+    ASSERT_EQ(again.registry.open(kTable, "c"), 1);
+    const Bytes memoBeforeModify = *again.disk.read(kMemo);
+    ASSERT_TRUE(again.registry.modifyRecord({FieldValue::text(std::string(600, 'y'))}));
+    EXPECT_EQ(again.registry.readField("m").asBytes(), std::string(600, 'y'));
+    const Bytes memoAfter = *again.disk.read(kMemo);
+    const bool oldBlocksKept =
+        std::equal(memoBeforeModify.begin() + 512, memoBeforeModify.begin() + 2 * 512,
+                   memoAfter.begin() + 512);
+    EXPECT_EQ(oldBlocksKept, !c.sound) << "rewrite";
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, ChainVerdicts, ::testing::ValuesIn(kCases),
