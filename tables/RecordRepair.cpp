@@ -58,14 +58,14 @@ Failure repairTwiceStoredRecords(RecordTable& t, std::vector<int32_t>& firsts) {
     firsts.clear();
     int32_t count = 0, nextSerial = 0;
     if (Failure f = t.readCounts(count, nextSerial); f != Failure::None) return f;
-    const size_t memoFields = size_t(
-        std::count_if(t.fields.begin(), t.fields.end(), [](const Field& f) { return usesMemo(f.kind); }));
+    const size_t memoFields = size_t(std::count_if(
+        t.fields.begin(), t.fields.end(), [](const Field& f) { return usesMemo(f.kind); }));
     firsts.assign(size_t(std::max(count, 0)) * memoFields, 0);
 
     const uint64_t rs = uint64_t(t.recordSize);
     const int32_t perRun = int32_t(std::max<uint64_t>(1, kRecordRunBytes / rs));
     std::vector<uint8_t> run(size_t(perRun) * rs);
-    std::unordered_map<int64_t, int32_t> placeOf;  // serial magnitude -> first place
+    std::unordered_map<int64_t, int32_t> placeOf;    // serial magnitude -> first place
     std::vector<std::pair<int32_t, int32_t>> again;  // (first place, later place)
     for (int32_t from = 0; from < count; from += perRun) {
         const int32_t n = std::min(perRun, count - from);
@@ -89,7 +89,8 @@ Failure repairTwiceStoredRecords(RecordTable& t, std::vector<int32_t>& firsts) {
             checkedFirst = place;
             if (Failure f = readRecord(t, place, first); f != Failure::None) return f;
             if (cutShort(t.recordOffset(place), first, later)) {
-                if (Failure f = t.writeRecords(place, 1, later.data()); f != Failure::None) return f;
+                if (Failure f = t.writeRecords(place, 1, later.data()); f != Failure::None)
+                    return f;
                 memoFirsts(t, later.data(), firsts, size_t(place) * memoFields);
                 first = later;
             }

@@ -1,6 +1,9 @@
 // A read-only check of a table file and its memo file, for the table tool.
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tables/MemoChainWalk.h"
@@ -221,15 +224,23 @@ std::vector<std::string> checkTable(platform::FileSystem& files, std::string_vie
 
     bool memoFields = false;
     for (const Field& f : shape.fields) memoFields = memoFields || usesMemo(f.kind);
-    if (!memoFields || !problems.empty()) return problems;
+    if (!problems.empty()) return problems;
 
-    auto memo = files.openExisting(memoPathOf(tablePath), error);
-    if (!memo) {
-        problems.push_back("memo file cannot be opened");
-        return problems;
+    std::unique_ptr<platform::File> memo;
+    if (memoFields) {
+        memo = files.openExisting(memoPathOf(tablePath), error);
+        if (!memo) {
+            problems.push_back("memo file cannot be opened");
+            return problems;
+        }
     }
-    MemoChecker checker(*memo, problems);
-    if (!checker.checkHeader(shape.version)) return problems;
+    std::optional<MemoChecker> checker;
+    if (memo) {
+        checker.emplace(*memo, problems);
+        if (!checker->checkHeader(shape.version)) return problems;
+    }
+    // A serial met twice: a purge died part-way, or another writer reused one.
+    std::unordered_map<int64_t, int32_t> placeOf;
     std::vector<uint8_t> record(size_t(shape.recordSize));
     const uint64_t start = dataStart(int32_t(shape.fields.size()));
     for (int32_t r = 0; r < shape.recordCount; ++r) {
@@ -238,13 +249,28 @@ std::vector<std::string> checkTable(platform::FileSystem& files, std::string_vie
             problems.push_back("record " + std::to_string(r) + " cannot be read");
             return problems;
         }
+        const int32_t serial = loadI32(record.data());
+        // What the open leaves of a second copy, a deleted record without chains, is sound.
+        bool chainless = true;
+        for (const Field& f : shape.fields) {
+            chainless = chainless && (!usesMemo(f.kind) || loadI32(&record[size_t(f.offset)]) == 0);
+        }
+        if (serial != 0) {
+            auto [it, first] = placeOf.emplace(serialMagnitude(serial), r);
+            if (!first && !(serial < 0 && chainless)) {
+                problems.push_back("record " + std::to_string(r) +
+                                   " repeats the serial of record " + std::to_string(it->second));
+            }
+        }
+        if (!checker) continue;
         for (const Field& f : shape.fields) {
             if (!usesMemo(f.kind)) continue;
             int32_t first = loadI32(&record[size_t(f.offset)]);
-            checker.checkChain(first, "record " + std::to_string(r) + " field " + f.name);
+            checker->checkChain(first, "record " + std::to_string(r) + " field " + f.name);
         }
     }
-    checker.checkFreeList();
+    if (!checker) return problems;
+    checker->checkFreeList();
     return problems;
 }
 

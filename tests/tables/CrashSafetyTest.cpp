@@ -57,8 +57,9 @@ TEST_P(CrashSafety, ModifyDyingAtAnyWrite_ReopensConsistentWithWholeRecords) {
         if (done) {
             EXPECT_EQ(b, valueOf(c.newLength, 'n'));
         } else {
-            // Each piece is old or new: the chain never runs into other blocks.
-            for (char ch : b) ASSERT_TRUE(ch == 'b' || ch == 'n');
+            // The value is the old one or the new one, whole, never pieces of both.
+            EXPECT_TRUE(b == valueOf(c.oldLength, 'b') || b == valueOf(c.newLength, 'n'))
+                << b.size() << " bytes";
         }
         w.other.skip();
         EXPECT_EQ(w.other.readField("m").asBytes(), valueOf(600, 'c'));

@@ -57,17 +57,17 @@ TEST_F(EdbToolFormatTest, AddThenSet_StoresRecordAndMemoChainBytes_ForTextAndMem
     expectFiles(tableFile(1, 2, record(1, 7, std::string("abc\0\0\0\0\0", 8), 1, 1)),
                 memoHeader(2, 0, 0) + memoBlock(0, 0, "hello"));
 
-    // "x" overwrites two bytes of the text and leaves the other six; 501 bytes need a
-    // second block, the first one reused.
+    // "x" overwrites two bytes of the text and leaves the other six; 501 bytes need two
+    // blocks, written behind the old one, which is freed once the record names them.
     std::string long501(500, 'L');
     long501 += 'Z';
     ToolResult set = runEdbtool({"set", table, "0", "NAME=x", "note=" + long501});
     ASSERT_EQ(set.exitCode, 0) << set.err;
-    expectFiles(
-        tableFile(1, 2, record(1, 7, std::string("x\0c\0\0\0\0\0", 8), 1, 1)),
-        memoHeader(3, 0, 0) + memoBlock(0, 2, std::string(500, 'L')) + memoBlock(1, 0, "Z"));
+    expectFiles(tableFile(1, 2, record(1, 7, std::string("x\0c\0\0\0\0\0", 8), 2, 1)),
+                memoHeader(4, 1, 1) + memoBlock(0, 0, "") + memoBlock(0, 3, std::string(500, 'L')) +
+                    memoBlock(2, 0, "Z"));
 
-    // Back to one block: the freed last block is cut off the file.
+    // Back to one block: it takes the free block 1, and the freed last blocks are cut off.
     ASSERT_EQ(runEdbtool({"set", table, "0", "note=short"}).exitCode, 0);
     expectFiles(tableFile(1, 2, record(1, 7, std::string("x\0c\0\0\0\0\0", 8), 1, 1)),
                 memoHeader(2, 0, 0) + memoBlock(0, 0, "short"));

@@ -1,0 +1,33 @@
+// A change to a table, stopped at every one of its writes in turn as a killed process
+// stops, and once more with that write cut short at a page boundary; after each stop a
+// fresh process opens the table and finds the change not made or made, never in between.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tables/TableFiles.h"
+#include "tables/TableRegistry.h"
+
+namespace veskaro::tables::testing {
+
+struct SweepCase {
+    std::string name;
+    std::vector<FieldSpec> fields;
+    // Fills the table before the change (its failures are the test's), on a registry
+    // that has the table open and current.
+    std::function<void(TableRegistry&)> prepare;
+    // The change, step by step, on a registry that has the table open and current; each
+    // step's outcome is the change's own (a stopped process fails its steps).
+    std::vector<std::function<bool(TableRegistry&)>> steps;
+};
+
+// Runs the change once whole to learn its writes and what each step leaves; then, for
+// every number of writes below that, stops it there (torn or not) on a fresh copy of the
+// prepared files. After each stop the next open must succeed, the check find nothing, the
+// live records (serial and every value, in order) be those before the change or after one
+// of its steps, and an add and a find work. Failures are reported through GoogleTest.
+void sweepKills(const SweepCase& c);
+
+}  // namespace veskaro::tables::testing
