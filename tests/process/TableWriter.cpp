@@ -6,6 +6,11 @@
 //   table_writer churn TABLE FIRST READY_FD
 //     Writes one byte to READY_FD once the table is open, then adds and modifies records
 //     with the churn values from number FIRST on until it is killed.
+//   table_writer stop TABLE CHANGE STOP_AT TORN
+//     Makes the named change of the kill sweeps (tests/tables/SweepChanges.h) on the
+//     table and kills itself with SIGKILL before its STOP_AT-th write (TORN 1: after
+//     storing that write up to a page boundary). STOP_AT 0 makes the change whole and
+//     prints the number of its writes on stdout.
 //
 // Opens and adds that meet another process's lock (LockConflict) are tried again after a
 // short sleep: the layer itself does not wait for those locks. Any other failure ends the
@@ -18,8 +23,12 @@
 #include <string>
 #include <thread>
 
+#include "SweepChanges.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
 #include "tables/Failure.h"
 #include "tables/TableRegistry.h"
+#include "tests/process/StopAtWrite.h"
 #include "tests/process/WriterValues.h"
 
 namespace {
@@ -103,6 +112,19 @@ int churn(const char* table, uint64_t first, int readyFd) {
     return 3;  // only the kill should end it
 }
 
+int stopAt(const char* table, const char* change, uint64_t stop, bool torn) {
+    const tables::testing::SweepCase* c = tables::testing::sweepChange(change);
+    if (!c) return 64;
+    process_tests::StopAtWrite files(platform::nativeFileSystem(), stop, torn);
+    TableRegistry reg(files, platform::systemClock());
+    if (reg.open(table, "t") != 1) quit("open");
+    for (const auto& step : c->steps) {
+        if (!step(reg) && stop == 0) quit("change");
+    }
+    std::printf("%llu\n", static_cast<unsigned long long>(files.writes()));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,11 +132,15 @@ int main(int argc, char** argv) {
     if (mode == "add" && argc == 6) {
         return addAll(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     }
+    if (mode == "stop" && argc == 6) {
+        return stopAt(argv[2], argv[3], std::strtoull(argv[4], nullptr, 10), argv[5][0] == '1');
+    }
     if (mode == "churn" && argc == 5) {
         return churn(argv[2], std::strtoull(argv[3], nullptr, 10), std::atoi(argv[4]));
     }
     std::fprintf(stderr,
                  "usage: table_writer add TABLE CHILD COUNT WAIT_FD\n"
-                 "       table_writer churn TABLE FIRST READY_FD\n");
+                 "       table_writer churn TABLE FIRST READY_FD\n"
+                 "       table_writer stop TABLE CHANGE STOP_AT TORN\n");
     return 64;
 }

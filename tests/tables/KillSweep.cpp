@@ -16,14 +16,10 @@ namespace veskaro::tables::testing {
 
 namespace {
 
-constexpr const char* kTable = "/sim/sweep.edb";
+constexpr const char* kTable = kSweepTable;
 
-struct Record {
-    int32_t serial = 0;
-    std::vector<FieldValue> values;
-    friend bool operator==(const Record&, const Record&) = default;
-};
-using Live = std::vector<Record>;
+using Live = LiveRecords;
+using Record = LiveRecord;
 
 struct Files {
     Bytes table;
@@ -64,7 +60,8 @@ struct Run {
     platform::SimClock clock;
 };
 
-// The live records in storage order; a value that cannot be read fails the test.
+}  // namespace
+
 Live liveRecords(TableRegistry& reg, size_t fieldCount) {
     Live live;
     reg.goToFirst();
@@ -86,6 +83,8 @@ Live liveRecords(TableRegistry& reg, size_t fieldCount) {
     return live;
 }
 
+namespace {
+
 FieldArgs freshValues(const std::vector<FieldSpec>& fields) {
     FieldArgs values;
     for (const FieldSpec& f : fields) {
@@ -100,19 +99,18 @@ FieldArgs freshValues(const std::vector<FieldSpec>& fields) {
     return values;
 }
 
-// What a process that opens the table next finds; where tells which stop left it.
-void checkAfterStop(const Files& left, const SweepCase& c, const std::vector<Live>& allowed,
-                    const std::string& where) {
-    SCOPED_TRACE(where);
-    Run next;
-    next.put(left);
-    TableRegistry reg(next.files, next.clock);
-    ASSERT_EQ(reg.open(kTable, "t"), 1) << int(lastFailure().code);
-    EXPECT_EQ(checkTable(next.files, kTable), std::vector<std::string>{});
+}  // namespace
+
+void checkNextOpen(platform::FileSystem& files, platform::Clock& clock, const std::string& path,
+                   const SweepCase& c, const std::vector<LiveRecords>& allowed) {
+    TableRegistry reg(files, clock);
+    ASSERT_EQ(reg.open(path, "t"), 1) << int(lastFailure().code);
+    EXPECT_EQ(checkTable(files, path), std::vector<std::string>{});
     const Live live = liveRecords(reg, c.fields.size());
     bool known = false;
     for (const Live& state : allowed) known = known || live == state;
-    EXPECT_TRUE(known) << "live records: " << describe(live) << "\nbefore: " << describe(allowed.front())
+    EXPECT_TRUE(known) << "live records: " << describe(live)
+                       << "\nbefore: " << describe(allowed.front())
                        << "\nafter: " << describe(allowed.back());
 
     // The table takes more work: an add, and a find of what it added.
@@ -123,7 +121,18 @@ void checkAfterStop(const Files& left, const SweepCase& c, const std::vector<Liv
     reg.goToFirst();
     ASSERT_TRUE(reg.find([&] { return reg.readSerial() == added; }));
     EXPECT_EQ(reg.readFieldAt(0), *values[0]);
-    EXPECT_EQ(checkTable(next.files, kTable), std::vector<std::string>{});
+    EXPECT_EQ(checkTable(files, path), std::vector<std::string>{});
+}
+
+namespace {
+
+// What a process that opens the table next finds; where tells which stop left it.
+void checkAfterStop(const Files& left, const SweepCase& c, const std::vector<Live>& allowed,
+                    const std::string& where) {
+    SCOPED_TRACE(where);
+    Run next;
+    next.put(left);
+    checkNextOpen(next.files, next.clock, kTable, c, allowed);
 }
 
 }  // namespace
@@ -147,9 +156,15 @@ void sweepKills(const SweepCase& c) {
     {
         Run run;
         run.put(prepared);
+        {
+            TableRegistry before(run.files, run.clock);
+            ASSERT_EQ(before.open(kTable, "t"), 1);
+            allowed.push_back(liveRecords(before, c.fields.size()));
+        }
         TableRegistry reg(run.files, run.clock);
-        ASSERT_EQ(reg.open(kTable, "t"), 1);
-        allowed.push_back(liveRecords(reg, c.fields.size()));
+        if (!c.stepsOpenTheTable) {
+            ASSERT_EQ(reg.open(kTable, "t"), 1);
+        }
         run.disk.resetCalls();
         for (const auto& step : c.steps) {
             ASSERT_TRUE(step(reg)) << "the change fails on its own: " << int(lastFailure().code);
@@ -168,7 +183,9 @@ void sweepKills(const SweepCase& c) {
                 Run run;
                 run.put(prepared);
                 TableRegistry reg(run.files, run.clock);
-                ASSERT_EQ(reg.open(kTable, "t"), 1);
+                if (!c.stepsOpenTheTable) {
+                    ASSERT_EQ(reg.open(kTable, "t"), 1);
+                }
                 run.disk.haltAfter(k, torn);
                 for (const auto& step : c.steps) step(reg);
                 run.disk.clearFaults();

@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "tables/FieldValue.h"
 #include "tables/TableFiles.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::tables::testing {
+
+// The table every sweep works on, on its simulated disk.
+inline constexpr const char* kSweepTable = "/sim/sweep.edb";
 
 struct SweepCase {
     std::string name;
@@ -18,9 +24,11 @@ struct SweepCase {
     // Fills the table before the change (its failures are the test's), on a registry
     // that has the table open and current.
     std::function<void(TableRegistry&)> prepare;
-    // The change, step by step, on a registry that has the table open and current; each
-    // step's outcome is the change's own (a stopped process fails its steps).
+    // The change, step by step, on a registry that has the table open and current (or
+    // not even open, with stepsOpenTheTable); each step's outcome is the change's own (a
+    // stopped process fails its steps).
     std::vector<std::function<bool(TableRegistry&)>> steps;
+    bool stepsOpenTheTable = false;
 };
 
 // Runs the change once whole to learn its writes and what each step leaves; then, for
@@ -29,5 +37,23 @@ struct SweepCase {
 // live records (serial and every value, in order) be those before the change or after one
 // of its steps, and an add and a find work. Failures are reported through GoogleTest.
 void sweepKills(const SweepCase& c);
+
+// A record as a change leaves it: its serial and every value.
+struct LiveRecord {
+    int32_t serial = 0;
+    std::vector<FieldValue> values;
+    friend bool operator==(const LiveRecord&, const LiveRecord&) = default;
+};
+using LiveRecords = std::vector<LiveRecord>;
+
+// The records not marked deleted, in storage order; a value that cannot be read fails
+// the test.
+LiveRecords liveRecords(TableRegistry& reg, size_t fieldCount);
+
+// What a process that opens the table at path next finds, after a stop: the open
+// succeeds, the check finds nothing, the live records are one of allowed, and an add and
+// a find work.
+void checkNextOpen(platform::FileSystem& files, platform::Clock& clock, const std::string& path,
+                   const SweepCase& c, const std::vector<LiveRecords>& allowed);
 
 }  // namespace veskaro::tables::testing
