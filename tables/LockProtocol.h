@@ -17,6 +17,42 @@
 //
 // In the layer only the table header lock is waited for, where the record count is read;
 // every other lock that is refused fails at once.
+//
+// The order of writes, so that a process killed before any one of them (or in the
+// middle of one, cut at a page boundary) leaves each change not made or made:
+//
+//   add      new memo values into free or new blocks (memo header first, then the
+//            blocks); the record behind the last one; then the count and nextSerial
+//            together. Killed before the count: bytes behind the last counted record,
+//            which the open cuts, and blocks no record names, which the open takes back.
+//   modify   a one-block value over a one-block value: that block, one write. Otherwise
+//            every new memo value into blocks no record names, then the record's changed
+//            bytes in one write (all its memo fields switch at once), then the old chains
+//            are freed. Killed before the record write: the old record, and blocks no
+//            record names; after it: the new record, and the old chains no one's.
+//   free     the freed blocks written as free blocks linked to the old head, the old
+//            head's back link, then the memo header; a trim of a free tail then writes
+//            the links of the free blocks that stay, the header, and cuts the file. A
+//            trim cuts only blocks it reached along the free list from its head.
+//   delete   the serial's sign, one 4-byte write.
+//   purge    under the whole-file lock: the kept records moved forward a buffer at a
+//            time (never over a record not yet walked), then the count, the cut of the
+//            file, and last the chains of the removed records that no kept record names.
+//            Killed part-way: the records moved so far stand in front, the file as it
+//            was behind them, so some records are stored twice with one serial.
+//
+// The open repairs, under the whole-file locks, in this order: a count beyond the whole
+// records and bytes behind the last one (cut); a record stored twice (RecordRepair.h:
+// the later copy becomes a deleted record naming no chain, and a first copy cut short at
+// a page boundary takes the later copy's bytes); then blocks that no chain and no free
+// list holds (MemoReclaim.h: the free list is written anew).
+//
+// What the format cannot tell: a modify's record write cut short at a page boundary
+// inside the record, when the record's memo fields lie on both sides of it, leaves some
+// fields old and some new, each whole and readable, with no second copy to compare
+// with (a record carries no checksum). Sectors of 512 bytes are written whole by disks,
+// and no record of the program's two tables crosses a page boundary between its memo
+// fields before the 598th reply.
 #pragma once
 
 #include <cstdint>

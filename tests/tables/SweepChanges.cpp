@@ -17,8 +17,8 @@ std::string text(size_t length, char fill) { return std::string(length, fill); }
 std::function<void(TableRegistry&)> notes(size_t middleLength) {
     return [middleLength](TableRegistry& reg) {
         ASSERT_TRUE(reg.addRecord({FieldValue::text("wxid_a"), FieldValue::text(text(1300, 'a'))}));
-        ASSERT_TRUE(reg.addRecord(
-            {FieldValue::text("wxid_b"), FieldValue::text(text(middleLength, 'b'))}));
+        ASSERT_TRUE(
+            reg.addRecord({FieldValue::text("wxid_b"), FieldValue::text(text(middleLength, 'b'))}));
         ASSERT_TRUE(reg.addRecord({FieldValue::text("wxid_c"), FieldValue::text(text(600, 'c'))}));
         ASSERT_TRUE(reg.addRecord({FieldValue::text("wxid_d"), FieldValue::text(text(900, 'd'))}));
         ASSERT_TRUE(reg.modifyRecord({std::nullopt, FieldValue::text("")}));
@@ -29,7 +29,8 @@ std::function<void(TableRegistry&)> notes(size_t middleLength) {
 Step noteOfB(size_t newLength) {
     return [newLength](TableRegistry& reg) {
         reg.goToFirst();
-        return reg.skip() && reg.modifyRecord({std::nullopt, FieldValue::text(text(newLength, 'n'))});
+        return reg.skip() &&
+               reg.modifyRecord({std::nullopt, FieldValue::text(text(newLength, 'n'))});
     };
 }
 
@@ -71,12 +72,11 @@ std::vector<SweepCase> sweepChanges() {
     const auto note = schema::noteFields();
     const auto reply = schema::replyFields();
     return {
-        {"note_add", note, notes(700),
-         {[](TableRegistry& reg) {
-             return reg.addRecord({FieldValue::text("wxid_new"), FieldValue::text(text(1200, 'w'))});
+        {"note_add", note, notes(700), {[](TableRegistry& reg) {
+             return reg.addRecord(
+                 {FieldValue::text("wxid_new"), FieldValue::text(text(1200, 'w'))});
          }}},
-        {"note_add_empty", note, notes(700),
-         {[](TableRegistry& reg) {
+        {"note_add_empty", note, notes(700), {[](TableRegistry& reg) {
              return reg.addRecord({FieldValue::text("wxid_new"), FieldValue::text("")});
          }}},
         {"note_longer", note, notes(700), {noteOfB(2100)}},
@@ -84,8 +84,7 @@ std::vector<SweepCase> sweepChanges() {
         {"note_from_empty", note, notes(0), {noteOfB(900)}},
         {"note_to_empty", note, notes(1200), {noteOfB(0)}},
         {"note_one_block", note, notes(100), {noteOfB(450)}},
-        {"reply_both_fields", reply, replies,
-         {[](TableRegistry& reg) {
+        {"reply_both_fields", reply, replies, {[](TableRegistry& reg) {
              reg.goToFirst();
              return reg.skip() && reg.modifyRecord({std::nullopt, FieldValue::text(text(700, 'x')),
                                                     FieldValue::text(text(200, 'y'))});
@@ -96,7 +95,6 @@ std::vector<SweepCase> sweepChanges() {
         {"purge_three_buffers_tail", wideFields(), wideRecords({1, 7, 8}), {purge}},
     };
 }
-
 
 const SweepCase* sweepChange(std::string_view name) {
     static const std::vector<SweepCase> all = sweepChanges();

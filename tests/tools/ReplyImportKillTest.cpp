@@ -24,8 +24,8 @@ TEST(ReplyImportKill, StoppedAtAnyWrite_KeepsAFirstPartOfTheFileEachReplyOnce) {
     c.name = "import";
     c.fields = tables::schema::replyFields();
     c.prepare = [](tables::TableRegistry& reg) {
-        ASSERT_TRUE(reg.addRecord(
-            {FieldValue::real(1), FieldValue::text("old"), FieldValue::text(std::string(700, 'o'))}));
+        ASSERT_TRUE(reg.addRecord({FieldValue::real(1), FieldValue::text("old"),
+                                   FieldValue::text(std::string(700, 'o'))}));
     };
     c.stepsOpenTheTable = true;
     // One import of the run under way: the open, then one step for each reply it adds,
