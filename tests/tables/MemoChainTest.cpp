@@ -238,5 +238,50 @@ TEST_F(MemoChain, MemoHeaderHeldByAnotherProcess_AddFailsAndCountStays) {
     EXPECT_EQ(reg().recordCount(), 0);
 }
 
+// A block that holds no data but is on no free list, as a chain write that failed after
+// taking it used to leave it, with stale links into a live chain (block 1).
+TEST_F(MemoChain, TailTrim_LeavesAFreeLookingBlockOffTheListAndTheChainItNamesAlone) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(900, 'a'))}));  // 1, 2
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("x")}));                    // 3
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("y")}));                    // 4
+    reg().goToFirst();
+    reg().skip();
+    modify(0);  // 3 on the free list
+    Bytes m = memo();
+    putI32(m, 3 * 512, 1);      // block 3: prev names the live chain's first block
+    putI32(m, 3 * 512 + 4, 7);  // and a next that is no block at all
+    putI32(m, 20, 0);           // off the free list
+    putI32(m, 24, 0);
+    world.disk.write(kMemo, m);
+
+    reg().skip();
+    modify(0);  // frees 4, the last block: only it is cut
+    EXPECT_EQ(header(16), 4);
+    EXPECT_EQ(block(1).next, 2);
+    EXPECT_EQ(block(3).next, 7);
+    reg().goToFirst();
+    EXPECT_EQ(reg().readField("m").asBytes(), std::string(900, 'a'));
+    EXPECT_EQ(lastFailure().code, Failure::None);
+}
+
+TEST_F(MemoChain, ChainWriteFailingPartWay_GivesItsBlocksBack) {
+    ASSERT_TRUE(reg().addRecord({FieldValue::text(std::string(1200, 'a'))}));  // 1-3
+    ASSERT_TRUE(reg().addRecord({FieldValue::text("keep")}));                  // 4
+    reg().goToFirst();
+    modify(0);  // 1, 2, 3 free
+    const int32_t freeBefore = header(20);
+    reg().skip();
+    // The memo header goes out, then the first of the new value's blocks fails.
+    world.disk.fail(platform::SimCall::Write, 2, platform::FileError::HardwareFault);
+    EXPECT_FALSE(reg().modifyRecord({FieldValue::text(std::string(1400, 'n'))}));
+    EXPECT_EQ(header(20), freeBefore);
+    EXPECT_TRUE(checkTable(world.files, kTable).empty());
+    EXPECT_EQ(reg().readField("m").asBytes(), "keep");
+    modify(1400);  // the blocks given back serve the next write; 4 is freed and cut
+    EXPECT_EQ(firstBlock(1), 1);
+    EXPECT_EQ(header(16), 4);
+    EXPECT_EQ(reg().readField("m").asBytes(), std::string(1400, 'v'));
+}
+
 }  // namespace
 }  // namespace veskaro::tables
