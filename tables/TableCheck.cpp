@@ -1,4 +1,5 @@
 // A read-only check of a table file and its memo file, for the table tool.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ using Problems = std::vector<std::string>;
 struct TableShape {
     int32_t version = 0;
     int32_t recordCount = 0;
+    int32_t nextSerial = 0;
     int32_t recordSize = 0;
     std::vector<Field> fields;
 };
@@ -72,6 +74,7 @@ bool checkHeader(platform::File& file, int64_t length, TableShape& shape, Proble
     }
     shape.version = h.version;
     shape.recordCount = h.recordCount;
+    shape.nextSerial = h.nextSerial;
     shape.recordSize = h.recordSize;
     const uint64_t start = dataStart(fieldCount);
     const uint64_t whole = (uint64_t(length) - start) / uint64_t(h.recordSize);
@@ -241,6 +244,7 @@ std::vector<std::string> checkTable(platform::FileSystem& files, std::string_vie
     }
     // A serial met twice: a purge died part-way, or another writer reused one.
     std::unordered_map<int64_t, int32_t> placeOf;
+    int64_t largestSerial = 0;
     std::vector<uint8_t> record(size_t(shape.recordSize));
     const uint64_t start = dataStart(int32_t(shape.fields.size()));
     for (int32_t r = 0; r < shape.recordCount; ++r) {
@@ -256,6 +260,7 @@ std::vector<std::string> checkTable(platform::FileSystem& files, std::string_vie
             chainless = chainless && (!usesMemo(f.kind) || loadI32(&record[size_t(f.offset)]) == 0);
         }
         if (serial != 0) {
+            largestSerial = std::max(largestSerial, serialMagnitude(serial));
             auto [it, first] = placeOf.emplace(serialMagnitude(serial), r);
             if (!first && !(serial < 0 && chainless)) {
                 problems.push_back("record " + std::to_string(r) +
@@ -268,6 +273,11 @@ std::vector<std::string> checkTable(platform::FileSystem& files, std::string_vie
             int32_t first = loadI32(&record[size_t(f.offset)]);
             checker->checkChain(first, "record " + std::to_string(r) + " field " + f.name);
         }
+    }
+    // An add takes nextSerial: one at or below a stored serial would store it twice.
+    if (largestSerial >= shape.nextSerial) {
+        problems.push_back("nextSerial " + std::to_string(shape.nextSerial) +
+                           " is not above the largest serial " + std::to_string(largestSerial));
     }
     if (!checker) return problems;
     checker->checkFreeList();

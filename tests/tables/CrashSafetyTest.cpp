@@ -95,6 +95,7 @@ protected:
         m.freeCount = freeCount;
         t.records = {r};
         t.recordCount = 1;
+        t.nextSerial = 2;
         world.disk.write("/sim/n.edb", t.bytes());
         memoBefore = m.bytes();
         world.disk.write("/sim/n.EDT", memoBefore);

@@ -60,6 +60,7 @@ TEST_P(ChainVerdicts, EveryConsumer_AgreesWhetherTheChainIsSound) {
     m.addBlock(0, 0, "");                  // block 3: held by nothing
     t.records = {r};
     t.recordCount = 1;
+    t.nextSerial = 2;
     Bytes memo = m.bytes();
     c.damage(t.records[0], memo);
     auto place = [&](SimWorld& world) {

@@ -65,6 +65,14 @@ TEST(TableFiles, Check_FindsEachKindOfDamage) {
          },
          "no chain"},
         {"free count", [](Bytes&, Bytes& m) { putI32(m, 20, 1); }, "freeCount"},
+        {"serial twice",
+         [](Bytes& t, Bytes&) {
+             const Bytes again = record(48, 1);
+             t.insert(t.end(), again.begin(), again.end());
+             putI32(t, 16, 2);
+         },
+         "repeats the serial of record 0"},
+        {"next serial", [](Bytes& t, Bytes&) { putI32(t, 20, 1); }, "not above the largest serial"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,6 +83,7 @@ TEST(TableFiles, Check_FindsEachKindOfDamage) {
         putI32(r, 44, m.addChain(std::string(700, 'x')));
         t.records = {r};
         t.recordCount = 1;
+        t.nextSerial = 2;
         Bytes tb = t.bytes(), mb = m.bytes();
         ASSERT_TRUE(checkTable(w.files, "/sim/n.edb").size() == 1);  // no file yet
         w.disk.write("/sim/n.edb", tb);
