@@ -155,6 +155,33 @@ void noteAdd(benchmark::State& state) {
     if (reg.recordCount() != set.count + added) state.SkipWithError("the adds did not all land");
 }
 
+// A note saved again, as the keeper modifies it: a long one (three blocks) and a short
+// one (one block), alternating with another text of the same length.
+void noteRewrite(benchmark::State& state) {
+    const NoteSet& set = noteSet(10000);
+    const WorkFiles work = freshCopy(set, "rewrite");
+    const size_t length = size_t(state.range(0));
+    const std::string texts[2] = {std::string(length, 'a'), std::string(length, 'b')};
+    Share share;
+    tables::TableRegistry reg(share.files, platform::systemClock());
+    if (reg.open(work.table, "mark") != 1)
+        return state.SkipWithError(("setup: " + failureText()).c_str());
+    reg.goToFirst();
+    if (!reg.modifyRecord({std::nullopt, tables::FieldValue::text(texts[1])}))
+        return state.SkipWithError(("setup: " + failureText()).c_str());
+    int which = 0;
+    share.begin();
+    for (auto _ : state) {
+        if (!reg.modifyRecord({std::nullopt, tables::FieldValue::text(texts[which])})) {
+            state.SkipWithError(("modify failed: " + failureText()).c_str());
+            break;
+        }
+        which ^= 1;
+    }
+    reportFileCalls(state, share.end(), 0, shareDelay());
+    if (reg.readFieldAt(1).asBytes() != texts[which ^ 1]) state.SkipWithError("wrong note stored");
+}
+
 // Every 10th record marked deleted; each iteration purges a fresh copy, and only the
 // purge is timed.
 void notePurge(benchmark::State& state) {
@@ -190,6 +217,8 @@ const bool registered = [] {
     addBench("BM_Share/ReplyRefresh", replyRefresh, 2000);
     addBench("BM_Share/NoteLoad", noteLoad, 10000);
     addBench("BM_Share/NoteAdd", noteAdd, 10000);
+    addBench("BM_Share/NoteRewrite", noteRewrite, 1400);
+    addBench("BM_Share/NoteRewrite", noteRewrite, 300);
     addBench("BM_Share/NotePurge", notePurge, 10000)->UseManualTime();
     return true;
 }();

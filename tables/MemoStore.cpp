@@ -257,10 +257,9 @@ Failure MemoStore::takeBlock(HeaderState& state, int32_t& block) {
     if (f != Failure::None) return f;
     MemoHeader& h = state.header;
     if (h.freeCount > 0 && h.freeHead > 0) {
-        uint8_t bytes[kBlockHeaderSize];
-        f = readBlockHeader(h.freeHead, bytes);
+        BlockHeader fh;
+        f = knownHeader(state, h.freeHead, fh);
         if (f != Failure::None) return f;
-        BlockHeader fh = decodeBlockHeader(bytes);
         // Only a block that looks free is taken; otherwise the list is left alone.
         if (isFree(fh) && (fh.next == 0 || blockInRange(fh.next, h.blockCount)) &&
             fh.next != h.freeHead) {
@@ -493,7 +492,20 @@ Failure MemoStore::writeNewChain(std::string_view value, int32_t& first) {
     HeaderState state;
     std::vector<int32_t> picked;
     picked.reserve(pieces);
-    Failure f = Failure::None;
+    Failure f = loadHeader(state);
+    // The free list mostly runs through neighbouring blocks (a chain freed in order): its
+    // first blocks' headers are read in one call where that is possible.
+    if (const MemoHeader& h = state.header; f == Failure::None && h.freeCount > 0 &&
+                                            blockInRange(h.freeHead, h.blockCount) && pieces > 1) {
+        const int32_t last = int32_t(std::min<int64_t>(int64_t(h.freeHead) + int64_t(pieces) - 1,
+                                                       int64_t(h.blockCount) - 1));
+        std::vector<BlockHeader> headers;
+        if (readBlockHeaders(h.freeHead, last, headers) == Failure::None) {
+            for (size_t k = 0; k < headers.size(); ++k) {
+                state.known[h.freeHead + int32_t(k)] = headers[k];
+            }
+        }
+    }
     for (size_t i = 0; i < pieces && f == Failure::None; ++i) {
         int32_t block = 0;
         f = takeBlock(state, block);
@@ -505,12 +517,8 @@ Failure MemoStore::writeNewChain(std::string_view value, int32_t& first) {
     }
     // Until the header is written, nothing has changed in the file.
     if (f == Failure::None) f = writeHeader(state);
-    bool written = f == Failure::None;
-    for (size_t i = 0; i < pieces && f == Failure::None; ++i) {
-        const int32_t prev = i == 0 ? 0 : picked[i - 1];
-        const int32_t next = i + 1 == pieces ? 0 : picked[i + 1];
-        f = writeBlock(picked[i], prev, next, value.substr(i * kBlockData, kBlockData));
-    }
+    const bool written = f == Failure::None;
+    if (f == Failure::None) f = writeChainBlocks(picked, value);
     if (f != Failure::None && written) {
         // The blocks go back; should that fail too, the next open takes them back.
         state.known.clear();
@@ -518,6 +526,55 @@ Failure MemoStore::writeNewChain(std::string_view value, int32_t& first) {
     }
     if (state.loaded) locks_.release(locking::kMemoHeaderByte);
     if (f == Failure::None) first = picked.front();
+    return f;
+}
+
+// Neighbouring blocks are written in one call, all of them under one lock over their
+// block bytes; when another process holds one of those, block by block.
+Failure MemoStore::writeChainBlocks(const std::vector<int32_t>& picked, std::string_view value) {
+    const size_t n = picked.size();
+    auto image = [&](size_t i, uint8_t* out) {
+        const std::string_view piece = value.substr(i * kBlockData, kBlockData);
+        std::memset(out, 0, kBlockSize);
+        encodeBlockHeader(
+            {i == 0 ? 0 : picked[i - 1], i + 1 == n ? 0 : picked[i + 1], int32_t(piece.size())},
+            out);
+        std::memcpy(out + kBlockHeaderSize, piece.data(), piece.size());
+    };
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return picked[a] < picked[b]; });
+    std::vector<uint8_t> bytes;
+    if (locks_.acquireCover(locking::blockRun(picked[order.front()], picked[order.back()])) !=
+        Failure::None) {
+        bytes.resize(kBlockSize);
+        for (size_t i = 0; i < n; ++i) {
+            image(i, bytes.data());
+            if (Failure f = locks_.acquire(locking::blockByte(picked[i])); f != Failure::None) {
+                return f;
+            }
+            const bool ok = file_->writeAt(blockOffset(picked[i]), bytes.data(), kBlockSize);
+            locks_.release(locking::blockByte(picked[i]));
+            if (!ok) return failureOf(file_->error());
+        }
+        return Failure::None;
+    }
+    Failure f = Failure::None;
+    for (size_t k = 0; k < n && f == Failure::None;) {
+        size_t end = k + 1;
+        while (end < n && picked[order[end]] == picked[order[end - 1]] + 1 &&
+               end - k < size_t(kMaxBlocksPerWrite)) {
+            ++end;
+        }
+        bytes.assign((end - k) * kBlockSize, 0);
+        for (size_t j = k; j < end; ++j) image(order[j], &bytes[(j - k) * kBlockSize]);
+        if (!file_->writeAt(blockOffset(picked[order[k]]), bytes.data(), bytes.size())) {
+            f = failureOf(file_->error());
+        }
+        k = end;
+    }
+    locks_.releaseCover();
     return f;
 }
 

@@ -84,6 +84,8 @@ private:
     Failure loadHeader(HeaderState& state);
     Failure takeBlock(HeaderState& state, int32_t& block);
     Failure writeBlock(int32_t block, int32_t prev, int32_t next, std::string_view data);
+    // The blocks of a new chain: value's pieces in picked blocks, in chain order.
+    Failure writeChainBlocks(const std::vector<int32_t>& picked, std::string_view value);
     // Writes each block as a free block with the given header.
     Failure writeEmptyBlocks(std::vector<std::pair<int32_t, format::BlockHeader>> blocks);
     Failure readBlockHeader(int32_t block, uint8_t (&bytes)[12]);

@@ -1,7 +1,6 @@
 // The four operations that change a table: add, modify, delete and purge.
 #include <algorithm>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 #include "tables/RecordTable.h"
@@ -85,6 +84,22 @@ Failure writeChangedBytes(RecordTable& t, int32_t index, const std::vector<uint8
 // memo fields has no memo store and no chains.
 void freeChains(RecordTable& t, const std::vector<int32_t>& chains) {
     if (t.memo && !chains.empty()) t.memo->freeChains(chains);
+}
+
+// The chains of released that no chain of kept starts with.
+std::vector<int32_t> chainsNoneOf(std::vector<int32_t> released, const std::vector<int32_t>& kept) {
+    if (released.empty()) return released;
+    std::sort(released.begin(), released.end());
+    std::vector<bool> named(released.size(), false);
+    for (int32_t b : kept) {
+        auto it = std::lower_bound(released.begin(), released.end(), b);
+        if (it != released.end() && *it == b) named[size_t(it - released.begin())] = true;
+    }
+    std::vector<int32_t> free;
+    for (size_t i = 0; i < released.size(); ++i) {
+        if (!named[i]) free.push_back(released[i]);
+    }
+    return free;
 }
 
 // The memo chains of a record that a purge removes.
@@ -218,7 +233,7 @@ bool TableRegistry::purgeDeleted() {
     // The chains of removed records are freed once the records are gone from the file,
     // and only those no kept record names.
     std::vector<int32_t> released;
-    std::unordered_set<int32_t> keptChains;
+    std::vector<int32_t> keptChains;
     int32_t read = 0;  // next record to walk
     int32_t kept = 0;  // records kept so far, and where the next one goes
     for (; f == Failure::None && read < count;) {
@@ -232,9 +247,7 @@ bool TableRegistry::purgeDeleted() {
                 noteRecordChains(*t, record, released);
                 continue;
             }
-            std::vector<int32_t> chains;
-            noteRecordChains(*t, record, chains);
-            keptChains.insert(chains.begin(), chains.end());
+            noteRecordChains(*t, record, keptChains);
             if (keptHere != i) std::copy_n(record, rs, &chunk[size_t(keptHere) * rs]);
             ++keptHere;
         }
@@ -262,10 +275,7 @@ bool TableRegistry::purgeDeleted() {
         if (f == Failure::None && !t->file().truncate(t->recordOffset(kept))) {
             f = failureOf(t->file().error());
         }
-        released.erase(std::remove_if(released.begin(), released.end(),
-                                      [&](int32_t b) { return keptChains.count(b) > 0; }),
-                       released.end());
-        if (f == Failure::None) freeChains(*t, released);
+        if (f == Failure::None) freeChains(*t, chainsNoneOf(std::move(released), keptChains));
     }
     t->cursor = 0;
     t->locks().releaseWholeFile();

@@ -89,6 +89,7 @@ std::vector<SweepCase> sweepChanges() {
              return reg.skip() && reg.modifyRecord({std::nullopt, FieldValue::text(text(700, 'x')),
                                                     FieldValue::text(text(200, 'y'))});
          }}},
+        {"reply_delete", reply, replies, {deleteAt(1)}},
         {"reply_delete_then_purge", reply, replies, {deleteAt(1), purge}},
         {"purge_one_buffer", note, notes(700), {deleteAt(0), deleteAt(2), purge}},
         {"purge_three_buffers", wideFields(), wideRecords({0, 3, 4}), {purge}},
