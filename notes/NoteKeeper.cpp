@@ -113,6 +113,7 @@ void NoteKeeper::loadNote(uint64_t generation) {
             return;
         }
         saveRefused_ = false;  // another contact's note, or none typed
+        edited_ = false;
         layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, note);
         layer_.set(names::kMainWindow, names::kNoteBox, Property::Disabled, false);
         layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
@@ -178,12 +179,14 @@ void NoteKeeper::finishSave(const Save& save, WriteOutcome outcome) {
         layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption,
                    std::string(saveRefused_ ? kUnsaved : kSaveFailed));
     } else if (layer_.text(names::kMainWindow, names::kNoteBox, Property::Text) == save.note.text) {
+        edited_ = false;
         layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kSaved));
     }  // else text typed while the save ran is still unsaved, as its change said
     // A refusal is told once; the tick's retries are quiet.
     const bool tell = outcome == WriteOutcome::Failed || (saveRefused_ && !save.quiet);
     if (tell) {
-        // Still under way for the tick, which must not change the contact under the box.
+        // The box's loop runs ticks: until it is closed the save counts as under way, so
+        // that the contact does not change under it.
         reporting_ = true;
         layer_.messageBox(kSaveFailed, kSaveFailedTitle);
         reporting_ = false;
@@ -195,6 +198,7 @@ void NoteKeeper::markUnsaved() {
     // The box is disabled while a load writes it ("加载中...", then the note): only the
     // operator's changes, made in an enabled box, are unsaved.
     if (noteBoxDisabled()) return;
+    edited_ = true;
     layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kUnsaved));
 }
 
@@ -220,9 +224,11 @@ client::BeforeChange NoteKeeper::saveBeforeChange() {
 }
 
 bool NoteKeeper::mayClose() {
+    // After 保存失败 only text the operator typed is at stake: a box that still shows
+    // what was loaded closes without a question.
     const std::string status =
         layer_.text(names::kMainWindow, names::kNoteStatus, Property::Caption);
-    if (status != kUnsaved && status != kSaveFailed) return true;
+    if (status != kUnsaved && !(status == kSaveFailed && edited_)) return true;
     if (noteBoxDisabled()) return true;
     closing_ = true;
     // Here, not on a worker: the window closes only once the outcome is known. The

@@ -102,6 +102,7 @@ private:
     uint64_t failedLoad_ = 0;         // UI thread: the load that failed, when it is the latest
     uint64_t saving_ = 0;             // UI thread: the save under way, 0 when none
     bool saveRefused_ = false;        // UI thread: the latest save wrote nothing; retried
+    bool edited_ = false;             // UI thread: typed since the load or the save that wrote it
     bool reporting_ = false;          // UI thread: a failed save's message box is open
     bool closing_ = false;            // UI thread: the close guard runs, or let the window go
 };

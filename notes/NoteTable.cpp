@@ -24,8 +24,8 @@ WriteOutcome tryWrite(tables::TableRegistry& tables, const NoteWrite& note) {
     if (found == tables::Found::Yes) {
         written = tables.modifyRecord({std::nullopt, tables::FieldValue::text(note.text)});
     } else if (tables.select("mark")) {
-        written =
-            tables.addRecord({tables::FieldValue::text(note.id), tables::FieldValue::text(note.text)});
+        written = tables.addRecord(
+            {tables::FieldValue::text(note.id), tables::FieldValue::text(note.text)});
     }
     if (written) return WriteOutcome::Written;
     return tables::isLockRefusal(tables::lastFailure().code) ? WriteOutcome::Refused
@@ -46,9 +46,8 @@ tables::Found findNote(tables::TableRegistry& tables, const std::function<std::s
     });
 }
 
-WriteOutcome writeNote(tables::TableRegistry& tables, platform::Clock& clock,
-                       const NoteWrite& note, const WriteWaits& waits,
-                       const std::function<bool()>& isCurrent) {
+WriteOutcome writeNote(tables::TableRegistry& tables, platform::Clock& clock, const NoteWrite& note,
+                       const WriteWaits& waits, const std::function<bool()>& isCurrent) {
     const uint32_t started = clock.tickMs();
     for (;;) {
         WriteOutcome outcome;

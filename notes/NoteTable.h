@@ -43,8 +43,7 @@ struct WriteWaits {
 // refuses is tried again after locking::retryPauseMs, until locking::kSharedWriteRetryMs
 // have passed since the first. isCurrent is asked with the turn held before each try;
 // false ends the write unwritten.
-WriteOutcome writeNote(tables::TableRegistry& tables, platform::Clock& clock,
-                       const NoteWrite& note, const WriteWaits& waits,
-                       const std::function<bool()>& isCurrent);
+WriteOutcome writeNote(tables::TableRegistry& tables, platform::Clock& clock, const NoteWrite& note,
+                       const WriteWaits& waits, const std::function<bool()>& isCurrent);
 
 }  // namespace veskaro::notes

@@ -709,6 +709,19 @@ TEST_F(Closing, NoteThatCannotBeSaved_AsksFirst_NoKeepsTheWindowWithTheText) {
     EXPECT_TRUE(storedNotes().empty());
 }
 
+// 保存失败 after a focus loss with nothing typed: the box holds what was loaded, and
+// nothing is lost by closing.
+TEST_F(Closing, SaveFailedWithNothingTyped_ClosesWithoutAsking) {
+    disk.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull,
+              platform::SimRepeat::ForGood);
+    appLayer.raise(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus);
+    runJobs();
+    ASSERT_EQ(appText(names::kNoteStatus, Property::Caption), cp936("保存失败"));
+    pressEscape();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(appLayer.questions().empty());
+}
+
 TEST_F(Closing, LockReleasedWithinTheRetries_SavesAndClosesWithoutAsking) {
     appLayer.type(names::kMainWindow, names::kNoteBox, "typed");
     auto other = holdMemoHeader();
