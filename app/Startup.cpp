@@ -38,10 +38,11 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
     layer.bind(ui::names::kMainWindow, {}, ui::Event::Created, [&layer, &tables, runDir, seams] {
         runCreationHandler(layer, tables, runDir, seams);
     });
-    // Closing the main window ends the process at once, after saving a note typed and not
-    // yet saved.
-    layer.bind(ui::names::kMainWindow, {}, ui::Event::WillBeDestroyed, [seams, notes] {
-        if (notes) notes->saveIfUnsaved();
+    // A note typed and not yet saved is saved before the main window closes; one that
+    // cannot be keeps the window open unless the operator lets it go.
+    if (notes) layer.guardClose(ui::names::kMainWindow, [notes] { return notes->mayClose(); });
+    // Closing the main window ends the process at once.
+    layer.bind(ui::names::kMainWindow, {}, ui::Event::WillBeDestroyed, [seams] {
         if (seams.endProcess) {
             seams.endProcess(0);
         } else {

@@ -34,8 +34,8 @@ void runCreationHandler(ui::WindowLayer& layer, tables::TableRegistry& tables,
 // Binds the main window's handlers, loads it and runs the loop. Returns the process's
 // exit code: 0 after the main window closed, -1 when it could not be built.
 // The components that bind their own events: with a note keeper, a note typed and not
-// yet saved is also saved before the main window closes; with the replies, the list's
-// first fill is theirs.
+// yet saved is also saved before the main window closes (NoteKeeper::mayClose); with the
+// replies, the list's first fill is theirs.
 struct Components {
     notes::NoteKeeper* notes = nullptr;
     replies::Replies* replies = nullptr;

@@ -34,7 +34,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         app::endBetweenSequences(layer, tables, code);
     };
 
-    notes::NoteKeeper notes(layer, tables, endProcess);
+    notes::NoteKeeper notes(layer, tables, platform::systemClock(), endProcess);
     replies::Replies replies(layer, tables, desktop, platform::systemClipboard(),
                              platform::systemClock(), endProcess);
     client::RemoteReader reader(desktop);
@@ -42,7 +42,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     client::ConversationTracker tracker(
         layer, reader, dock,
         {[&notes] { return notes.saveBeforeChange(); }, [&notes] { notes.startLoad(); },
-         [&notes] { notes.retryFailedLoad(); }});
+         [&notes] { notes.retryFailed(); }});
 
     app::CreationSeams seams;
     seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };

@@ -32,7 +32,7 @@ void BM_NoteLoad(benchmark::State& state) {
     if (!rig.ok) return state.SkipWithError(("setup: " + failureText()).c_str());
     rig.layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, t.lastWxid);
     // No worker is started: loadNote runs here, the layer's UI thread.
-    notes::NoteKeeper keeper(rig.layer, rig.reg, rig.endProcess,
+    notes::NoteKeeper keeper(rig.layer, rig.reg, platform::systemClock(), rig.endProcess,
                              [](std::function<void()>) { return false; });
     for (auto _ : state) {
         rig.layer.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string());

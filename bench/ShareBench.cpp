@@ -118,7 +118,7 @@ void noteLoad(benchmark::State& state) {
     if (!rig.ok) return state.SkipWithError(("setup: " + failureText()).c_str());
     rig.layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, set.lastWxid);
     // No worker: loadNote runs on this thread, as the worker would run it.
-    notes::NoteKeeper keeper(rig.layer, rig.reg, rig.endProcess,
+    notes::NoteKeeper keeper(rig.layer, rig.reg, platform::systemClock(), rig.endProcess,
                              [](std::function<void()>) { return false; });
     share.begin();
     for (auto _ : state) {

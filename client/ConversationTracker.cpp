@@ -2,6 +2,7 @@
 
 #include "client/ClientLayout.h"
 #include "client/VersionLabel.h"
+#include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 
 namespace veskaro::client {
@@ -12,6 +13,8 @@ namespace names = ui::names;
 using ui::Property;
 
 constexpr const char* kLoading = "\xbc\xd3\xd4\xd8\xd6\xd0..." /* 加载中... */;
+constexpr const char* kNoteUnsaved =
+    "\xa3\xa8\xb1\xb8\xd7\xa2\xce\xb4\xb1\xa3\xb4\xe6\xa3\xa9" /* （备注未保存） */;
 
 }  // namespace
 
@@ -53,12 +56,21 @@ void ConversationTracker::tick() {
 
     const std::string id = probe_.layoutApplies ? readOpenConversationId() : std::string();
     if (layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption) == id) {
+        endHeld();  // the client shows the held contact again
         if (notes_.sameContact) notes_.sameContact();
         return;
     }
     // A note typed for the contact shown and not yet saved keeps that contact.
-    if (notes_.beforeChange && !notes_.beforeChange()) return;
-    showContact(id);
+    switch (notes_.beforeChange ? notes_.beforeChange() : BeforeChange::Change) {
+        case BeforeChange::Change:
+            showContact(id);
+            return;
+        case BeforeChange::Wait:
+            return;
+        case BeforeChange::Hold:
+            showHeld();
+            return;
+    }
 }
 
 // A window of another process is a client restarted or started later. A version that
@@ -82,6 +94,7 @@ std::string ConversationTracker::readOpenConversationId() {
 }
 
 void ConversationTracker::showContact(const std::string& id) {
+    endHeld();
     layer_.set(names::kMainWindow, names::kWxidLabel, Property::Caption, id);
     const std::string nickname =
         probe_.layoutApplies
@@ -93,6 +106,27 @@ void ConversationTracker::showContact(const std::string& id) {
     layer_.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
     layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string(kLoading));
     if (notes_.startLoad) notes_.startLoad();
+}
+
+// Written once when the hold begins: a steady tick writes nothing.
+void ConversationTracker::showHeld() {
+    if (heldNickname_) return;
+    heldNickname_ = layer_.text(names::kMainWindow, names::kNicknameLabel, Property::Caption);
+    layer_.set(names::kMainWindow, names::kNicknameLabel, Property::Caption,
+               *heldNickname_ + kNoteUnsaved);
+    layer_.set(names::kMainWindow, names::kNicknameLabel, Property::TextColor,
+               ui::colorValue(ui::kRed));
+}
+
+void ConversationTracker::endHeld() {
+    if (!heldNickname_) return;
+    layer_.set(names::kMainWindow, names::kNicknameLabel, Property::Caption, *heldNickname_);
+    heldNickname_.reset();
+    const ui::WindowForm form = ui::mainWindowForm();
+    if (const ui::ControlForm* label = form.control(names::kNicknameLabel)) {
+        layer_.set(names::kMainWindow, names::kNicknameLabel, Property::TextColor,
+                   ui::colorValue(label->textColor));
+    }
 }
 
 }  // namespace veskaro::client

@@ -8,28 +8,24 @@
 // restart. Only a client whose module has the version the layout belongs to is read;
 // for another, nothing is read, no contact shows and 标签2 says which version it is.
 //
+// A note that could not be saved keeps its contact shown. While the client shows
+// another conversation meanwhile, 微信用户昵称 says so in red, so that nobody takes the
+// note for the conversation open in the client.
+//
 // Threads: UI thread only. resolveProbe runs from the creation handler; tick runs from
 // the timer and once from the creation handler.
 #pragma once
 
-#include <functional>
+#include <optional>
+#include <string>
 
 #include "client/ClientProbe.h"
 #include "client/DockController.h"
+#include "client/NoteHooks.h"
 #include "client/RemoteReader.h"
 #include "ui/WindowLayer.h"
 
 namespace veskaro::client {
-
-// What the notes do around a change of the shown contact: save a note typed for the
-// contact still shown (false when it is still unsaved: the change waits for a later
-// tick), and start the load for the new one (neither waited for nor kept); and, on a
-// tick that keeps the contact, try again a load that failed.
-struct NoteHooks {
-    std::function<bool()> beforeChange;
-    std::function<void()> startLoad;
-    std::function<void()> sameContact;
-};
 
 class ConversationTracker {
 public:
@@ -53,12 +49,16 @@ private:
     void followWindowProcess();
     std::string readOpenConversationId();
     void showContact(const std::string& id);
+    // The held contact's nickname with （备注未保存）, in red; and back to the nickname.
+    void showHeld();
+    void endHeld();
 
     ui::WindowLayer& layer_;
     RemoteReader& reader_;
     DockController& dock_;
     NoteHooks notes_;
     ClientProbe probe_;
+    std::optional<std::string> heldNickname_;  // while the held form shows
 };
 
 }  // namespace veskaro::client

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "tables/CheckedReads.h"
 #include "tables/Schema.h"
 #include "ui/DataError.h"
 #include "ui/MessageTitle.h"
@@ -25,16 +26,20 @@ constexpr const char* kUnsaved = "\xce\xb4\xb1\xa3\xb4\xe6" /* 未保存 */;
 constexpr const char* kSaved = "\xb1\xa3\xb4\xe6\xb3\xc9\xb9\xa6" /* 保存成功 */;
 constexpr const char* kSaveFailed = "\xb1\xa3\xb4\xe6\xca\xa7\xb0\xdc" /* 保存失败 */;
 constexpr const char* kReadFailed = "\xb6\xc1\xc8\xa1\xca\xa7\xb0\xdc" /* 读取失败 */;
+constexpr const char* kCloseUnsaved =
+    "\xb1\xb8\xd7\xa2\xc3\xbb\xd3\xd0\xb1\xa3\xb4\xe6\xa3\xac\xc8\xd4\xd2\xaa\xb9\xd8\xb1\xd5"
+    "\xc2\xf0\xa3\xbf" /* 备注没有保存，仍要关闭吗？ */;
 using tables::schema::kNoteField;
 using tables::schema::kNoteFile;
-using tables::schema::kWxidField;
 
 }  // namespace
 
 NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables,
-                       ui::ProcessEnder endProcess, WorkerStarter startWorker)
+                       platform::Clock& clock, ui::ProcessEnder endProcess,
+                       WorkerStarter startWorker)
     : layer_(layer),
       tables_(tables),
+      clock_(clock),
       endProcess_(std::move(endProcess)),
       startWorker_(std::move(startWorker)) {}
 
@@ -72,26 +77,16 @@ void NoteKeeper::bindEvents() {
     layer_.bind(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus, [this] { saveNote(); });
 }
 
-tables::Found NoteKeeper::findShownContact() {
-    // Without "mark" the current table would stay another one: look at nothing then.
-    if (!tables_.select("mark")) return tables::Found::No;
-    tables_.goToFirst();
-    return tables::findChecked(tables_, [&] {
-        const std::string shown =
-            layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
-        std::optional<tables::FieldValue> id = tables::readFieldChecked(tables_, kWxidField);
-        if (!id) return tables::Found::Failed;
-        if (!id->isText()) return tables::Found::WrongKind;
-        return id->asBytes() == shown ? tables::Found::Yes : tables::Found::No;
-    });
-}
-
 void NoteKeeper::loadNote(uint64_t generation) {
     std::string note;
     tables::Found found;
     {
         ui::TableTurn turn = ui::takeTablesOnWorker(tables_);
-        found = findShownContact();
+        // The label is read for every record looked at: a change during the scan is
+        // seen at once.
+        found = findNote(tables_, [this] {
+            return layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
+        });
         if (found == tables::Found::Yes) {
             std::optional<tables::FieldValue> value = tables::readFieldChecked(tables_, kNoteField);
             if (!value) {
@@ -117,6 +112,8 @@ void NoteKeeper::loadNote(uint64_t generation) {
                        std::string(kReadFailed));
             return;
         }
+        saveRefused_ = false;  // another contact's note, or none typed
+        edited_ = false;
         layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, note);
         layer_.set(names::kMainWindow, names::kNoteBox, Property::Disabled, false);
         layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
@@ -129,57 +126,79 @@ void NoteKeeper::retryFailedLoad() {
     startLoad();
 }
 
-void NoteKeeper::saveNote() {
-    // Saving shows a message box on failure, whose loop runs ticks: one save at a time.
-    if (saving_) return;
-    ui::TableTurn turn(tables_.sequences(), std::defer_lock);
-    saveWithTurn(turn);
+void NoteKeeper::retryFailed() {
+    retryFailedLoad();
+    if (saveRefused_ && saving_ == 0 && !reporting_ && !closing_ && isUnsaved()) startSave(true);
 }
 
-void NoteKeeper::saveWithTurn(ui::TableTurn& turn) {
+void NoteKeeper::saveNote() {
+    // A failed save's message box and the close question take the focus from the box:
+    // that loss saves nothing, or boxes would follow one another.
+    if (reporting_ || closing_) return;
     // The box is disabled only while a load is under way or has failed. Disabling it
     // takes the focus away when it has it, after the label already names the new
     // contact while the box may still hold the old contact's text: nothing here is the
     // new contact's note.
-    if (layer_.flag(names::kMainWindow, names::kNoteBox, Property::Disabled)) return;
-    const std::string text = layer_.text(names::kMainWindow, names::kNoteBox, Property::Text);
-    saving_ = true;
-    bool saved = false;
-    tables::Found found;
-    {
-        if (!turn.owns_lock()) turn = ui::takeTablesOnUiThread(layer_, tables_);
-        found = findShownContact();
-        if (found == tables::Found::Yes) {
-            saved = tables_.modifyRecord({std::nullopt, tables::FieldValue::text(text)});
-        } else if (found == tables::Found::No && tables_.select("mark")) {
-            const std::string id =
-                layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
-            saved =
-                tables_.addRecord({tables::FieldValue::text(id), tables::FieldValue::text(text)});
-        }
-        turn.unlock();
-    }
-    if (found == tables::Found::WrongKind) {
-        saving_ = false;
+    if (noteBoxDisabled()) return;
+    startSave(false);
+}
+
+NoteKeeper::Save NoteKeeper::takeNote(bool quiet) {
+    Save save;
+    save.generation = ++saves_;
+    save.note.id = layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
+    save.note.text = layer_.text(names::kMainWindow, names::kNoteBox, Property::Text);
+    save.quiet = quiet;
+    return save;
+}
+
+// A save under way is superseded: it writes nothing more, and the latest reports.
+void NoteKeeper::startSave(bool quiet) {
+    const Save save = takeNote(quiet);
+    saving_ = save.generation;
+    if (!startWorker_([this, save] { runSave(save); })) finishSave(save, WriteOutcome::Refused);
+}
+
+void NoteKeeper::runSave(const Save& save) {
+    const WriteOutcome outcome =
+        writeNote(tables_, clock_, save.note,
+                  {[this] { return ui::takeTablesOnWorker(tables_); },
+                   [this](uint32_t ms) { clock_.sleepMs(ms); }},
+                  [this, &save] { return save.generation == saves_.load(); });
+    layer_.runOnUiThread([&] { finishSave(save, outcome); });
+}
+
+void NoteKeeper::finishSave(const Save& save, WriteOutcome outcome) {
+    if (outcome == WriteOutcome::WrongKind) {
         endWithWrongKind();
         return;
     }
-    if (saved) {
+    if (outcome == WriteOutcome::Superseded || save.generation != saves_.load()) return;
+    saveRefused_ = outcome == WriteOutcome::Refused;
+    if (outcome != WriteOutcome::Written) {
+        layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption,
+                   std::string(saveRefused_ ? kUnsaved : kSaveFailed));
+    } else if (layer_.text(names::kMainWindow, names::kNoteBox, Property::Text) == save.note.text) {
+        edited_ = false;
         layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kSaved));
-    } else {
-        // A search that failed proves nothing about the stored note: the text is still
-        // unsaved, and the next focus loss or change of contact tries again.
-        const char* status = found == tables::Found::Failed ? kUnsaved : kSaveFailed;
-        layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(status));
+    }  // else text typed while the save ran is still unsaved, as its change said
+    // A refusal is told once; the tick's retries are quiet.
+    const bool tell = outcome == WriteOutcome::Failed || (saveRefused_ && !save.quiet);
+    if (tell) {
+        // The box's loop runs ticks: until it is closed the save counts as under way, so
+        // that the contact does not change under it.
+        reporting_ = true;
         layer_.messageBox(kSaveFailed, kSaveFailedTitle);
+        reporting_ = false;
     }
-    saving_ = false;
+    if (saving_ == save.generation) saving_ = 0;
 }
 
 void NoteKeeper::markUnsaved() {
     // The box is disabled while a load writes it ("加载中...", then the note): only the
     // operator's changes, made in an enabled box, are unsaved.
-    if (layer_.flag(names::kMainWindow, names::kNoteBox, Property::Disabled)) return;
+    if (noteBoxDisabled()) return;
+    edited_ = true;
     layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kUnsaved));
 }
 
@@ -187,17 +206,55 @@ bool NoteKeeper::isUnsaved() {
     return layer_.text(names::kMainWindow, names::kNoteStatus, Property::Caption) == kUnsaved;
 }
 
-void NoteKeeper::saveIfUnsaved() {
-    if (isUnsaved()) saveNote();
+bool NoteKeeper::noteBoxDisabled() {
+    return layer_.flag(names::kMainWindow, names::kNoteBox, Property::Disabled);
 }
 
-bool NoteKeeper::saveBeforeChange() {
-    if (saving_) return false;
-    if (!isUnsaved()) return true;
-    ui::TableTurn turn = ui::tryTakeTables(tables_);
-    if (!turn.owns_lock()) return false;
-    saveWithTurn(turn);
-    return !isUnsaved();
+client::BeforeChange NoteKeeper::saveBeforeChange() {
+    auto held = [this] {
+        return saveRefused_ ? client::BeforeChange::Hold : client::BeforeChange::Wait;
+    };
+    if (closing_) return client::BeforeChange::Hold;
+    if (saving_ != 0 || reporting_) return held();
+    if (!isUnsaved() || noteBoxDisabled()) return client::BeforeChange::Change;
+    startSave(saveRefused_);
+    if (saving_ != 0) return held();
+    // The save ended at once (a worker that could not be started, or one that ran here).
+    return isUnsaved() ? client::BeforeChange::Hold : client::BeforeChange::Change;
+}
+
+bool NoteKeeper::mayClose() {
+    // After 保存失败 only text the operator typed is at stake: a box that still shows
+    // what was loaded closes without a question.
+    const std::string status =
+        layer_.text(names::kMainWindow, names::kNoteStatus, Property::Caption);
+    if (status != kUnsaved && !(status == kSaveFailed && edited_)) return true;
+    if (noteBoxDisabled()) return true;
+    closing_ = true;
+    // Here, not on a worker: the window closes only once the outcome is known. The
+    // waits carry out what workers ask of the UI thread meanwhile.
+    const Save save = takeNote(true);
+    saving_ = 0;
+    const WriteOutcome outcome =
+        writeNote(tables_, clock_, save.note,
+                  {[this] { return ui::takeTablesOnUiThread(layer_, tables_); },
+                   [this](uint32_t ms) {
+                       clock_.sleepMs(ms);
+                       layer_.serviceWaitingThreads();
+                   }},
+                  [this, &save] { return save.generation == saves_.load(); });
+    if (outcome == WriteOutcome::WrongKind) {
+        endWithWrongKind();
+        return true;
+    }
+    saveRefused_ = outcome == WriteOutcome::Refused;
+    const char* now = outcome == WriteOutcome::Written ? kSaved
+                      : saveRefused_                   ? kUnsaved
+                                                       : kSaveFailed;
+    layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(now));
+    if (outcome == WriteOutcome::Written) return true;
+    closing_ = layer_.askYesNo(kCloseUnsaved, kSaveFailedTitle);
+    return closing_;
 }
 
 void NoteKeeper::endWithWrongKind() { ui::endWithWrongKind(layer_, endProcess_); }

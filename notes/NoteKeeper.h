@@ -2,14 +2,21 @@
 // while that contact's conversation is open. The caption of the label 微信用户WXID is
 // the contact; the label 便签状态 says whether the box's text is saved.
 //
-// Threads: loadNote runs on a worker that startLoad starts, once per change of the open
-// conversation; everything else runs on the UI thread. Table sequences take the
-// registry's turn (ui/TableTurn.h). A load that a later one has superseded leaves the
-// note box alone, so the box ends with the note of the contact the label shows.
+// Threads: loads and saves run on workers, one per load or save, so that neither the
+// tick nor the window ever waits for the tables; their outcomes reach the controls on
+// the UI thread. Everything else runs on the UI thread, and so do the members marked
+// so. Table sequences take the registry's turn (ui/TableTurn.h); a worker that holds it
+// never waits for the UI thread but to read the label while it loads. A load that a
+// later one has superseded leaves the note box alone, so the box ends with the note of
+// the contact the label shows; a save that a later one has superseded writes nothing
+// more and reports nothing.
 //
-// A lock or read that failed is never taken for "no note": a load that fails keeps the
-// box disabled and says 读取失败 until a retry succeeds, and a save whose search fails
-// writes nothing and stays 未保存.
+// A typed note is never dropped. A lock or read that failed is never taken for "no
+// note": a load that fails keeps the box disabled and says 读取失败 until a retry
+// succeeds. A save that meets another process's lock tries again for a moment first;
+// when it is still refused, or its search failed, nothing is written, the text stays
+// 未保存, the contact stays shown and every tick tries again. At close such a note is
+// tried once more, and the operator asked before it is given up.
 #pragma once
 
 #include <atomic>
@@ -17,10 +24,11 @@
 #include <functional>
 #include <string>
 
-#include "tables/CheckedReads.h"
+#include "client/NoteHooks.h"
+#include "notes/NoteTable.h"
+#include "platform/Clock.h"
 #include "tables/TableRegistry.h"
 #include "ui/ProcessEnder.h"
-#include "ui/TableTurn.h"
 #include "ui/WindowLayer.h"
 
 namespace veskaro::notes {
@@ -30,8 +38,9 @@ public:
     // Runs a job on a new thread that nobody joins; false when no thread can be made.
     using WorkerStarter = std::function<bool(std::function<void()> job)>;
 
-    NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, ui::ProcessEnder endProcess,
-               WorkerStarter startWorker = detachedThread);
+    // clock times the waits for another process's lock (the registry's own clock).
+    NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, platform::Clock& clock,
+               ui::ProcessEnder endProcess, WorkerStarter startWorker = detachedThread);
 
     // Opens the note table beside the program under the alias "mark"; when it cannot be
     // opened, tells the operator in a message box. True when it is open.
@@ -47,40 +56,55 @@ public:
     // The worker: the note stored for the contact the label shows, into the note box,
     // which it enables; the status becomes empty.
     void loadNote() { loadNote(loads_.load()); }
-    // Writes the note box's text as the note of the contact the label shows, and
-    // reports the outcome. Nothing is saved while the box is loading.
+    // The focus loss: starts saving the note box's text as the note of the contact the
+    // label shows, on a worker; a save that fails says 保存失败 in a message box when it
+    // ends. Nothing is saved while the box is loading.
     void saveNote();
     void markUnsaved();
-    // Saves a note typed and not yet saved before the main window closes.
-    void saveIfUnsaved();
-    // By the tick, before it shows another contact: saves a note typed and not yet
-    // saved, if the tables are free at once. False while such a note is still unsaved
-    // (the tables were busy, a save is showing its message, or its search failed): the
-    // tick then keeps the contact and asks again on its next run.
-    bool saveBeforeChange();
-    // By the tick, while the same contact stays shown: starts the load again when the
-    // latest one failed.
+    // The main window's close guard: saves a note not yet saved, waiting out another
+    // process's lock as a save does, and when it still cannot be saved asks whether to
+    // close anyway. False keeps the window open with the text.
+    bool mayClose();
+    // By the tick, before it shows another contact: starts saving a note typed and not
+    // yet saved, and answers whether the change may go on (client/NoteHooks.h).
+    client::BeforeChange saveBeforeChange();
+    // By the tick, while the same contact stays shown: starts again the load or the
+    // save that failed.
+    void retryFailed();
     void retryFailedLoad();
 
     static bool detachedThread(std::function<void()> job);
 
 private:
+    struct Save {
+        uint64_t generation = 0;
+        NoteWrite note;
+        bool quiet = false;  // a retry: a refusal is not told again
+    };
+
     void loadNote(uint64_t generation);
-    // Moves to the first record of "mark" whose id is the label's caption, read anew for
-    // each record. Nothing is found when "mark" is not open.
-    tables::Found findShownContact();
-    // The save, with the tables' turn held.
-    void saveWithTurn(ui::TableTurn& turn);
+    // With the box's text and the label's contact as they are now.
+    void startSave(bool quiet);
+    void runSave(const Save& save);
+    void finishSave(const Save& save, WriteOutcome outcome);
+    Save takeNote(bool quiet);
     bool isUnsaved();
+    bool noteBoxDisabled();
     void endWithWrongKind();
 
     ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
+    platform::Clock& clock_;
     ui::ProcessEnder endProcess_;
     WorkerStarter startWorker_;
     std::atomic<uint64_t> loads_{0};  // loads started; only the latest fills the box
+    std::atomic<uint64_t> saves_{0};  // saves started; only the latest writes and reports
     uint64_t failedLoad_ = 0;         // UI thread: the load that failed, when it is the latest
-    bool saving_ = false;  // UI thread: a save is under way (its message box may be open)
+    uint64_t saving_ = 0;             // UI thread: the save under way, 0 when none
+    bool saveRefused_ = false;        // UI thread: the latest save wrote nothing; retried
+    bool edited_ = false;             // UI thread: typed since the load or the save that wrote it
+    bool reporting_ = false;          // UI thread: a failed save's message box is open
+    bool closing_ = false;            // UI thread: the close guard runs, or let the window go
 };
 
 }  // namespace veskaro::notes

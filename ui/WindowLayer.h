@@ -88,6 +88,14 @@ public:
     // A message box with one OK button, no owner, modal for the whole task; returns when
     // the operator has closed it. Timers keep ticking meanwhile.
     virtual void messageBox(std::string_view text, std::string_view title) = 0;
+    // The same with the buttons Yes and No, No the default; true when the operator
+    // answered Yes.
+    virtual bool askYesNo(std::string_view text, std::string_view title) = 0;
+
+    // Asked when the operator closes a window (close button, system menu, Esc), before
+    // anything is raised: false keeps it open. One guard per window; binding again
+    // replaces it. Requests to close that window while its guard runs are ignored.
+    virtual void guardClose(std::string_view window, std::function<bool()> mayClose) = 0;
 
     // Runs the message loop until no window is left.
     virtual int run() = 0;

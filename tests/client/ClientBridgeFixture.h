@@ -64,14 +64,14 @@ protected:
     RemoteReader reader{desktop};
     DockController dock{layer, desktop};
     std::vector<NoteLoadStart> loads;
-    std::vector<std::string> savesBeforeChange;  // the contact shown when each ran
-    bool noteStillUnsaved = false;               // what the save before a change answers
+    std::vector<std::string> savesBeforeChange;      // the contact shown when each ran
+    BeforeChange noteAnswer = BeforeChange::Change;  // what the save before a change answers
     int sameContactTicks = 0;
     ConversationTracker tracker{
         layer, reader, dock,
         NoteHooks{[this] {
                       savesBeforeChange.push_back(caption(ui::names::kWxidLabel));
-                      return !noteStillUnsaved;
+                      return noteAnswer;
                   },
                   [this] {
                       loads.push_back({caption(ui::names::kWxidLabel), noteText(),

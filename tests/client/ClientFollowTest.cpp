@@ -217,13 +217,13 @@ TEST_F(Follow, NoteStillUnsaved_KeepsTheContactAcrossARestart) {
     showContactA();
     client->quit();
     const auto again = restartedShowing(u"wxid_b", u"B");
-    noteStillUnsaved = true;
+    noteAnswer = BeforeChange::Wait;
     tracker.tick();
     tracker.tick();
     EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
     EXPECT_EQ(caption(names::kNicknameLabel), "A");
     EXPECT_EQ(loads.size(), 1u);
-    noteStillUnsaved = false;
+    noteAnswer = BeforeChange::Change;
     tracker.tick();
     EXPECT_EQ(caption(names::kWxidLabel), "wxid_b");
     EXPECT_EQ(caption(names::kNicknameLabel), "B");

@@ -137,17 +137,60 @@ TEST_F(Tracker, Tick_NoteStillUnsaved_KeepsTheContactUntilALaterTick) {
     client->open(u"wxid_a", u"A");
     tracker.tick();
     client->open(u"wxid_b", u"B");
-    noteStillUnsaved = true;
+    noteAnswer = BeforeChange::Wait;
     tracker.tick();
     tracker.tick();
     EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
     EXPECT_EQ(caption(names::kNicknameLabel), "A");
     EXPECT_EQ(loads.size(), 1u);
-    noteStillUnsaved = false;
+    noteAnswer = BeforeChange::Change;
     tracker.tick();
     EXPECT_EQ(caption(names::kWxidLabel), "wxid_b");
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(savesBeforeChange, (std::vector<std::string>{"", "wxid_a", "wxid_a", "wxid_a"}));
+}
+
+// A note that could not be saved holds its contact: while the client shows another
+// conversation, the nickname says so in red, so the note is not taken for that one.
+TEST_F(Tracker, Tick_NoteHeld_TheNicknameSaysSoInRedWhileTheClientShowsAnother) {
+    const int32_t red = ui::colorValue(ui::kRed);
+    const int32_t formColor =
+        ui::colorValue(ui::mainWindowForm().control(names::kNicknameLabel)->textColor);
+    const std::string heldA = "A" + cp936("（备注未保存）");
+    startClient();
+    tracker.resolveProbe();
+    client->open(u"wxid_a", u"A");
+    tracker.tick();
+    client->open(u"wxid_b", u"B");
+    noteAnswer = BeforeChange::Hold;
+    tracker.tick();
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
+    EXPECT_EQ(caption(names::kNicknameLabel), heldA);
+    EXPECT_EQ(property(names::kNicknameLabel, ui::Property::TextColor), red);
+    EXPECT_EQ(loads.size(), 1u);
+    const int sets = layer.sets;
+    tracker.tick();
+    noteAnswer = BeforeChange::Wait;  // a retry under way
+    tracker.tick();
+    EXPECT_EQ(layer.sets, sets);  // said once
+    EXPECT_EQ(caption(names::kNicknameLabel), heldA);
+    // The client shows the held contact again: its plain nickname.
+    client->open(u"wxid_a", u"A");
+    tracker.tick();
+    EXPECT_EQ(caption(names::kNicknameLabel), "A");
+    EXPECT_EQ(property(names::kNicknameLabel, ui::Property::TextColor), formColor);
+    client->open(u"wxid_b", u"B");
+    noteAnswer = BeforeChange::Hold;
+    tracker.tick();
+    EXPECT_EQ(caption(names::kNicknameLabel), heldA);
+    // Saved at last: the change goes on, in the form's colour.
+    noteAnswer = BeforeChange::Change;
+    tracker.tick();
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_b");
+    EXPECT_EQ(caption(names::kNicknameLabel), "B");
+    EXPECT_EQ(property(names::kNicknameLabel, ui::Property::TextColor), formColor);
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[1].wxid, "wxid_b");
 }
 
 TEST_F(Tracker, Tick_SameContact_OffersTheNotesARetry_AChangeDoesNot) {

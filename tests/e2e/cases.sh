@@ -20,7 +20,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        note_saved_on_focus_loss note_saved_on_close note_saved_before_change
        note_load_waits_for_lock note_save_waits_for_lock planted_riched20_not_loaded
        run_directory_outside_cp936 edbtool_init_directory_ending_in_5c shared_table_four_writers
-       tick_cost list_fill)
+       tick_cost list_fill
+       note_kept_while_memo_locked note_close_asks_while_unsaved)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -878,13 +879,23 @@ case_note_saved_before_change() {
 }
 
 # Another process (a second Veskaro, the table tool, a backup) holds one byte of a file
-# locked until release_byte.
-hold_byte() {   # FILE OFFSET
+# locked until release_byte: byte_lock.exe under Wine, or with "native" a Linux process
+# (a POSIX lock, which Wine's LockFile meets as another process's lock).
+hold_byte() {   # FILE OFFSET [native]
   local dir=$work/byte_lock
   rm -rf "$dir"; mkdir -p "$dir"
   mkfifo "$dir/in"
   exec {lock_fd}<>"$dir/in"
-  (exec {lock_fd}>&- && exec "$wine" "$byte_lock_exe" "$1" "$2") <"$dir/in" >"$dir/out" 2>"$dir/err" &
+  local holder=("$wine" "$byte_lock_exe")
+  [ "${3:-}" != native ] || holder=(python3 -c '
+import fcntl, os, sys
+fd = os.open(sys.argv[1], os.O_RDWR)
+fcntl.lockf(fd, fcntl.LOCK_EX | fcntl.LOCK_NB, 1, int(sys.argv[2]))
+print("locked", flush=True)
+sys.stdin.readline()
+fcntl.lockf(fd, fcntl.LOCK_UN, 1, int(sys.argv[2]))
+print("released", flush=True)')
+  (exec {lock_fd}>&- && exec "${holder[@]}" "$1" "$2") <"$dir/in" >"$dir/out" 2>"$dir/err" &
   lock_pid=$!
   echo "$lock_pid" >>"$work/pids"
   wait_until 10000 'grep -q locked "$dir/out"' 'cat "$dir/err"'
@@ -912,8 +923,9 @@ case_note_load_waits_for_lock() {
   expect_eq "note table" "$(table_values "$dir/用户备注.edb")" '["wxid_b", "VIP，欠款300"]'
 }
 
-# The save cannot lock the first record: it says so, appends nothing, and the note is
-# saved by the next focus loss after the release.
+# The save cannot lock the first record: it waits 2 s for it, says so once, appends
+# nothing, and the first tick after the release saves the note; a later focus loss
+# saves it again in place.
 case_note_save_waits_for_lock() {
   start_on_contact_a note_save_lock 乙的便签
   local dir=$case_dir
@@ -924,12 +936,88 @@ case_note_save_waits_for_lock() {
   expect_message_box 提醒 保存失败
   expect_eq "note status after the failed save" "$(drv text Veskaro 便签状态)" '"未保存"'
   release_byte
-  expect_eq "note table after the failed save" "$(table_values "$dir/用户备注.edb")" '["wxid_b", "乙的便签"]'
+  wait_until 3000 '[ "$(drv text Veskaro 便签状态)" = "\"保存成功\"" ]' 'echo "  status: $(drv text Veskaro 便签状态)"'
+  expect_eq "note table after the release" "$(table_values "$dir/用户备注.edb")" \
+    "$(printf '%s\n' '["wxid_b", "乙的便签"]' '["wxid_a", "锁住时的便签"]')"
   drv click Veskaro 编辑框1
   drv click-in 微信
   wait_until 1500 '[ "$(drv text Veskaro 便签状态)" = "\"保存成功\"" ]' 'echo "  status: $(drv text Veskaro 便签状态)"'
   expect_eq "note table" "$(table_values "$dir/用户备注.edb")" \
     "$(printf '%s\n' '["wxid_b", "乙的便签"]' '["wxid_a", "锁住时的便签"]')"
+}
+
+# A question's JSON line, checked (title, text, two buttons, no owner), then answered.
+answer_question() {   # TITLE TEXT yes|no
+  local box
+  box=$(drv message-box "$1" 30 "$3") || return 1
+  python3 - "$box" "$2" <<'EOF'
+import json, sys
+box, want = json.loads(sys.argv[1]), sys.argv[2]
+errors = []
+if box["text"] != want:
+    errors.append(f"question text {box['text']!r}, expected {want!r}")
+if len(box["buttons"]) != 2:
+    errors.append(f"question buttons {box['buttons']}, expected Yes and No")
+if int(box["owner"], 16) != 0:
+    errors.append(f"question has an owner window {box['owner']}")
+for e in errors:
+    print(e)
+sys.exit(1 if errors else 0)
+EOF
+}
+
+# A Linux process holds the memo file's header byte while a note longer than a memo
+# block is saved: the search succeeds and the write is refused. The note stays in the
+# box, 未保存; the contact stays shown, and once the client shows another conversation
+# the nickname says so in red; after the release a tick saves the note, the change
+# follows, and nothing else in the table changed.
+case_note_kept_while_memo_locked() {
+  start_on_contact_a note_memo_lock 乙的便签
+  local dir=$case_dir
+  local note; note=$(python3 -c 'print("长便签" * 100, end="")')   # 600 bytes in CP936
+  drv type Veskaro 编辑框1 "$note"
+  local want; want=$(json_of "$note")
+  wait_until 10000 '[ "$(drv text Veskaro 编辑框1)" = "$want" ]' 'echo "  note box: $(drv text Veskaro 编辑框1)"'
+  hold_byte "$dir/用户备注.EDT" 0 native
+  drv click-in 微信
+  expect_message_box 提醒 保存失败
+  local kept='[ "$note_text" = "$note" ] && [ "$note_enabled" = true ] && [ "$note_status" = 未保存 ]'
+  wait_main 1500 "contact_shown wxid_a 阿甲 && $kept"
+  client open wxid_b 阿乙
+  wait_main "$next_tick_ms" "contact_shown wxid_a 阿甲（备注未保存） && $kept"
+  # Every tick tries again, and says nothing more.
+  hold_main "$settle_ms" "contact_shown wxid_a 阿甲（备注未保存） && $kept"
+  expect_eq "message boxes while the contact is held" "$(drv count-dialogs 提醒)" 0
+  wait_until 3000 '(($(pixels_of Veskaro 微信用户昵称 FF0000) > 0))' \
+    'echo "red $(pixels_of Veskaro 微信用户昵称 FF0000)"'
+  release_byte
+  wait_main 3000 'contact_shown wxid_b 阿乙 && note_loaded 乙的便签'
+  wait_until 3000 '(($(pixels_of Veskaro 微信用户昵称 FF0000) == 0)) && (($(pixels_of Veskaro 微信用户昵称 0088FF) > 0))' \
+    'echo "red $(pixels_of Veskaro 微信用户昵称 FF0000), blue $(pixels_of Veskaro 微信用户昵称 0088FF)"'
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" \
+    "$(printf '%s\n' '["wxid_b", "乙的便签"]' "[\"wxid_a\", \"$note\"]")"
+  "$edbtool" check "$dir/用户备注.edb" >/dev/null || { echo "edbtool check: the note table is not sound"; return 1; }
+  client open wxid_a 阿甲
+  wait_main "$next_tick_ms" "contact_shown wxid_a 阿甲 && note_loaded $note"
+}
+
+# A note that still cannot be saved at close: Veskaro asks; 否 keeps it open with the
+# note, and says nothing more meanwhile; 是 closes it without the note.
+case_note_close_asks_while_unsaved() {
+  start_on_contact_a note_close_locked
+  local dir=$case_dir
+  type_note "关不掉的便签"
+  hold_byte "$dir/用户备注.EDT" 0 native
+  drv key Veskaro 编辑框1 Esc
+  answer_question 提醒 备注没有保存，仍要关闭吗？ no
+  expect_running "after 否"
+  hold_main "$settle_ms" 'contact_shown wxid_a 阿甲 && [ "$note_text" = 关不掉的便签 ] && [ "$note_status" = 未保存 ]'
+  expect_eq "message boxes after 否" "$(drv count-dialogs 提醒)" 0
+  drv key Veskaro 编辑框1 Esc
+  answer_question 提醒 备注没有保存，仍要关闭吗？ yes
+  expect_exit 30 0
+  release_byte
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" ""
 }
 
 # A measurement, not a check: what a steady tick costs against the real client under

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -11,8 +12,10 @@
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
+#include "tables/LockProtocol.h"
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
+#include "ui/TableTurn.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
@@ -21,8 +24,10 @@ namespace veskaro::notes {
 namespace {
 
 namespace names = ui::names;
+using client::BeforeChange;
 using tables::FieldValue;
 using ui::Property;
+using StoredNotes = std::vector<std::pair<std::string, std::string>>;
 
 std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
 
@@ -96,8 +101,22 @@ protected:
         EXPECT_TRUE(file);
         return file;
     }
+    // The memo file's header byte: a find never takes it; a write that needs more memo
+    // blocks than the note had does.
+    std::unique_ptr<platform::File> holdMemoHeader() {
+        auto file = platform::holdByteAsAnotherProcess(disk, "/run/" + cp936("用户备注.EDT"), 0);
+        EXPECT_TRUE(file);
+        return file;
+    }
     static constexpr uint64_t kHeaderLockByte = 16;
     static uint64_t firstRecordByte() { return tables::format::dataStart(2); }
+    // Every pause of the clock was one of the format's retry pauses.
+    void expectRetryPauses() {
+        for (uint32_t ms : clock.sleeps()) {
+            EXPECT_GE(ms, tables::locking::kRetryPauseBaseMs);
+            EXPECT_LE(ms, tables::locking::kLongestRetryPauseMs);
+        }
+    }
 
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};
@@ -106,7 +125,7 @@ protected:
     ui::HeadlessWindowLayer layer;
     std::vector<int> exitCodes;
     std::deque<std::function<void()>> jobs;  // workers, run when the test says
-    NoteKeeper keeper{layer, registry, [this](int code) { exitCodes.push_back(code); },
+    NoteKeeper keeper{layer, registry, clock, [this](int code) { exitCodes.push_back(code); },
                       [this](std::function<void()> job) {
                           jobs.push_back(std::move(job));
                           return true;
@@ -161,9 +180,10 @@ TEST_F(Notes, Load_ThatALockFails_KeepsTheBoxDisabledUntilARetrySucceeds) {
         EXPECT_TRUE(noteBoxDisabled());
         EXPECT_EQ(noteText(), cp936("加载中..."));
         EXPECT_EQ(status(), cp936("读取失败"));
-        loseFocus();  // the operator clicks into the client
-        keeper.saveIfUnsaved();
-        keeper.retryFailedLoad();  // a tick while the byte is still held
+        loseFocus();                     // the operator clicks into the client
+        EXPECT_TRUE(keeper.mayClose());  // nothing typed to lose
+        EXPECT_TRUE(jobs.empty());       // and no save started
+        keeper.retryFailedLoad();        // a tick while the byte is still held
         runJobs();
         EXPECT_EQ(status(), cp936("读取失败"));
         other.reset();
@@ -209,6 +229,7 @@ TEST_F(Notes, Save_WhoseSearchFails_WritesNothing_StaysUnsaved_AndSavesAfterTheR
         SCOPED_TRACE(held);
         auto other = holdNoteTableByte(held);
         loseFocus();
+        runJobs();
         EXPECT_EQ(status(), cp936("未保存"));
         ASSERT_FALSE(layer.messageBoxes().empty());
         EXPECT_EQ(layer.messageBoxes().back().text, cp936("保存失败"));
@@ -218,18 +239,24 @@ TEST_F(Notes, Save_WhoseSearchFails_WritesNothing_StaysUnsaved_AndSavesAfterTheR
         EXPECT_EQ(storedNotes(),
                   (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "old"}}));
     }
-    EXPECT_TRUE(keeper.saveBeforeChange());
+    EXPECT_EQ(layer.messageBoxes().size(), 2u);
+    EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Hold);  // and tries again
+    runJobs();
+    EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Change);
     EXPECT_EQ(status(), cp936("保存成功"));
     EXPECT_EQ(storedNotes(),
               (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "old typed"}}));
 }
 
+// The tick only starts the save: the tables are the worker's, and the contact stays
+// shown while the save runs, and after it failed.
 TEST_F(Notes, SaveBeforeChange_NeverWaitsForTheTables_AndHoldsTheChangeWhileUnsaved) {
     openTables();
     keeper.bindEvents();
     showContact("wxid_a");
     runJobs();
-    EXPECT_TRUE(keeper.saveBeforeChange());  // nothing typed: nothing to save
+    EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Change);  // nothing typed: nothing to save
+    EXPECT_TRUE(jobs.empty());
     layer.type(names::kMainWindow, names::kNoteBox, "typed");
     {
         // A note load on another thread has the tables.
@@ -240,24 +267,211 @@ TEST_F(Notes, SaveBeforeChange_NeverWaitsForTheTables_AndHoldsTheChangeWhileUnsa
             while (!done) std::this_thread::yield();
         });
         while (!held) std::this_thread::yield();
-        EXPECT_FALSE(keeper.saveBeforeChange());
+        EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Wait);
+        EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Wait);  // the same save, not another
+        EXPECT_EQ(jobs.size(), 1u);
         done = true;
         worker.join();
     }
-    EXPECT_TRUE(storedNotes().empty());
-    EXPECT_EQ(status(), cp936("未保存"));
     {
         auto other = holdNoteTableByte(kHeaderLockByte);
-        EXPECT_FALSE(keeper.saveBeforeChange());
+        runJobs();
     }
     EXPECT_TRUE(storedNotes().empty());
-    EXPECT_TRUE(keeper.saveBeforeChange());
-    EXPECT_EQ(storedNotes(),
-              (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "typed"}}));
+    EXPECT_EQ(status(), cp936("未保存"));
+    EXPECT_EQ(layer.messageBoxes().size(), 1u);
+    EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Hold);  // and it tries again
+    EXPECT_EQ(jobs.size(), 1u);
+    runJobs();
+    EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Change);
+    EXPECT_EQ(storedNotes(), (StoredNotes{{"wxid_a", "typed"}}));
+    EXPECT_EQ(layer.messageBoxes().size(), 1u);
 }
 
-// The failed save's message box runs ticks in its loop: the save before a change must
-// neither start a second save nor let the contact change under the open box.
+// The finding of the issue: the search succeeds, and then another process refuses the
+// write. The typed text must survive the next tick.
+TEST_F(Notes, Save_WriteRefusedAfterTheSearch_StaysUnsaved_HoldsTheContact_AndATickSavesIt) {
+    openTables();
+    keeper.bindEvents();
+    storeNote("wxid_a", "old");
+    const struct {
+        const char* what;
+        const char* id;
+        const char* stored;  // nullptr: no record yet, the save adds one
+    } cases[] = {{"a stored note is modified", "wxid_a", "old"},
+                 {"a new note is added", "wxid_b", nullptr}};
+    StoredNotes expected{{"wxid_a", "old"}};
+    // Longer than one memo block: the write needs blocks beyond the note's own.
+    std::string longer;
+    for (int i = 0; i < 300; ++i) longer += cp936("字");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        showContact(c.id);
+        runJobs();
+        layer.type(names::kMainWindow, names::kNoteBox, longer);
+        const std::string typed = std::string(c.stored ? c.stored : "") + longer;
+        const size_t boxes = layer.messageBoxes().size();
+        const uint64_t sleptBefore = clock.totalSleptMs();
+        auto other = holdMemoHeader();
+        loseFocus();
+        runJobs();
+        EXPECT_EQ(status(), cp936("未保存"));
+        EXPECT_EQ(noteText(), typed);
+        ASSERT_EQ(layer.messageBoxes().size(), boxes + 1);
+        EXPECT_EQ(layer.messageBoxes().back().text, cp936("保存失败"));
+        EXPECT_EQ(layer.messageBoxes().back().title, cp936("提醒"));
+        // It waited out the lock for the whole time first, in the format's pauses.
+        const uint64_t slept = clock.totalSleptMs() - sleptBefore;
+        EXPECT_GE(slept, tables::locking::kSharedWriteRetryMs);
+        EXPECT_LT(slept,
+                  tables::locking::kSharedWriteRetryMs + tables::locking::kLongestRetryPauseMs);
+        expectRetryPauses();
+        // The client shows another conversation: the contact is held, and every tick
+        // tries again without another message.
+        EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Hold);
+        runJobs();
+        EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Hold);
+        runJobs();
+        EXPECT_EQ(status(), cp936("未保存"));
+        EXPECT_EQ(layer.messageBoxes().size(), boxes + 1);
+        other.reset();
+        EXPECT_EQ(storedNotes(), expected);  // the refused tries wrote nothing
+        keeper.retryFailed();                // a tick with the client back on the contact
+        runJobs();
+        EXPECT_EQ(status(), cp936("保存成功"));
+        EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Change);
+        if (c.stored) {
+            expected[0].second = typed;
+        } else {
+            expected.emplace_back(c.id, typed);
+        }
+        EXPECT_EQ(storedNotes(), expected);
+        keeper.retryFailed();  // nothing failed: nothing to start
+        EXPECT_TRUE(jobs.empty());
+    }
+}
+
+// A colleague's 刷新 holds a run for a moment: the save waits it out and says nothing.
+TEST_F(Notes, Save_LockReleasedWithinTheRetries_SavesWithoutAWord) {
+    openTables();
+    keeper.bindEvents();
+    showContact("wxid_a");
+    runJobs();
+    layer.type(names::kMainWindow, names::kNoteBox, "typed");
+    auto other = holdMemoHeader();
+    clock.onSleep([&](uint32_t) {
+        if (clock.totalSleptMs() >= 300) other.reset();
+    });
+    loseFocus();
+    runJobs();
+    EXPECT_EQ(status(), cp936("保存成功"));
+    EXPECT_TRUE(layer.messageBoxes().empty());
+    EXPECT_EQ(storedNotes(), (StoredNotes{{"wxid_a", "typed"}}));
+    EXPECT_GE(clock.sleeps().size(), 2u);
+    EXPECT_LT(clock.totalSleptMs(), tables::locking::kSharedWriteRetryMs);
+    expectRetryPauses();
+}
+
+// The status says what the table holds: text typed while the save ran is not saved.
+TEST_F(Notes, Save_TextTypedWhileItRan_StaysUnsaved) {
+    openTables();
+    keeper.bindEvents();
+    showContact("wxid_a");
+    runJobs();
+    layer.type(names::kMainWindow, names::kNoteBox, "first");
+    loseFocus();
+    layer.type(names::kMainWindow, names::kNoteBox, " second");
+    runJobs();
+    EXPECT_EQ(storedNotes(), (StoredNotes{{"wxid_a", "first"}}));
+    EXPECT_EQ(status(), cp936("未保存"));
+    EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Wait);  // saves " second" first
+    runJobs();
+    EXPECT_EQ(storedNotes(), (StoredNotes{{"wxid_a", "first second"}}));
+    EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Change);
+}
+
+// Two focus losses start two saves; whichever worker ends first, the older one writes
+// nothing once the later has begun, so the later text is what stays.
+TEST_F(Notes, Saves_OnlyTheLatestWrites_WhateverOrderTheyRunIn) {
+    openTables();
+    keeper.bindEvents();
+    showContact("wxid_a");
+    runJobs();
+    for (bool latestFirst : {false, true}) {
+        SCOPED_TRACE(latestFirst);
+        layer.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string("older"));
+        loseFocus();
+        layer.type(names::kMainWindow, names::kNoteBox, " and later");
+        loseFocus();
+        ASSERT_EQ(jobs.size(), 2u);
+        if (latestFirst) std::swap(jobs[0], jobs[1]);
+        runJobs();
+        EXPECT_EQ(storedNotes(), (StoredNotes{{"wxid_a", "older and later"}}));
+        EXPECT_EQ(status(), cp936("保存成功"));
+        EXPECT_TRUE(layer.messageBoxes().empty());
+    }
+}
+
+// On real threads: while the save waits out a lock on its worker, the UI thread goes
+// on, takes the tables between the worker's tries, and the tick holds the contact.
+TEST_F(Notes, SaveOnAWorker_WhileALockRefusesIt_TheUiThreadGoesOn) {
+    openTables();
+    std::mutex m;
+    std::condition_variable cv;
+    bool pausing = false, go = false;
+    int ended = 0;
+    std::vector<std::thread> workers;
+    NoteKeeper k{layer, registry, clock, {}, [&](std::function<void()> job) {
+                     workers.emplace_back([&, job = std::move(job)] {
+                         job();
+                         std::lock_guard lock(m);
+                         ++ended;
+                         cv.notify_all();
+                     });
+                     return true;
+                 }};
+    k.bindEvents();
+    showContact("wxid_a", &k);
+    for (auto& w : workers) w.join();
+    workers.clear();
+    layer.type(names::kMainWindow, names::kNoteBox, "typed");
+    auto other = holdMemoHeader();
+    clock.onSleep([&](uint32_t) {
+        std::unique_lock lock(m);
+        pausing = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return go; });
+    });
+    loseFocus();
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return pausing || ended == 2; });
+        if (!pausing) go = true;
+    }
+    EXPECT_TRUE(pausing) << "the save ended without waiting for the lock";
+    {
+        ui::TableTurn turn = ui::takeTablesOnUiThread(layer, registry);
+        EXPECT_TRUE(turn.owns_lock());
+    }
+    BeforeChange answer = BeforeChange::Change;
+    layer.runOnUiThread([&] { answer = k.saveBeforeChange(); });
+    EXPECT_EQ(answer, BeforeChange::Wait);
+    EXPECT_EQ(status(), cp936("未保存"));
+    other.reset();
+    {
+        std::lock_guard lock(m);
+        go = true;
+    }
+    cv.notify_all();
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(status(), cp936("保存成功"));
+    EXPECT_EQ(storedNotes(), (StoredNotes{{"wxid_a", "typed"}}));
+    layer.runOnUiThread([&] { answer = k.saveBeforeChange(); });
+    EXPECT_EQ(answer, BeforeChange::Change);
+}
+
+// The failed save's message box runs ticks in its loop, and takes the focus from the
+// note box: nothing may start a second save or let the contact change under the box.
 TEST_F(Notes, SaveBeforeChange_WhileASaveShowsItsMessage_HoldsTheChange) {
     openTables();
     keeper.bindEvents();
@@ -265,12 +479,17 @@ TEST_F(Notes, SaveBeforeChange_WhileASaveShowsItsMessage_HoldsTheChange) {
     runJobs();
     layer.type(names::kMainWindow, names::kNoteBox, "typed");
     auto other = holdNoteTableByte(kHeaderLockByte);
-    std::vector<bool> answers;
-    layer.whileMessageBoxOpen(
-        [&](const ui::ShownMessageBox&) { answers.push_back(keeper.saveBeforeChange()); });
+    std::vector<BeforeChange> answers;
+    layer.whileMessageBoxOpen([&](const ui::ShownMessageBox&) {
+        answers.push_back(keeper.saveBeforeChange());
+        keeper.retryFailed();
+        loseFocus();
+    });
     loseFocus();
-    EXPECT_EQ(answers, std::vector<bool>{false});
+    runJobs();
+    EXPECT_EQ(answers, std::vector<BeforeChange>{BeforeChange::Hold});
     EXPECT_EQ(layer.messageBoxes().size(), 1u);
+    EXPECT_TRUE(jobs.empty());
 }
 
 TEST_F(Notes, Loads_OnlyTheLatestFillsTheBox_WhateverOrderTheyEndIn) {
@@ -302,10 +521,13 @@ TEST_F(Notes, Save_ModifiesTheFirstMatchOrAddsUnderTheShownId) {
     layer.type(names::kMainWindow, names::kNoteBox, " + more");
     EXPECT_EQ(status(), cp936("未保存"));
     loseFocus();
+    EXPECT_EQ(status(), cp936("未保存"));  // until the worker has saved it
+    runJobs();
     EXPECT_EQ(status(), cp936("保存成功"));
     showContact("wxid_new");
     runJobs();
     loseFocus();  // an empty note is saved too
+    runJobs();
     EXPECT_EQ(storedNotes(),
               (std::vector<std::pair<std::string, std::string>>{
                   {"wxid_a", "old + more"}, {"wxid_a", "second"}, {"wxid_new", ""}}));
@@ -355,7 +577,7 @@ TEST_F(Notes, Save_Failing_ShowsSaveFailedAndKeepsTheText) {
         if (c.noteTableOpen) {
             ASSERT_TRUE(NoteKeeper::openTable(l, r, "/run"));
         }
-        NoteKeeper k{l, r, {}, [](std::function<void()> job) {
+        NoteKeeper k{l, r, clock, {}, [](std::function<void()> job) {
                          job();
                          return true;
                      }};
@@ -372,18 +594,23 @@ TEST_F(Notes, Save_Failing_ShowsSaveFailedAndKeepsTheText) {
         EXPECT_EQ(l.messageBoxes()[0].title, cp936("提醒"));
         EXPECT_EQ(std::get<std::string>(l.get(names::kMainWindow, names::kNoteBox, Property::Text)),
                   "typed");
+        // No lock stood in the way: waiting would change nothing, and the contact may go.
+        EXPECT_TRUE(clock.sleeps().empty());
+        EXPECT_EQ(k.saveBeforeChange(), BeforeChange::Change);
     }
 }
 
-TEST_F(Notes, SaveIfUnsaved_SavesOnlyAnUnsavedNote_UnderTheIdItWasTypedFor) {
+TEST_F(Notes, MayClose_SavesOnlyAnUnsavedNote_UnderTheIdItWasTypedFor) {
     openTables();
     keeper.bindEvents();
     showContact("wxid_a");
     runJobs();
-    keeper.saveIfUnsaved();
+    EXPECT_TRUE(keeper.mayClose());
     EXPECT_TRUE(storedNotes().empty());
     layer.type(names::kMainWindow, names::kNoteBox, "for a");
-    keeper.saveIfUnsaved();
+    EXPECT_TRUE(keeper.mayClose());
+    EXPECT_TRUE(jobs.empty());  // saved here, before the window goes
+    EXPECT_TRUE(layer.questions().empty());
     EXPECT_EQ(storedNotes(),
               (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "for a"}}));
 }
@@ -392,7 +619,8 @@ TEST_F(Notes, ClosingTheMainWindow_SavesAnUnsavedNoteFirst) {
     app::CreationSeams seams;
     seams.endProcess = [this](int code) { exitCodes.push_back(code); };
     ui::HeadlessWindowLayer appLayer;
-    NoteKeeper appKeeper{appLayer, registry, seams.endProcess, [](std::function<void()> job) {
+    NoteKeeper appKeeper{appLayer, registry, clock, seams.endProcess,
+                         [](std::function<void()> job) {
                              job();
                              return true;
                          }};
@@ -405,6 +633,123 @@ TEST_F(Notes, ClosingTheMainWindow_SavesAnUnsavedNoteFirst) {
               (std::vector<std::pair<std::string, std::string>>{{"wxid_a", "typed, then Esc"}}));
 }
 
+// The program's main window over the same tables, with the note keeper wired as the
+// program wires it, showing contact wxid_a; the test closes it.
+class Closing : public Notes {
+protected:
+    Closing() {
+        seams.endProcess = [this](int code) { exitCodes.push_back(code); };
+        EXPECT_EQ(app::runApplication(appLayer, registry, "/run", seams, {&appKeeper, nullptr}), 0);
+        appLayer.set(names::kMainWindow, names::kWxidLabel, Property::Caption,
+                     std::string("wxid_a"));
+    }
+    void pressEscape() { appLayer.pressKey(names::kMainWindow, names::kNoteBox, ui::Key::Escape); }
+    std::string appText(const char* control, Property property) {
+        return std::get<std::string>(appLayer.get(names::kMainWindow, control, property));
+    }
+
+    app::CreationSeams seams;
+    ui::HeadlessWindowLayer appLayer;
+    NoteKeeper appKeeper{appLayer, registry, clock, [this](int code) { exitCodes.push_back(code); },
+                         [this](std::function<void()> job) {
+                             jobs.push_back(std::move(job));
+                             return true;
+                         }};
+};
+
+// A note that still cannot be saved is given up only when the operator says so.
+TEST_F(Closing, NoteThatCannotBeSaved_AsksFirst_NoKeepsTheWindowWithTheText) {
+    const struct {
+        const char* what;
+        bool lock;  // else the disk is full
+        const char* status;
+    } cases[] = {{"another process holds the memo header", true, "未保存"},
+                 {"the disk is full", false, "保存失败"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        appLayer.type(names::kMainWindow, names::kNoteBox, "typed");
+        const size_t asked = appLayer.questions().size();
+        const uint64_t sleptBefore = clock.totalSleptMs();
+        std::unique_ptr<platform::File> other;
+        if (c.lock) {
+            other = holdMemoHeader();
+        } else {
+            disk.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull,
+                      platform::SimRepeat::ForGood);
+        }
+        appLayer.answerQuestions([](const ui::ShownMessageBox&) { return false; });
+        pressEscape();
+        ASSERT_EQ(appLayer.questions().size(), asked + 1);
+        EXPECT_EQ(appLayer.questions().back().text, cp936("备注没有保存，仍要关闭吗？"));
+        EXPECT_EQ(appLayer.questions().back().title, cp936("提醒"));
+        EXPECT_TRUE(appLayer.isOpen(names::kMainWindow));
+        EXPECT_TRUE(exitCodes.empty());
+        EXPECT_EQ(appText(names::kNoteBox, Property::Text), "typed");
+        EXPECT_EQ(appText(names::kNoteStatus, Property::Caption), cp936(c.status));
+        EXPECT_TRUE(appLayer.messageBoxes().empty());  // the question says it
+        EXPECT_TRUE(jobs.empty());
+        if (c.lock) {
+            EXPECT_GE(clock.totalSleptMs() - sleptBefore, tables::locking::kSharedWriteRetryMs);
+            expectRetryPauses();
+        } else {
+            EXPECT_EQ(clock.totalSleptMs(), sleptBefore);
+        }
+        other.reset();
+        disk.clearFaults();
+        EXPECT_TRUE(storedNotes().empty());
+        appLayer.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string());
+    }
+    // Yes lets the note go, and the window with it.
+    appLayer.type(names::kMainWindow, names::kNoteBox, "typed");
+    auto other = holdMemoHeader();
+    appLayer.answerQuestions([](const ui::ShownMessageBox&) { return true; });
+    pressEscape();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    other.reset();
+    EXPECT_TRUE(storedNotes().empty());
+}
+
+// 保存失败 after a focus loss with nothing typed: the box holds what was loaded, and
+// nothing is lost by closing.
+TEST_F(Closing, SaveFailedWithNothingTyped_ClosesWithoutAsking) {
+    disk.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull,
+              platform::SimRepeat::ForGood);
+    appLayer.raise(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus);
+    runJobs();
+    ASSERT_EQ(appText(names::kNoteStatus, Property::Caption), cp936("保存失败"));
+    pressEscape();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(appLayer.questions().empty());
+}
+
+TEST_F(Closing, LockReleasedWithinTheRetries_SavesAndClosesWithoutAsking) {
+    appLayer.type(names::kMainWindow, names::kNoteBox, "typed");
+    auto other = holdMemoHeader();
+    clock.onSleep([&](uint32_t) {
+        if (clock.totalSleptMs() >= 300) other.reset();
+    });
+    pressEscape();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(appLayer.questions().empty());
+    EXPECT_LT(clock.totalSleptMs(), tables::locking::kSharedWriteRetryMs);
+    EXPECT_EQ(storedNotes(), (StoredNotes{{"wxid_a", "typed"}}));
+}
+
+// The close saves the latest text itself; the save a focus loss started earlier writes
+// nothing more when its worker gets to it, so it cannot put the older text back.
+TEST_F(Closing, SaveUnderWay_TheCloseSavesTheLatestText_TheOlderWritesNothing) {
+    appLayer.type(names::kMainWindow, names::kNoteBox, "first");
+    appLayer.raise(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus);
+    ASSERT_EQ(jobs.size(), 1u);
+    appLayer.type(names::kMainWindow, names::kNoteBox, " and more");
+    pressEscape();
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    runJobs();
+    EXPECT_EQ(storedNotes(), (StoredNotes{{"wxid_a", "first and more"}}));
+    EXPECT_TRUE(appLayer.messageBoxes().empty());
+    EXPECT_TRUE(appLayer.questions().empty());
+}
+
 TEST_F(Notes, AnIdThatIsNoText_IsAFatalDataError) {
     platform::SimDisk d;
     platform::SimFileSystem f{d};
@@ -414,7 +759,7 @@ TEST_F(Notes, AnIdThatIsNoText_IsAFatalDataError) {
                                      {cp936("便签"), tables::FieldKind::Memo, 0}}));
     ASSERT_TRUE(NoteKeeper::openTable(layer, r, "/run"));
     ASSERT_TRUE(r.addRecord({FieldValue::real(1), FieldValue::text("n")}));
-    NoteKeeper k{layer, r, [this](int code) { exitCodes.push_back(code); },
+    NoteKeeper k{layer, r, clock, [this](int code) { exitCodes.push_back(code); },
                  [](std::function<void()> job) {
                      job();
                      return true;
@@ -431,7 +776,7 @@ TEST_F(Notes, WorkerLoadAndUiSave_AtOnce_NeitherWaitsForTheOther) {
     openTables();
     storeNote("wxid_a", "stored");
     std::vector<std::thread> workers;
-    NoteKeeper k{layer, registry, {}, [&](std::function<void()> job) {
+    NoteKeeper k{layer, registry, clock, {}, [&](std::function<void()> job) {
                      workers.emplace_back(std::move(job));
                      return true;
                  }};

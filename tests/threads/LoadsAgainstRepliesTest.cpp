@@ -58,7 +58,7 @@ TEST(LoadsAgainstReplies, ManyOverlappingLoadsWhileRepliesAreFilledEditedAndDele
     std::mutex workersMutex;
     std::vector<std::thread> workers;
     std::vector<int> exitCodes;
-    notes::NoteKeeper notes{layer, registry, [&](int code) { exitCodes.push_back(code); },
+    notes::NoteKeeper notes{layer, registry, clock, [&](int code) { exitCodes.push_back(code); },
                             [&](std::function<void()> job) {
                                 std::lock_guard lock(workersMutex);
                                 workers.emplace_back(std::move(job));

@@ -72,6 +72,58 @@ TEST_F(Headless, Escape_RaisesWillBeDestroyedBeforeTheWindowGoes) {
     EXPECT_FALSE(layer.isOpen(kMainWindow));
 }
 
+// The guard answers before anything is raised; while it runs (a question open), another
+// request to close is ignored, not asked again.
+TEST_F(Headless, CloseGuard_FalseKeepsTheWindowAndRaisesNothing) {
+    int destroyed = 0, asked = 0;
+    bool answer = false;
+    layer.bind(kMainWindow, {}, Event::WillBeDestroyed, [&] { ++destroyed; });
+    layer.guardClose(kMainWindow, [&] {
+        ++asked;
+        layer.pressKey(kMainWindow, kNoteBox, Key::Escape);
+        layer.close(kMainWindow);
+        return answer;
+    });
+    ASSERT_TRUE(layer.load(mainWindowForm()));
+    layer.type(kMainWindow, kNoteBox, "kept");
+    layer.pressKey(kMainWindow, kNoteBox, Key::Escape);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_TRUE(layer.isOpen(kMainWindow));
+    EXPECT_EQ(text(kMainWindow, kNoteBox), "kept");
+    answer = true;
+    layer.close(kMainWindow);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(layer.isOpen(kMainWindow));
+}
+
+TEST_F(Headless, CloseGuard_OnlyItsOwnWindow) {
+    bool asked = false;
+    layer.guardClose(kMainWindow, [&] { return asked = true, false; });
+    ASSERT_TRUE(layer.load(mainWindowForm()));
+    ASSERT_TRUE(layer.load(replyEditorForm()));
+    layer.pressKey(kReplyEditor, kEditorBody, Key::Escape);
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(layer.isOpen(kReplyEditor));
+}
+
+TEST_F(Headless, AskYesNo_RecordsTheQuestion_AnswersAsScriptedOrNo) {
+    EXPECT_FALSE(layer.askYesNo("first", "title"));  // nobody scripted an answer
+    std::vector<std::string> seenOpen;
+    layer.answerQuestions([&](const ShownMessageBox& q) {
+        seenOpen.push_back(q.text);
+        return q.text == "yes please";
+    });
+    EXPECT_TRUE(layer.askYesNo("yes please", "title"));
+    EXPECT_FALSE(layer.askYesNo("no thanks", "title"));
+    EXPECT_EQ(seenOpen, (std::vector<std::string>{"yes please", "no thanks"}));
+    ASSERT_EQ(layer.questions().size(), 3u);
+    EXPECT_EQ(layer.questions()[0].text, "first");
+    EXPECT_EQ(layer.questions()[0].title, "title");
+    EXPECT_TRUE(layer.messageBoxes().empty());
+}
+
 TEST_F(Headless, Enter_BreaksLinesOnlyInMultiLineBoxes) {
     ASSERT_TRUE(layer.load(replyEditorForm()));
     layer.pressKey(kReplyEditor, kEditorBody, Key::Enter);

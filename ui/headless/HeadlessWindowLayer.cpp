@@ -246,6 +246,22 @@ void HeadlessWindowLayer::messageBox(std::string_view text, std::string_view tit
     if (hook) hook(box);
 }
 
+bool HeadlessWindowLayer::askYesNo(std::string_view text, std::string_view title) {
+    ShownMessageBox question{std::string(text), std::string(title)};
+    std::function<bool(const ShownMessageBox&)> answer;
+    {
+        std::lock_guard lock(mutex_);
+        questions_.push_back(question);
+        answer = answerHook_;
+    }
+    return answer && answer(question);
+}
+
+void HeadlessWindowLayer::guardClose(std::string_view window, std::function<bool()> mayClose) {
+    std::lock_guard lock(mutex_);
+    closeGuards_[std::string(window)] = std::move(mayClose);
+}
+
 void HeadlessWindowLayer::raiseTextChanged(std::string_view window, std::string_view control) {
     // A rich edit box raises no change while its own change handler runs.
     auto running = [&](bool on) {
@@ -317,6 +333,20 @@ void HeadlessWindowLayer::pickNow(std::string_view window, std::string_view cont
 
 void HeadlessWindowLayer::closeWindow(std::string_view window) {
     if (!isOpen(window)) return;
+    std::function<bool()> guard;
+    {
+        std::lock_guard lock(mutex_);
+        if (guarding_.count(window) != 0) return;
+        if (auto it = closeGuards_.find(window); it != closeGuards_.end()) guard = it->second;
+        if (guard) guarding_.emplace(window);
+    }
+    if (guard) {
+        const bool mayClose = guard();
+        std::lock_guard lock(mutex_);
+        guarding_.erase(guarding_.find(window));
+        if (!mayClose) return;
+    }
+    if (!isOpen(window)) return;
     if (Handler h = handlerFor(window, {}, Event::WillBeDestroyed)) h();
     std::lock_guard lock(mutex_);
     if (auto it = open_.find(window); it != open_.end()) open_.erase(it);
@@ -347,6 +377,16 @@ std::vector<ShownMessageBox> HeadlessWindowLayer::messageBoxes() const {
 void HeadlessWindowLayer::whileMessageBoxOpen(std::function<void(const ShownMessageBox&)> hook) {
     std::lock_guard lock(mutex_);
     boxHook_ = std::move(hook);
+}
+
+std::vector<ShownMessageBox> HeadlessWindowLayer::questions() const {
+    std::lock_guard lock(mutex_);
+    return questions_;
+}
+
+void HeadlessWindowLayer::answerQuestions(std::function<bool(const ShownMessageBox&)> answer) {
+    std::lock_guard lock(mutex_);
+    answerHook_ = std::move(answer);
 }
 
 int HeadlessWindowLayer::refusedLoads() const {

@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -48,6 +49,8 @@ public:
     void set(std::string_view window, std::string_view control, Property property,
              const Value& value) override;
     void messageBox(std::string_view text, std::string_view title) override;
+    bool askYesNo(std::string_view text, std::string_view title) override;
+    void guardClose(std::string_view window, std::function<bool()> mayClose) override;
     int run() override { return 0; }
     void runOnUiThread(const std::function<void()>& call) override;
     void serviceWaitingThreads() override;
@@ -103,6 +106,10 @@ public:
     std::vector<ShownMessageBox> messageBoxes() const;
     // Runs while a message box is open, before the operator closes it.
     void whileMessageBoxOpen(std::function<void(const ShownMessageBox&)> hook);
+    // The yes/no questions asked, and the operator's answer to each: the hook runs while
+    // the question is open and answers it; without one, the answer is No.
+    std::vector<ShownMessageBox> questions() const;
+    void answerQuestions(std::function<bool(const ShownMessageBox&)> answer);
     // The outer heights the platform lets a top-level window take, as a real window
     // manager keeps a window at least as tall as its frame; a height written outside
     // the range takes its nearest end.
@@ -172,6 +179,10 @@ private:
     std::map<BindingKey, Handler> bindings_;
     std::vector<ShownMessageBox> shownBoxes_;
     std::function<void(const ShownMessageBox&)> boxHook_;
+    std::vector<ShownMessageBox> questions_;
+    std::function<bool(const ShownMessageBox&)> answerHook_;
+    std::map<std::string, std::function<bool()>, std::less<>> closeGuards_;
+    std::set<std::string, std::less<>> guarding_;  // windows whose close guard runs now
     int refusedLoads_ = 0;
     std::vector<ShownMenu> shownMenus_;
     std::function<void(const ShownMenu&)> menuHook_;

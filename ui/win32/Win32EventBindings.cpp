@@ -17,4 +17,16 @@ void EventBindings::raise(const WindowState& window, const std::string& control,
     handler();
 }
 
+void EventBindings::guardClose(std::string_view window, std::function<bool()> mayClose) {
+    closeGuards_[std::string(window)] = std::move(mayClose);
+}
+
+bool EventBindings::mayClose(const WindowState& window) const {
+    if (!window.eventsOn) return true;
+    auto found = closeGuards_.find(window.name);
+    if (found == closeGuards_.end() || !found->second) return true;
+    std::function<bool()> guard = found->second;  // a copy, as for handlers
+    return guard();
+}
+
 }  // namespace veskaro::ui::win32

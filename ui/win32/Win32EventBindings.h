@@ -1,6 +1,7 @@
 // The handlers bound to the events of windows, controls and menu items. UI thread only.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -21,8 +22,14 @@ public:
     // Raises an event of a window (control "") or control when the window delivers events.
     void raise(const WindowState& window, const std::string& control, Event event) const;
 
+    void guardClose(std::string_view window, std::function<bool()> mayClose);
+    // The answer of the window's close guard; true without one, or before the window
+    // delivers events.
+    bool mayClose(const WindowState& window) const;
+
 private:
     std::map<std::tuple<std::string, std::string, Event>, Handler> handlers_;
+    std::map<std::string, std::function<bool()>, std::less<>> closeGuards_;
 };
 
 }  // namespace veskaro::ui::win32

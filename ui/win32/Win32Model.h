@@ -38,6 +38,7 @@ struct WindowState {
     bool eventsOn = false;  // events are delivered from the created event on
     bool loaded = false;    // fully built; its end may end the loop
     bool closing = false;
+    bool guardingClose = false;  // its close guard runs (and may have a question open)
 
     ControlState* controlByHwnd(HWND h) const;
     ControlState* controlByName(const std::string& n) const;

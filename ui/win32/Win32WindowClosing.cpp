@@ -6,10 +6,18 @@
 namespace veskaro::ui::win32 {
 
 void WindowClosing::close(WindowState& window) {
-    if (window.closing) return;
-    window.closing = true;
+    if (window.closing || window.guardingClose) return;
     HWND hwnd = window.hwnd;
-    bindings_.raise(window, "", Event::WillBeDestroyed);
+    // The guard may show a question, whose loop delivers further Esc keys and close
+    // requests: they are ignored until it has answered.
+    window.guardingClose = true;
+    const bool mayClose = bindings_.mayClose(window);
+    WindowState* guarded = windows_.findByHwnd(hwnd);
+    if (guarded == nullptr) return;
+    guarded->guardingClose = false;
+    if (!mayClose || guarded->closing) return;
+    guarded->closing = true;
+    bindings_.raise(*guarded, "", Event::WillBeDestroyed);
     // The handler may have let the window go already.
     WindowState* still = windows_.findByHwnd(hwnd);
     if (still == nullptr) return;

@@ -15,7 +15,8 @@ public:
     WindowClosing(const WindowClosing&) = delete;
     WindowClosing& operator=(const WindowClosing&) = delete;
 
-    // Raises WillBeDestroyed, then destroys the window.
+    // Asks the window's close guard; when it lets the window go, raises WillBeDestroyed,
+    // then destroys the window.
     void close(WindowState& window);
     // Its window is gone: frees its timers, fonts and menus and drops its model; the last
     // loaded window to go ends the loop.

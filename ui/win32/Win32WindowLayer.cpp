@@ -40,6 +40,14 @@ void Win32WindowLayer::messageBox(std::string_view text, std::string_view title)
     win32::showMessageBox(text, title);
 }
 
+bool Win32WindowLayer::askYesNo(std::string_view text, std::string_view title) {
+    return win32::askYesNo(text, title);
+}
+
+void Win32WindowLayer::guardClose(std::string_view window, std::function<bool()> mayClose) {
+    bindings_.guardClose(window, std::move(mayClose));
+}
+
 int Win32WindowLayer::run() { return loop_.run(); }
 
 // The row, entry, menu and focus calls belong to the UI thread; from another one they

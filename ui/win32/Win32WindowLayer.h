@@ -42,6 +42,8 @@ public:
     void set(std::string_view window, std::string_view control, Property property,
              const Value& value) override;
     void messageBox(std::string_view text, std::string_view title) override;
+    bool askYesNo(std::string_view text, std::string_view title) override;
+    void guardClose(std::string_view window, std::function<bool()> mayClose) override;
     int run() override;
     void clearRows(std::string_view window, std::string_view control) override;
     int32_t appendRow(std::string_view window, std::string_view control,

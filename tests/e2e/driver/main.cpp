@@ -782,7 +782,8 @@ int usage() {
         "  wait-gone CAPTION SECONDS       wait until no window has that caption\n"
         "  window CAPTION                  one JSON line: outer rect, client rect, styles\n"
         "  controls CAPTION                one JSON line per child control, in stacking order\n"
-        "  message-box TITLE SECONDS       wait for a message box, print its text, press OK\n"
+        "  message-box TITLE SECONDS [yes|no]  wait for a message box, print its text, press OK\n"
+        "                                  (or the button Yes or No of a question)\n"
         "  count CAPTION                   number of top-level windows with that caption\n"
         "  count-dialogs TITLE             number of dialog windows (#32770) with that title\n"
         "  is-foreground CAPTION           prints yes or no\n"
@@ -861,11 +862,14 @@ int main() {
         buttonTexts += "]";
         out("{\"text\":" + json(text) + ",\"buttons\":" + buttonTexts + ",\"owner\":\"" +
             hwndText(GetWindow(box, GW_OWNER)) + "\"}");
-        HWND ok = GetDlgItem(box, IDOK);
-        if (!ok && buttons.size() == 1) ok = buttons.front();
-        if (!ok) fail("message box has no OK button");
-        PostMessageW(ok, BM_CLICK, 0, 0);
-        if (!waitFor(10, [&] { return !IsWindow(box); })) fail("message box did not close on OK");
+        const std::wstring answer = argc > 4 ? argv[4] : L"";
+        const int id = answer == L"yes" ? IDYES : answer == L"no" ? IDNO : IDOK;
+        HWND press = GetDlgItem(box, id);
+        if (!press && id == IDOK && buttons.size() == 1) press = buttons.front();
+        if (!press) fail("message box has no button " + (answer.empty() ? "OK" : utf8(answer)));
+        PostMessageW(press, BM_CLICK, 0, 0);
+        if (!waitFor(10, [&] { return !IsWindow(box); }))
+            fail("message box did not close on " + (answer.empty() ? "OK" : utf8(answer)));
     } else if (cmd == L"count") {
         out(num(long(topLevel(arg(2)).size())));
     } else if (cmd == L"count-dialogs") {
