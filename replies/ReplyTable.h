@@ -36,6 +36,25 @@ std::optional<bool> numberMatches(const tables::FieldValue& stored, double wante
 // wanted; Failed when it could not be read, WrongKind when it is no number.
 tables::Found matchesNumber(tables::TableRegistry& tables, double wanted);
 
+// A record marked deleted (its serial negative) stays stored until a purge removes it;
+// until then every reply component passes over it, so for the operator it is gone.
+
+// Whether the current record is the one a list row stands for: not marked deleted, with
+// the row's serial, and its 编号 still the row's number. A row without a serial (0)
+// stands for any such record with its number. Failed when a read failed, WrongKind when
+// the 编号 is no number.
+tables::Found isRowsRecord(tables::TableRegistry& tables, int32_t serial, double number);
+
+// A record's serial, place in the table and 编号.
+struct StoredNumber {
+    int32_t serial = 0;
+    int32_t index = 0;
+    tables::FieldValue number;
+};
+// The number of every record not marked deleted, in record order, from the first
+// record. Failed when a lock or read ended the walk, WrongKind when a 编号 is no number.
+tables::Found collectLiveNumbers(tables::TableRegistry& tables, std::vector<StoredNumber>& out);
+
 // The number of a new reply, given every stored 编号 (all of the field's kind): one more
 // than the larger of the record count and the largest stored number when that fits the
 // field's kind and a row's 32-bit item value, otherwise the smallest positive number

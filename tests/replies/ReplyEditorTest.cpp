@@ -99,7 +99,8 @@ TEST_F(ReplyEditorWindow, Save_NumberOfNoRecord_SaysNotFound) {
     EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("找不到该记录")});
 }
 
-TEST_F(ReplyEditorWindow, Save_RepeatedNumbers_ChangesTheFirstInRecordOrder) {
+// Numbers repeat in tables of older imports: the save changes the row's own record.
+TEST_F(ReplyEditorWindow, Save_RepeatedNumbers_ChangesTheChosenRowsRecord) {
     openReplyTable();
     addReply(3, "A", "first");
     addReply(3.00000005, "A", "second");  // within 1e-7 of 3
@@ -109,7 +110,7 @@ TEST_F(ReplyEditorWindow, Save_RepeatedNumbers_ChangesTheFirstInRecordOrder) {
     typeInEditor(names::kEditorBody, "changed");
     save();
     EXPECT_EQ(stored(),
-              (Stored{{3, "A", "changed"}, {3.00000005, "A", "second"}, {4, "A", "other"}}));
+              (Stored{{3, "A", "first"}, {3.00000005, "A", "changed"}, {4, "A", "other"}}));
 }
 
 TEST_F(ReplyEditorWindow, ReplyTableNotOpen_AddFailsAndChangeFindsNothing) {

@@ -35,17 +35,22 @@ TEST_F(ReplyMenuTest, Delete_RemovesAndPurges_TheRowStaysUntilTheNextFill) {
     EXPECT_EQ(rows().size(), 2u);
 }
 
-TEST_F(ReplyMenuTest, Delete_RepeatedNumbers_FirstThenSecond) {
+// Numbers repeat in tables of older imports: each row deletes its own record, once.
+TEST_F(ReplyMenuTest, Delete_RepeatedNumbers_DeletesTheChosenRowsRecord) {
     openReplyTable();
     addReply(3, "A", "first");
     addReply(3, "B", "second");
     replies.list.fill();
     selectRow(1);
     layer.choose(names::kMainWindow, names::kDeleteItem);
-    EXPECT_EQ(stored(), (Stored{{3, "B", "second"}}));
+    EXPECT_EQ(stored(), (Stored{{3, "A", "first"}}));
+    layer.choose(names::kMainWindow, names::kDeleteItem);  // the same row, not refilled
+    EXPECT_EQ(stored(), (Stored{{3, "A", "first"}}));
     selectRow(0);
     layer.choose(names::kMainWindow, names::kDeleteItem);
     EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{cp936("删除成功"), cp936("找不到该记录"),
+                                                    cp936("删除成功")}));
 }
 
 TEST_F(ReplyMenuTest, Delete_ReplyTableNotOpen_FindsNothingAndLeavesTheNotes) {
