@@ -158,15 +158,18 @@ Try ReplyEditor::settleNumber(Addition& a) {
         if (a.serial == 0) return Try::Done;  // deleted already, by another process
     }
     bool stillThere = false, olderHasIt = false;
+    std::vector<StoredNumber> others;
     for (const StoredNumber& s : stored) {
         if (s.serial == a.serial) {
             stillThere = true;
-        } else if (s.serial < a.serial && sameNumber(s.number, a.number)) {
-            olderHasIt = true;
+            continue;
         }
+        if (s.serial < a.serial && sameNumber(s.number, a.number)) olderHasIt = true;
+        others.push_back(s);
     }
     if (!stillThere || !olderHasIt) return Try::Done;
-    std::optional<double> next = newNumber(stored);
+    // The number it would have taken had its scan seen the others.
+    std::optional<double> next = newNumber(others);
     if (!next) return Try::Done;  // no other number fits: it keeps this one
     tables_.goToFirst();
     const Found found =

@@ -55,7 +55,9 @@ tables::Found matchesNumber(tables::TableRegistry& tables, double wanted) {
 tables::Found isRowsRecord(tables::TableRegistry& tables, int32_t serial, double number) {
     std::optional<int32_t> stored = tables.readSerial();
     if (!stored) return tables::Found::Failed;
-    if (*stored < 0 || (serial != 0 && *stored != serial)) return tables::Found::No;
+    // A row's serial was read from a record not marked deleted; once marked, that
+    // record's serial is negative and matches no row.
+    if (*stored != serial) return tables::Found::No;
     return matchesNumber(tables, number);
 }
 

@@ -39,10 +39,9 @@ tables::Found matchesNumber(tables::TableRegistry& tables, double wanted);
 // A record marked deleted (its serial negative) stays stored until a purge removes it;
 // until then every reply component passes over it, so for the operator it is gone.
 
-// Whether the current record is the one a list row stands for: not marked deleted, with
-// the row's serial, and its 编号 still the row's number. A row without a serial (0)
-// stands for any such record with its number. Failed when a read failed, WrongKind when
-// the 编号 is no number.
+// Whether the current record is the one a list row stands for: the record with the
+// row's serial, not marked deleted since, and its 编号 still the row's number. Failed
+// when a read failed, WrongKind when the 编号 is no number.
 tables::Found isRowsRecord(tables::TableRegistry& tables, int32_t serial, double number);
 
 // A record's serial, place in the table and 编号.

@@ -50,8 +50,8 @@ void ReplyWrites::tryUntilDone(const std::function<Try()>& attempt) {
         const uint32_t spent = clock_.tickMs() - started;
         if (spent >= kSharedWriteRetryMs) return;
         // The last pause ends with the retry time, so the wait never runs over it.
-        clock_.sleepMs(std::min(tables::locking::retryPauseMs(clock_.tickMs()),
-                                kSharedWriteRetryMs - spent));
+        clock_.sleepMs(
+            std::min(tables::locking::retryPauseMs(clock_.tickMs()), kSharedWriteRetryMs - spent));
     }
 }
 

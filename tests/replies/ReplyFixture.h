@@ -42,6 +42,37 @@ struct Row {
     }
 };
 
+// The ways another process takes away the record that a row was filled from, while the
+// row stays: change runs on that process's registry, with the reply table current and
+// the row's record its first.
+struct RecordTakenAway {
+    const char* name;
+    void (*change)(tables::TableRegistry& other);
+};
+
+inline std::vector<RecordTakenAway> recordsTakenAway() {
+    return {
+        {"marked_deleted_and_not_purged",
+         [](tables::TableRegistry& other) {
+             other.goToFirst();
+             EXPECT_TRUE(other.deleteRecord());
+         }},
+        {"deleted_and_its_number_taken_by_a_new_reply",
+         [](tables::TableRegistry& other) {
+             other.goToFirst();
+             EXPECT_TRUE(other.deleteRecord());
+             EXPECT_TRUE(other.purgeDeleted());
+             EXPECT_TRUE(other.addRecord(
+                 {FieldValue::real(1), FieldValue::text("A"), FieldValue::text("new")}));
+         }},
+        {"renumbered",
+         [](tables::TableRegistry& other) {
+             other.goToFirst();
+             EXPECT_TRUE(other.modifyRecord({FieldValue::real(7), std::nullopt, std::nullopt}));
+         }},
+    };
+}
+
 class ReplyFixture : public ::testing::Test {
 protected:
     explicit ReplyFixture(tables::FieldKind numberKind = tables::FieldKind::Double) {
