@@ -1,5 +1,9 @@
 // The reply table "reply" as the reply components read it: its field names (those of
-// the schema), its texts and the conversions of the number 编号.
+// the schema), its texts, the conversions of the number 编号, and which record a list
+// row stands for.
+//
+// A record marked deleted (its serial negative) stays stored until a purge removes it;
+// until then every reply component passes over it, so for the operator it is gone.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +39,6 @@ std::optional<bool> numberMatches(const tables::FieldValue& stored, double wante
 // A find predicate's answer on the current record: whether its 编号 is the number
 // wanted; Failed when it could not be read, WrongKind when it is no number.
 tables::Found matchesNumber(tables::TableRegistry& tables, double wanted);
-
-// A record marked deleted (its serial negative) stays stored until a purge removes it;
-// until then every reply component passes over it, so for the operator it is gone.
 
 // Whether the current record is the one a list row stands for: the record with the
 // row's serial, not marked deleted since, and its 编号 still the row's number. Failed
