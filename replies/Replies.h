@@ -6,16 +6,19 @@
 #include "replies/ReplyList.h"
 #include "replies/ReplyMenu.h"
 #include "replies/ReplySender.h"
+#include "replies/ReplyWrites.h"
 
 namespace veskaro::replies {
 
 struct Replies {
+    // The editor's saves and the menu's deletes run on workers that startWorker starts.
     Replies(ui::WindowLayer& layer, tables::TableRegistry& tables, platform::Desktop& desktop,
             platform::Clipboard& clipboard, platform::Clock& clock,
-            const ui::ProcessEnder& endProcess)
-        : list(layer, tables, endProcess),
-          editor(layer, tables, endProcess),
-          menu(layer, tables, endProcess),
+            const ui::ProcessEnder& endProcess, WorkerStarter startWorker = detachedWorker)
+        : writes(layer, tables, clock, std::move(startWorker)),
+          list(layer, tables, endProcess),
+          editor(layer, tables, writes, endProcess),
+          menu(layer, tables, writes, endProcess),
           sender(layer, desktop, clipboard, clock) {}
 
     // 刷新 and a category pick fill the list, the drop-down rebuilds the categories; a
@@ -23,6 +26,7 @@ struct Replies {
     // 保存 drive the editor.
     void bindEvents(ui::WindowLayer& layer);
 
+    ReplyWrites writes;
     ReplyList list;
     ReplyEditor editor;
     ReplyMenu menu;

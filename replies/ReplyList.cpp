@@ -34,6 +34,10 @@ bool ReplyList::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
         // registry that this open grows.
         ui::TableTurn turn = ui::takeTablesOnUiThread(layer, tables);
         opened = tables.open(runDir + platform::kDirectorySeparator + kReplyFile, kReplyAlias);
+        // A delete whose purge another process's lock refused left its record marked;
+        // the table may be free now. Nothing depends on it: every read skips marked
+        // records, and the next delete tries again.
+        if (opened == 1) tables.purgeDeleted();
     }
     if (opened != 1) {
         layer.messageBox(kOpenFailed, ui::kMessageTitle);
@@ -62,6 +66,7 @@ void ReplyList::fill() {
     for (const ReplyRow& r : rows) {
         const int32_t row = layer_.appendRow(names::kMainWindow, names::kReplyList, r.number);
         if (row < 0) continue;
+        layer_.setRowKey(names::kMainWindow, names::kReplyList, row, r.serial);
         layer_.setCell(names::kMainWindow, names::kReplyList, row, 0, std::to_string(row + 1));
         layer_.setCell(names::kMainWindow, names::kReplyList, row, 1, r.category);
         layer_.setCell(names::kMainWindow, names::kReplyList, row, 2, r.body);
@@ -77,16 +82,20 @@ tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows) {
     // Under a filter, its text is read anew for each record looked at.
     const bool filtered = !comboText(layer_).empty();
     return tables::walkChecked(tables_, [&] {
-        if (!filtered) return readCurrentRow(rows);
+        std::optional<int32_t> serial = tables_.readSerial();
+        if (!serial) return Found::Failed;
+        if (*serial < 0) return Found::Yes;  // marked deleted: gone for the operator
+        if (!filtered) return readCurrentRow(*serial, rows);
         std::optional<tables::FieldValue> category =
             tables::readFieldChecked(tables_, kCategoryField);
         if (!category) return Found::Failed;
         if (!category->isText()) return Found::WrongKind;
-        return category->asBytes() == comboText(layer_) ? readCurrentRow(rows) : Found::Yes;
+        return category->asBytes() == comboText(layer_) ? readCurrentRow(*serial, rows)
+                                                        : Found::Yes;
     });
 }
 
-tables::Found ReplyList::readCurrentRow(std::vector<ReplyRow>& rows) {
+tables::Found ReplyList::readCurrentRow(int32_t serial, std::vector<ReplyRow>& rows) {
     using tables::Found;
     std::optional<tables::FieldValue> number = tables::readFieldChecked(tables_, kNumberField);
     std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
@@ -94,7 +103,7 @@ tables::Found ReplyList::readCurrentRow(std::vector<ReplyRow>& rows) {
     if (!number || !category || !body) return Found::Failed;
     std::optional<int32_t> value = itemValueOf(*number);
     if (!value || !category->isText() || !body->isText()) return Found::WrongKind;
-    rows.push_back({*value, category->asBytes(), body->asBytes()});
+    rows.push_back({*value, serial, category->asBytes(), body->asBytes()});
     return Found::Yes;
 }
 
@@ -122,6 +131,9 @@ tables::Found ReplyList::collectCategories(std::vector<std::string>& categories)
     tables_.goToFirst();
     std::string seen;
     return tables::walkChecked(tables_, [&] {
+        std::optional<int32_t> serial = tables_.readSerial();
+        if (!serial) return Found::Failed;
+        if (*serial < 0) return Found::Yes;  // marked deleted: no category of the operator's
         std::optional<tables::FieldValue> category =
             tables::readFieldChecked(tables_, kCategoryField);
         if (!category) return Found::Failed;

@@ -1,7 +1,9 @@
 // The reply list 超级列表框1 and its category filter 组合框1. The list is a snapshot of
 // the table "reply", rebuilt only by a fill: at start-up, on 刷新 and on a category pick.
-// Each row holds its position (from 1), the category and the body, and the record's
-// 编号 as its item value, by which the editor and the menu find the record again.
+// Each row holds its position (from 1), the category and the body, the record's 编号 as
+// its item value and the record's serial as its key: numbers may repeat, serials never,
+// so the editor and the menu act on the record of the row the operator chose. Records
+// marked deleted and not yet purged are neither listed nor offered as categories.
 //
 // Threads: UI thread. Table sequences take the registry's turn.
 #pragma once
@@ -23,9 +25,10 @@ public:
     ReplyList(ui::WindowLayer& layer, tables::TableRegistry& tables, ui::ProcessEnder endProcess)
         : layer_(layer), tables_(tables), endProcess_(std::move(endProcess)) {}
 
-    // Opens the reply table beside the program under the alias "reply" and then fills the
-    // list; when it cannot be opened, tells the operator in a message box and the list
-    // stays empty. True when it is open.
+    // Opens the reply table beside the program under the alias "reply", purges the
+    // records that deletes left marked, and then fills the list; when it cannot be
+    // opened, tells the operator in a message box and the list stays empty. True when it
+    // is open.
     static bool openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
                           const std::string& runDir, const std::function<void()>& fill);
 
@@ -41,13 +44,14 @@ public:
 private:
     struct ReplyRow {
         int32_t number;
+        int32_t serial;
         std::string category;
         std::string body;
     };
     // Yes when the walk reached the end; Failed when a lock or read ended it, WrongKind
     // after a value of the wrong kind (the caller ends the process).
     tables::Found collectRows(std::vector<ReplyRow>& rows);
-    tables::Found readCurrentRow(std::vector<ReplyRow>& rows);
+    tables::Found readCurrentRow(int32_t serial, std::vector<ReplyRow>& rows);
     tables::Found collectCategories(std::vector<std::string>& categories);
 
     ui::WindowLayer& layer_;

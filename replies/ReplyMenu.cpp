@@ -1,9 +1,10 @@
 #include "replies/ReplyMenu.h"
 
+#include <memory>
+
 #include "replies/ReplyTable.h"
 #include "tables/CheckedReads.h"
 #include "ui/MessageTitle.h"
-#include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
 
 namespace veskaro::replies {
@@ -11,6 +12,7 @@ namespace veskaro::replies {
 namespace {
 
 namespace names = ui::names;
+using tables::Found;
 constexpr const char* kDeleted = "\xc9\xbe\xb3\xfd\xb3\xc9\xb9\xa6" /* 删除成功 */;
 constexpr const char* kDeleteFailed = "\xc9\xbe\xb3\xfd\xca\xa7\xb0\xdc" /* 删除失败 */;
 
@@ -26,28 +28,39 @@ void ReplyMenu::show() {
 }
 
 void ReplyMenu::deleteReply() {
-    using tables::Found;
-    Found found = Found::No;
-    bool deleted = false;
-    {
-        ui::TableTurn turn = ui::takeTablesOnUiThread(layer_, tables_);
-        if (tables_.select(kReplyAlias)) {
+    struct Outcome {
+        Found found = Found::No;
+        bool deleted = false;
+    };
+    // The row is read once, now: the operator may pick another row during the wait.
+    const int32_t row = selectedRow();
+    const int32_t number = layer_.rowValue(names::kMainWindow, names::kReplyList, row);
+    const int32_t serial = layer_.rowKey(names::kMainWindow, names::kReplyList, row);
+    auto outcome = std::make_shared<Outcome>();
+    writes_.run(
+        [this, outcome, serial, number] {
+            *outcome = {};
+            if (!tables_.select(kReplyAlias)) return Try::Done;
             tables_.goToFirst();
-            // The selected row and its number are read anew for each record looked at.
-            found = tables::findChecked(tables_, [&] {
-                return matchesNumber(
-                    tables_, layer_.rowValue(names::kMainWindow, names::kReplyList, selectedRow()));
-            });
-            if (found == Found::Yes) {
-                deleted = tables_.deleteRecord();
-                if (deleted) tables_.purgeDeleted();
-            }
-        }
-    }
-    if (found == Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
-    // A search that a lock or read ended found nothing out: the record may well be there.
-    if (found == Found::No) return layer_.messageBox(kNotFound, ui::kMessageTitle);
-    layer_.messageBox(deleted ? kDeleted : kDeleteFailed, ui::kMessageTitle);
+            outcome->found =
+                tables::findChecked(tables_, [&] { return isRowsRecord(tables_, serial, number); });
+            if (outcome->found == Found::Failed) return againWhenLocked();
+            if (outcome->found != Found::Yes) return Try::Done;
+            outcome->deleted = tables_.deleteRecord();
+            if (!outcome->deleted) return againWhenLocked();
+            // Once marked the reply is gone for the operator; a purge that another
+            // process's lock refuses now is tried again by the next delete or start-up.
+            tables_.purgeDeleted();
+            return Try::Done;
+        },
+        [this, outcome] {
+            if (outcome->found == Found::WrongKind)
+                return ui::endWithWrongKind(layer_, endProcess_);
+            // A search that a lock or read ended found nothing out: the record may well
+            // be there, so this is a failed delete, not a missing record.
+            if (outcome->found == Found::No) return layer_.messageBox(kNotFound, ui::kMessageTitle);
+            layer_.messageBox(outcome->deleted ? kDeleted : kDeleteFailed, ui::kMessageTitle);
+        });
 }
 
 }  // namespace veskaro::replies

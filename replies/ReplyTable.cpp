@@ -52,6 +52,30 @@ tables::Found matchesNumber(tables::TableRegistry& tables, double wanted) {
     return *match ? tables::Found::Yes : tables::Found::No;
 }
 
+tables::Found isRowsRecord(tables::TableRegistry& tables, int32_t serial, double number) {
+    std::optional<int32_t> stored = tables.readSerial();
+    if (!stored) return tables::Found::Failed;
+    // A row's serial was read from a record not marked deleted; once marked, that
+    // record's serial is negative and matches no row.
+    if (*stored != serial) return tables::Found::No;
+    return matchesNumber(tables, number);
+}
+
+tables::Found collectLiveNumbers(tables::TableRegistry& tables, std::vector<StoredNumber>& out) {
+    using tables::Found;
+    tables.goToFirst();
+    return tables::walkChecked(tables, [&] {
+        std::optional<int32_t> serial = tables.readSerial();
+        if (!serial) return Found::Failed;
+        if (*serial < 0) return Found::Yes;
+        std::optional<tables::FieldValue> number = tables::readFieldChecked(tables, kNumberField);
+        if (!number) return Found::Failed;
+        if (!number->isNumeric()) return Found::WrongKind;
+        out.push_back({*serial, tables.cursor(), *number});
+        return Found::Yes;
+    });
+}
+
 namespace {
 
 // The largest new number that a field of this kind stores exactly and that a row's

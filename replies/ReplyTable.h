@@ -1,5 +1,9 @@
 // The reply table "reply" as the reply components read it: its field names (those of
-// the schema), its texts and the conversions of the number 编号.
+// the schema), its texts, the conversions of the number 编号, and which record a list
+// row stands for.
+//
+// A record marked deleted (its serial negative) stays stored until a purge removes it;
+// until then every reply component passes over it, so for the operator it is gone.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,21 @@ std::optional<bool> numberMatches(const tables::FieldValue& stored, double wante
 // A find predicate's answer on the current record: whether its 编号 is the number
 // wanted; Failed when it could not be read, WrongKind when it is no number.
 tables::Found matchesNumber(tables::TableRegistry& tables, double wanted);
+
+// Whether the current record is the one a list row stands for: the record with the
+// row's serial, not marked deleted since, and its 编号 still the row's number. Failed
+// when a read failed, WrongKind when the 编号 is no number.
+tables::Found isRowsRecord(tables::TableRegistry& tables, int32_t serial, double number);
+
+// A record's serial, place in the table and 编号.
+struct StoredNumber {
+    int32_t serial = 0;
+    int32_t index = 0;
+    tables::FieldValue number;
+};
+// The number of every record not marked deleted, in record order, from the first
+// record. Failed when a lock or read ended the walk, WrongKind when a 编号 is no number.
+tables::Found collectLiveNumbers(tables::TableRegistry& tables, std::vector<StoredNumber>& out);
 
 // The number of a new reply, given every stored 编号 (all of the field's kind): one more
 // than the larger of the record count and the largest stored number when that fits the

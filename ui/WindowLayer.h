@@ -112,6 +112,12 @@ public:
                              int32_t column) = 0;
     virtual int32_t rowValue(std::string_view window, std::string_view control, int32_t row) = 0;
     virtual int32_t rowCount(std::string_view window, std::string_view control) = 0;
+    // A row's key: a second hidden integer beside the item value, never shown, which
+    // tells rows apart where item values repeat. A new row's key is 0; a row that is not
+    // there reads 0 and takes none.
+    virtual void setRowKey(std::string_view window, std::string_view control, int32_t row,
+                           int32_t key) = 0;
+    virtual int32_t rowKey(std::string_view window, std::string_view control, int32_t row) = 0;
     // Holds a control's drawing off while many of its rows change, then lets it draw.
     virtual void holdRedraw(std::string_view window, std::string_view control, bool hold) = 0;
 

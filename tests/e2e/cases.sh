@@ -17,6 +17,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        busy_client_click_pastes_reply busy_client_send_sends_reply
        rig_clipboard_read_only_by_monitor clipboard_monitor_paste_lands paste_restore_time
        editor_add_edit_delete
+       reply_delete_under_lock
        note_saved_on_focus_loss note_saved_on_close note_saved_before_change
        note_load_waits_for_lock note_save_waits_for_lock planted_riched20_not_loaded
        run_directory_outside_cp936 edbtool_init_directory_ending_in_5c shared_table_four_writers
@@ -825,6 +826,58 @@ case_editor_add_edit_delete() {
   drv click Veskaro 按钮1
   wait_rows 1500 1 2 售后 十五天退换
   expect_eq "reply table" "$(table_values "$table")" '[2, "售后", "十五天退换"]'
+}
+
+# Every stored record as a JSON line [deleted, values], marked ones too.
+table_records() {   # FILE
+  "$edbtool" dump "$1" | python3 -c '
+import json, sys
+for r in map(json.loads, sys.stdin):
+    print(json.dumps([r["deleted"], r["values"]], ensure_ascii=False))'
+}
+
+# 删除 acts on the row chosen, also where numbers repeat. While another process holds a
+# byte of the table the purge after it is refused; the reply is marked deleted all the
+# same, so it says 删除成功 and is gone at 刷新, and the next start purges it. A delete
+# that meets a lock on its record waits for it instead of failing.
+case_reply_delete_under_lock() {
+  local dir table; dir=$(make_rundir delete_under_lock)
+  table=$dir/常用回复.edb
+  "$edbtool" add "$table" 1 问候 您好 >/dev/null
+  "$edbtool" add "$table" 2 售后 七天退换 >/dev/null
+  "$edbtool" add "$table" 2 售后 十五天退换 >/dev/null   # a number repeated by an old import
+  start_main_in "$dir"
+  wait_rows 1500 1 1 问候 您好 2 2 售后 七天退换 3 2 售后 十五天退换
+
+  # Byte 0 lies in no record: only the purge, which needs the whole file, meets it.
+  hold_byte "$table" 0
+  drv click-row Veskaro 超级列表框1 2 right
+  drv menu-choose 2
+  expect_message_box 提示 删除成功
+  drv click Veskaro 按钮1
+  wait_rows 1500 1 1 问候 您好 2 2 售后 七天退换
+  release_byte
+  expect_eq "records after the refused purge" "$(table_records "$table")" \
+    "$(printf '%s\n' '[false, [1, "问候", "您好"]]' '[false, [2, "售后", "七天退换"]]' \
+       '[true, [2, "售后", "十五天退换"]]')"
+
+  # The next start purges it, and lists what is left.
+  drv key Veskaro 编辑框1 Esc
+  expect_exit 30 0
+  start_main_in "$dir"
+  wait_rows 1500 1 1 问候 您好 2 2 售后 七天退换
+  expect_eq "records after the start" "$(table_records "$table")" \
+    "$(printf '%s\n' '[false, [1, "问候", "您好"]]' '[false, [2, "售后", "七天退换"]]')"
+
+  # The second record's lock byte (after the 116-byte header, three 72-byte field
+  # descriptors and one 20-byte record), held for a moment as a colleague's 刷新 holds it.
+  hold_byte "$table" 352
+  drv click-row Veskaro 超级列表框1 1 right
+  drv menu-choose 2
+  sleep 0.3
+  release_byte
+  expect_message_box 提示 删除成功
+  expect_eq "reply table after the wait" "$(table_values "$table")" '[1, "问候", "您好"]'
 }
 
 # ---- notes -----------------------------------------------------------------------------

@@ -1,7 +1,9 @@
+#include <map>
 #include <optional>
 
 #include "ReplyFixture.h"
 #include "replies/ReplyTable.h"
+#include "tables/LockProtocol.h"
 
 namespace veskaro::replies::testing {
 namespace {
@@ -99,7 +101,8 @@ TEST_F(ReplyEditorWindow, Save_NumberOfNoRecord_SaysNotFound) {
     EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("找不到该记录")});
 }
 
-TEST_F(ReplyEditorWindow, Save_RepeatedNumbers_ChangesTheFirstInRecordOrder) {
+// Numbers repeat in tables of older imports: the save changes the row's own record.
+TEST_F(ReplyEditorWindow, Save_RepeatedNumbers_ChangesTheChosenRowsRecord) {
     openReplyTable();
     addReply(3, "A", "first");
     addReply(3.00000005, "A", "second");  // within 1e-7 of 3
@@ -109,7 +112,7 @@ TEST_F(ReplyEditorWindow, Save_RepeatedNumbers_ChangesTheFirstInRecordOrder) {
     typeInEditor(names::kEditorBody, "changed");
     save();
     EXPECT_EQ(stored(),
-              (Stored{{3, "A", "changed"}, {3.00000005, "A", "second"}, {4, "A", "other"}}));
+              (Stored{{3, "A", "first"}, {3.00000005, "A", "changed"}, {4, "A", "other"}}));
 }
 
 TEST_F(ReplyEditorWindow, ReplyTableNotOpen_AddFailsAndChangeFindsNothing) {
@@ -160,6 +163,172 @@ TEST_F(ReplyEditorWindow, Save_WhenAnotherProcessHoldsARecord_FailsAndNeverTakes
     save();
     EXPECT_EQ(stored().back(), (std::tuple<double, std::string, std::string>{3, "", "new"}));
 }
+
+class ReplyEditorRecordGone : public ReplyEditorWindow,
+                              public ::testing::WithParamInterface<RecordTakenAway> {};
+
+// The row's record is gone, though a record with its number may be there: nothing is
+// changed.
+TEST_P(ReplyEditorRecordGone, Save_SaysNotFoundAndChangesNothing) {
+    openReplyTable();
+    openReplyTableAsOther();
+    addReply(1, "A", "one");
+    addReply(2, "B", "two");
+    replies.list.fill();
+    openEditorForRow(0);
+    ASSERT_TRUE(other.select("reply"));
+    GetParam().change(other);
+    const Stored before = stored();
+    typeInEditor(names::kEditorBody, "changed");
+    save();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("找不到该记录")});
+    EXPECT_EQ(stored(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ReplyEditorRecordGone, ::testing::ValuesIn(recordsTakenAway()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A record marked deleted is gone for the operator, and for the number scan too.
+TEST_F(ReplyEditorWindow, Add_NumberScanPassesOverRecordsMarkedDeleted) {
+    openReplyTable();
+    openReplyTableAsOther();
+    addReply(1, "A", "one");
+    addReply(2, "A", "two");
+    addReply(3, "A", "three");
+    ASSERT_TRUE(other.select("reply"));
+    other.goToFirst();
+    ASSERT_TRUE(other.skip(2));
+    ASSERT_TRUE(other.deleteRecord());  // marked, not purged
+    click(names::kMainWindow, names::kAddButton);
+    typeInEditor(names::kEditorBody, "new");
+    save();
+    EXPECT_EQ(stored().back(), (std::tuple<double, std::string, std::string>{3, "", "new"}));
+}
+
+// A colleague's refresh holds the record for a moment: the save waits it out with 保存
+// disabled, then changes the record.
+TEST_F(ReplyEditorWindow, Save_RecordHeldForAMoment_WaitsWithSaveDisabledThenChanges) {
+    openReplyTable();
+    addReply(1, "A", "one");
+    addReply(2, "B", "two");
+    replies.list.fill();
+    openEditorForRow(1);
+    typeInEditor(names::kEditorBody, "changed");
+    auto held = holdReplyTableByte(replyRecordByte(1));
+    std::vector<bool> disabledWhileWaiting;
+    clock.onSleep([&](uint32_t) {
+        disabledWhileWaiting.push_back(saveDisabled());
+        if (clock.sleeps().size() == 3) held.reset();
+    });
+    save();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("修改成功")});
+    EXPECT_EQ(stored(), (Stored{{1, "A", "one"}, {2, "B", "changed"}}));
+    EXPECT_EQ(disabledWhileWaiting, (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(saveDisabled());
+}
+
+// The operator closes the editor during the wait and opens it again: the add still lands
+// and says so, the new window's 保存 waits for it, and its text stays.
+TEST_F(ReplyEditorWindow, Add_EditorClosedAndOpenedAgainDuringTheWait_TheAddLands) {
+    openReplyTable();
+    addReply(1, "A", "one");
+    click(names::kMainWindow, names::kAddButton);
+    typeInEditor(names::kEditorCategory, "B");
+    typeInEditor(names::kEditorBody, "first");
+    auto held = holdReplyTableByte(replyRecordByte(0));  // the number scan cannot read it
+    bool newWindowWaits = false;
+    clock.onSleep([&](uint32_t) {
+        if (clock.sleeps().size() == 1) {
+            layer.close(names::kReplyEditor);
+            click(names::kMainWindow, names::kAddButton);
+            typeInEditor(names::kEditorBody, "second");
+            newWindowWaits = saveDisabled();
+            save();  // a click that gets through all the same adds nothing
+        }
+        if (clock.sleeps().size() == 3) held.reset();
+    });
+    save();
+    EXPECT_TRUE(newWindowWaits);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("添加成功")});
+    EXPECT_EQ(stored(), (Stored{{1, "A", "one"}, {2, "B", "first"}}));
+    EXPECT_EQ(editorText(names::kEditorBody), "second");
+    EXPECT_FALSE(saveDisabled());
+}
+
+// The operator goes on typing during the wait: the reply added is the text of the
+// click, and the box keeps what was typed since.
+TEST_F(ReplyEditorWindow, Add_TypingOnDuringTheWait_KeepsTheNewText) {
+    openReplyTable();
+    addReply(1, "A", "one");
+    click(names::kMainWindow, names::kAddButton);
+    typeInEditor(names::kEditorBody, "first");
+    auto held = holdReplyTableByte(replyRecordByte(0));
+    clock.onSleep([&](uint32_t) {
+        if (clock.sleeps().size() == 1)
+            layer.type(names::kReplyEditor, names::kEditorBody, " and more");
+        if (clock.sleeps().size() == 3) held.reset();
+    });
+    save();
+    EXPECT_EQ(stored().back(), (std::tuple<double, std::string, std::string>{2, "", "first"}));
+    EXPECT_EQ(editorText(names::kEditorBody), "first and more");
+}
+
+struct SimultaneousAdd {
+    const char* name;
+    // Whether the other process adds its reply now, just before this process locks the
+    // table header; the reply table is current in both registries.
+    bool (*now)(tables::TableRegistry& mine, tables::TableRegistry& other);
+    double mine;  // the number this process's reply ends with
+};
+
+class ReplyEditorSimultaneousAdd : public ReplyEditorWindow,
+                                   public ::testing::WithParamInterface<SimultaneousAdd> {};
+
+// Two operators that add at the same moment may both take one number, as the number
+// scan and the add are two steps: the later record (the larger serial) moves on to the
+// next number, the earlier keeps it.
+TEST_P(ReplyEditorSimultaneousAdd, Add_OfTwoRepliesWithOneNumber_TheLaterMoves) {
+    openReplyTable();
+    openReplyTableAsOther();
+    addReply(1, "A", "one");
+    addReply(2, "A", "two");
+    ASSERT_TRUE(other.select("reply"));
+    click(names::kMainWindow, names::kAddButton);
+    typeInEditor(names::kEditorBody, "mine");
+    bool theirsAdded = false;
+    hookedFiles.beforeLock([&](uint64_t offset, uint64_t) {
+        if (theirsAdded || offset != tables::locking::kTableHeaderByte ||
+            !GetParam().now(registry, other)) {
+            return;
+        }
+        theirsAdded = true;
+        EXPECT_TRUE(other.addRecord(
+            {FieldValue::real(3), FieldValue::text("B"), FieldValue::text("theirs")}));
+    });
+    save();
+    hookedFiles.beforeLock({});
+    ASSERT_TRUE(theirsAdded);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("添加成功")});
+    std::map<std::string, double> numberOf;
+    for (const auto& [number, category, body] : stored()) numberOf[body] = number;
+    EXPECT_EQ(numberOf["theirs"], 3);
+    EXPECT_EQ(numberOf["mine"], GetParam().mine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyEditorSimultaneousAdd,
+    ::testing::Values(
+        // The scan has walked past both records: the next header lock is the add's.
+        SimultaneousAdd{
+            "theirs_between_this_scan_and_this_add",
+            [](tables::TableRegistry& mine, tables::TableRegistry&) { return mine.cursor() == 2; },
+            4},
+        SimultaneousAdd{"theirs_right_after_this_add",
+                        [](tables::TableRegistry&, tables::TableRegistry& other) {
+                            return other.recordCount() == 3;
+                        },
+                        3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class NumberKindTable : public ReplyFixture {
 public:

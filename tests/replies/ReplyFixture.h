@@ -1,6 +1,8 @@
 // The main window on the headless layer with both tables on a simulated disk, the
 // client on a simulated desktop and clipboard, and the reply components bound as the
-// program binds them.
+// program binds them. A second registry on the same disk plays another process. Reply
+// writes run at once on the test's thread, so an action's outcome is there when it
+// returns; their waits pass on the simulated clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "LockHookFiles.h"
 #include "app/Startup.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClipboard.h"
@@ -39,9 +42,42 @@ struct Row {
     }
 };
 
+// The ways another process takes away the record that a row was filled from, while the
+// row stays: change runs on that process's registry, with the reply table current and
+// the row's record its first.
+struct RecordTakenAway {
+    const char* name;
+    void (*change)(tables::TableRegistry& other);
+};
+
+inline std::vector<RecordTakenAway> recordsTakenAway() {
+    return {
+        {"marked_deleted_and_not_purged",
+         [](tables::TableRegistry& other) {
+             other.goToFirst();
+             EXPECT_TRUE(other.deleteRecord());
+         }},
+        {"deleted_and_its_number_taken_by_a_new_reply",
+         [](tables::TableRegistry& other) {
+             other.goToFirst();
+             EXPECT_TRUE(other.deleteRecord());
+             EXPECT_TRUE(other.purgeDeleted());
+             EXPECT_TRUE(other.addRecord(
+                 {FieldValue::real(1), FieldValue::text("A"), FieldValue::text("new")}));
+         }},
+        {"renumbered",
+         [](tables::TableRegistry& other) {
+             other.goToFirst();
+             EXPECT_TRUE(other.modifyRecord({FieldValue::real(7), std::nullopt, std::nullopt}));
+         }},
+    };
+}
+
 class ReplyFixture : public ::testing::Test {
 protected:
     explicit ReplyFixture(tables::FieldKind numberKind = tables::FieldKind::Double) {
+        // As Windows locks bytes: another process's locked byte cannot be read either.
+        disk.setMandatoryLocks(true);
         EXPECT_TRUE(tables::createTable(
             files, "/run/" + cp936("常用回复.edb"),
             {{cp936("编号"), numberKind, numberKind == tables::FieldKind::Text ? 10 : 8},
@@ -128,16 +164,55 @@ protected:
         return texts;
     }
 
+    // The row keys of the list, in row order.
+    std::vector<int32_t> rowKeys() {
+        std::vector<int32_t> out;
+        for (int32_t r = 0; r < layer.rowCount(names::kMainWindow, names::kReplyList); ++r)
+            out.push_back(layer.rowKey(names::kMainWindow, names::kReplyList, r));
+        return out;
+    }
+    // Every stored serial of "reply", marked ones (negative) too.
+    std::vector<int32_t> storedSerials() {
+        std::vector<int32_t> out;
+        if (!registry.select("reply")) return out;
+        for (registry.goToFirst(); !registry.isAfterLast(); registry.skip())
+            out.push_back(registry.readSerial().value_or(0));
+        return out;
+    }
+    // The other process opens the reply table.
+    void openReplyTableAsOther() {
+        ASSERT_EQ(other.open("/run/" + cp936("常用回复.edb"), "reply"), 1);
+    }
+    int32_t recordCount() {
+        EXPECT_TRUE(registry.select("reply"));
+        return registry.recordCount();
+    }
+    bool saveDisabled() {
+        return layer.flag(names::kReplyEditor, names::kEditorSave, ui::Property::Disabled);
+    }
+
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};
+    LockHookFiles hookedFiles{files};
     platform::SimClock clock;
-    tables::TableRegistry registry{files, clock};
+    tables::TableRegistry registry{hookedFiles, clock};
+    platform::SimFileSystem otherFiles{disk};
+    platform::SimClock otherClock;
+    tables::TableRegistry other{otherFiles, otherClock};
     ui::HeadlessWindowLayer layer;
     platform::SimDesktop desktop;
     platform::SimClipboard clipboard{&desktop};
     std::vector<int> exitCodes;
-    Replies replies{layer,     registry, desktop,
-                    clipboard, clock,    [this](int code) { exitCodes.push_back(code); }};
+    Replies replies{layer,
+                    registry,
+                    desktop,
+                    clipboard,
+                    clock,
+                    [this](int code) { exitCodes.push_back(code); },
+                    [](std::function<void()> job) {
+                        job();
+                        return true;
+                    }};
 };
 
 }  // namespace veskaro::replies::testing

@@ -125,6 +125,55 @@ TEST_F(ReplyListFill, WhenAnotherProcessHoldsARecord_TheRowsStayAndTheOperatorIs
     EXPECT_EQ(rows().size(), 4u);
 }
 
+// A delete whose purge another process's lock refused leaves its record marked: for the
+// operator it is gone all the same, filtered or not, and as a category.
+TEST_F(ReplyListFill, RecordsMarkedDeleted_AreNeitherListedNorOfferedAsCategories) {
+    openReplyTable();
+    openReplyTableAsOther();
+    addReply(1, "A", "one");
+    addReply(2, "B", "two");
+    addReply(3, "C", "three");
+    ASSERT_TRUE(other.select("reply"));
+    other.goToFirst();
+    ASSERT_TRUE(other.skip());
+    ASSERT_TRUE(other.deleteRecord());  // marked, not purged
+    replies.list.fill();
+    EXPECT_EQ(rows(), (std::vector<Row>{{"1", "A", "one", 1}, {"2", "C", "three", 3}}));
+    layer.pick(names::kMainWindow, names::kCategoryCombo, "B");
+    EXPECT_TRUE(rows().empty());
+    layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
+    EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo),
+              (std::vector<std::string>{"", "A", "C"}));
+}
+
+// Numbers repeat, serials never: each row keeps its own record's, under a filter too.
+TEST_F(ReplyListFill, EachRowKeepsItsRecordsSerial) {
+    openReplyTable();
+    addReply(3, "A", "first");
+    addReply(3, "B", "second");
+    addReply(5, "A", "third");
+    replies.list.fill();
+    EXPECT_EQ(rowKeys(), (std::vector<int32_t>{1, 2, 3}));
+    layer.pick(names::kMainWindow, names::kCategoryCombo, "A");
+    EXPECT_EQ(rowKeys(), (std::vector<int32_t>{1, 3}));
+}
+
+// What a refused purge left marked is purged when the program starts, before the first
+// fill.
+TEST_F(ReplyListFill, OpenTable_PurgesRecordsLeftMarked) {
+    openReplyTableAsOther();
+    ASSERT_TRUE(other.select("reply"));
+    for (double n : {1.0, 2.0}) {
+        ASSERT_TRUE(
+            other.addRecord({FieldValue::real(n), FieldValue::text("A"), FieldValue::text("x")}));
+    }
+    other.goToFirst();
+    ASSERT_TRUE(other.deleteRecord());
+    ASSERT_TRUE(ReplyList::openTable(layer, registry, "/run", [this] { replies.list.fill(); }));
+    EXPECT_EQ(storedSerials(), std::vector<int32_t>{2});
+    EXPECT_EQ(rows(), (std::vector<Row>{{"1", "A", "x", 2}}));
+}
+
 class ReplyListTextNumbers : public ReplyFixture {
 protected:
     ReplyListTextNumbers() : ReplyFixture(tables::FieldKind::Text) {}

@@ -3,6 +3,7 @@
 // note box ends with the note of the contact shown. Built with ThreadSanitizer too.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -58,19 +59,29 @@ TEST(LoadsAgainstReplies, ManyOverlappingLoadsWhileRepliesAreFilledEditedAndDele
     std::mutex workersMutex;
     std::vector<std::thread> workers;
     std::vector<int> exitCodes;
+    auto startWorker = [&](std::function<void()> job) {
+        std::lock_guard lock(workersMutex);
+        workers.emplace_back(std::move(job));
+        return true;
+    };
     notes::NoteKeeper notes{layer, registry, clock, [&](int code) { exitCodes.push_back(code); },
-                            [&](std::function<void()> job) {
-                                std::lock_guard lock(workersMutex);
-                                workers.emplace_back(std::move(job));
-                                return true;
-                            }};
+                            startWorker};
     platform::SimDesktop desktop;
     platform::SimClipboard clipboard{&desktop};
-    replies::Replies replies{layer,     registry, desktop,
-                             clipboard, clock,    [&](int code) { exitCodes.push_back(code); }};
+    replies::Replies replies{layer,      registry, desktop,
+                             clipboard,  clock,    [&](int code) { exitCodes.push_back(code); },
+                             startWorker};
     replies.bindEvents(layer);
     layer.whileMessageBoxOpen([](const ui::ShownMessageBox&) {});
 
+    // A delete or save runs on a worker and ends with its message. The next one waits
+    // for it, so that each delete picks a row of a list refilled after the one before;
+    // the rounds in between run against it.
+    size_t writes = 0;
+    auto awaitWrites = [&] {
+        while (layer.messageBoxes().size() < writes)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
     std::string shown;
     for (int round = 0; round < 60; ++round) {
         // A change of contact, as the tracker makes it, on the UI turn.
@@ -83,19 +94,23 @@ TEST(LoadsAgainstReplies, ManyOverlappingLoadsWhileRepliesAreFilledEditedAndDele
             notes.startLoad();
         });
         // Reply work on the UI thread meanwhile.
+        if (round % 10 == 3 || round % 10 == 7) awaitWrites();
         layer.raise(names::kMainWindow, names::kRefreshButton, ui::Event::Clicked);
         layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
         if (round % 10 == 3) {
             layer.set(names::kMainWindow, names::kReplyList, Property::SelectedRow, 0);
             layer.raise(names::kMainWindow, names::kDeleteItem, ui::Event::Chosen);
+            ++writes;
         }
         if (round % 10 == 7) {
             layer.set(names::kMainWindow, names::kReplyList, Property::SelectedRow, -1);
             layer.load(ui::replyEditorForm());
             layer.raise(names::kReplyEditor, names::kEditorSave, ui::Event::Clicked);
             layer.close(names::kReplyEditor);
+            ++writes;
         }
     }
+    awaitWrites();
     {
         std::lock_guard lock(workersMutex);
         for (auto& w : workers) w.join();

@@ -211,6 +211,26 @@ TEST_F(Headless, PropertiesFromAnotherThread_SeenByTheNextRead) {
     EXPECT_EQ(text(kMainWindow, kNoteStatus, Property::Caption), "ok");
 }
 
+// Keys tell apart rows whose item values repeat; they go with their rows.
+TEST_F(Headless, RowKeys_BesideTheItemValues_GoWithTheRows) {
+    ASSERT_TRUE(layer.load(mainWindowForm()));
+    const int32_t first = layer.appendRow(kMainWindow, kReplyList, 3);
+    const int32_t second = layer.appendRow(kMainWindow, kReplyList, 3);
+    EXPECT_EQ(layer.rowKey(kMainWindow, kReplyList, first), 0);
+    layer.setRowKey(kMainWindow, kReplyList, first, 11);
+    layer.setRowKey(kMainWindow, kReplyList, second, 12);
+    layer.setRowKey(kMainWindow, kReplyList, 2, 13);  // no such row
+    layer.setRowKey(kMainWindow, kNoteBox, 0, 14);    // no list
+    EXPECT_EQ(layer.rowKey(kMainWindow, kReplyList, first), 11);
+    EXPECT_EQ(layer.rowKey(kMainWindow, kReplyList, second), 12);
+    EXPECT_EQ(layer.rowValue(kMainWindow, kReplyList, second), 3);
+    EXPECT_EQ(layer.rowKey(kMainWindow, kReplyList, 2), 0);
+    EXPECT_EQ(layer.rowKey(kMainWindow, kNoteBox, 0), 0);
+    layer.clearRows(kMainWindow, kReplyList);
+    EXPECT_EQ(layer.rowKey(kMainWindow, kReplyList, layer.appendRow(kMainWindow, kReplyList, 3)),
+              0);
+}
+
 TEST_F(Headless, Pick_ShowsTheEntryBeforeTheEventIsRaised) {
     ASSERT_TRUE(layer.load(mainWindowForm()));
     std::string seen;
@@ -289,6 +309,7 @@ TEST(HeadlessEvents, Operations_RaiseWhatTheWin32ControlsRaise) {
          none,
          [](HeadlessWindowLayer& l) {
              l.setCell(kMainWindow, kReplyList, l.appendRow(kMainWindow, kReplyList, 1), 0, "1");
+             l.setRowKey(kMainWindow, kReplyList, 0, 1);
              l.set(kMainWindow, kReplyList, Property::SelectedRow, 0);
              l.clearRows(kMainWindow, kReplyList);
          },

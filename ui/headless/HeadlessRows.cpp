@@ -28,7 +28,7 @@ int32_t HeadlessWindowLayer::appendRow(std::string_view window, std::string_view
     std::lock_guard lock(mutex_);
     ControlState* c = findControl(window, control);
     if (!c || c->form.kind != ControlKind::ListControl) return -1;
-    c->rows.push_back({itemValue, std::vector<std::string>(c->form.columns.size())});
+    c->rows.push_back({itemValue, std::vector<std::string>(c->form.columns.size()), 0});
     return static_cast<int32_t>(c->rows.size()) - 1;
 }
 
@@ -53,6 +53,19 @@ int32_t HeadlessWindowLayer::rowValue(std::string_view window, std::string_view 
     std::lock_guard lock(mutex_);
     ControlState::Row* r = findRow(window, control, row);
     return r ? r->value : 0;
+}
+
+void HeadlessWindowLayer::setRowKey(std::string_view window, std::string_view control, int32_t row,
+                                    int32_t key) {
+    std::lock_guard lock(mutex_);
+    if (ControlState::Row* r = findRow(window, control, row)) r->key = key;
+}
+
+int32_t HeadlessWindowLayer::rowKey(std::string_view window, std::string_view control,
+                                    int32_t row) {
+    std::lock_guard lock(mutex_);
+    ControlState::Row* r = findRow(window, control, row);
+    return r ? r->key : 0;
 }
 
 int32_t HeadlessWindowLayer::rowCount(std::string_view window, std::string_view control) {

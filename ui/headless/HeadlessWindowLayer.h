@@ -64,6 +64,9 @@ public:
                      int32_t column) override;
     int32_t rowValue(std::string_view window, std::string_view control, int32_t row) override;
     int32_t rowCount(std::string_view window, std::string_view control) override;
+    void setRowKey(std::string_view window, std::string_view control, int32_t row,
+                   int32_t key) override;
+    int32_t rowKey(std::string_view window, std::string_view control, int32_t row) override;
     void holdRedraw(std::string_view window, std::string_view control, bool hold) override;
     void clearEntries(std::string_view window, std::string_view control) override;
     void addEntry(std::string_view window, std::string_view control,
@@ -134,6 +137,7 @@ private:
         struct Row {
             int32_t value = 0;
             std::vector<std::string> cells;
+            int32_t key = 0;
         };
         std::vector<Row> rows;
         std::vector<std::string> entries;

@@ -5,14 +5,41 @@
 
 namespace veskaro::ui::win32 {
 
+ControlState* ListRows::listState(std::string_view window, std::string_view control) const {
+    ControlState* state = windows_.control(window, control);
+    if (state == nullptr || state->form.kind != ControlKind::ListControl || state->hwnd == nullptr)
+        return nullptr;
+    return state;
+}
+
 void ListRows::clear(std::string_view window, std::string_view control) const {
-    if (HWND found = list(window, control)) clearListRows(found);
+    if (ControlState* state = listState(window, control)) {
+        clearListRows(state->hwnd);
+        state->rowKeys.clear();
+    }
 }
 
 int32_t ListRows::append(std::string_view window, std::string_view control,
                          int32_t itemValue) const {
-    HWND found = list(window, control);
-    return found != nullptr ? appendListRow(found, itemValue) : -1;
+    ControlState* state = listState(window, control);
+    if (state == nullptr) return -1;
+    const int32_t row = appendListRow(state->hwnd, itemValue);
+    if (row >= 0 && size_t(row) <= state->rowKeys.size())
+        state->rowKeys.insert(state->rowKeys.begin() + row, 0);
+    return row;
+}
+
+void ListRows::setKey(std::string_view window, std::string_view control, int32_t row,
+                      int32_t key) const {
+    ControlState* state = listState(window, control);
+    if (state != nullptr && row >= 0 && size_t(row) < state->rowKeys.size())
+        state->rowKeys[size_t(row)] = key;
+}
+
+int32_t ListRows::key(std::string_view window, std::string_view control, int32_t row) const {
+    ControlState* state = listState(window, control);
+    if (state == nullptr || row < 0 || size_t(row) >= state->rowKeys.size()) return 0;
+    return state->rowKeys[size_t(row)];
 }
 
 void ListRows::setCell(std::string_view window, std::string_view control, int32_t row,

@@ -24,11 +24,15 @@ public:
                      int32_t column) const;
     int32_t value(std::string_view window, std::string_view control, int32_t row) const;
     int32_t count(std::string_view window, std::string_view control) const;
+    void setKey(std::string_view window, std::string_view control, int32_t row, int32_t key) const;
+    int32_t key(std::string_view window, std::string_view control, int32_t row) const;
 
 private:
     HWND list(std::string_view window, std::string_view control) const {
         return windows_.controlWindow(window, control, ControlKind::ListControl);
     }
+    // The list's model, when it is a list with its window.
+    ControlState* listState(std::string_view window, std::string_view control) const;
 
     const WindowRegistry& windows_;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/win32/Win32Api.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ struct ControlState {
     UINT_PTR timerId = 0;
     bool pickPending = false;  // combo: a pick is posted and not yet raised
     bool richEdit2 = false;    // rich edit: RichEdit 2.0 or later (not the 1.0 fallback)
+    // list: each row's key, by row. The item's one parameter holds the item value, and
+    // rows only ever come by appending and go all together, so a vector keeps step.
+    std::vector<int32_t> rowKeys;
 };
 
 struct WindowState {

@@ -87,6 +87,17 @@ int32_t Win32WindowLayer::rowCount(std::string_view window, std::string_view con
     return count;
 }
 
+void Win32WindowLayer::setRowKey(std::string_view window, std::string_view control, int32_t row,
+                                 int32_t key) {
+    marshal_.run([&] { rows_.setKey(window, control, row, key); });
+}
+
+int32_t Win32WindowLayer::rowKey(std::string_view window, std::string_view control, int32_t row) {
+    int32_t key = 0;
+    marshal_.run([&] { key = rows_.key(window, control, row); });
+    return key;
+}
+
 void Win32WindowLayer::holdRedraw(std::string_view window, std::string_view control, bool hold) {
     marshal_.run([&] {
         if (HWND found = windows_.controlWindow(window, control)) win32::holdDrawing(found, hold);

@@ -54,6 +54,9 @@ public:
                      int32_t column) override;
     int32_t rowValue(std::string_view window, std::string_view control, int32_t row) override;
     int32_t rowCount(std::string_view window, std::string_view control) override;
+    void setRowKey(std::string_view window, std::string_view control, int32_t row,
+                   int32_t key) override;
+    int32_t rowKey(std::string_view window, std::string_view control, int32_t row) override;
     void holdRedraw(std::string_view window, std::string_view control, bool hold) override;
     void clearEntries(std::string_view window, std::string_view control) override;
     void addEntry(std::string_view window, std::string_view control,
