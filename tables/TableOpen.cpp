@@ -13,8 +13,9 @@ using namespace format;
 
 namespace {
 
-// Header and descriptors are checked before anything is repaired, so a file this layer
-// does not understand is never cut.
+// The header is checked before anything is repaired; the count and the tail are repaired
+// (and written) before the field descriptors are checked, and stay when a descriptor is
+// then refused.
 Failure checkTableFile(RecordTable& table) {
     platform::File& file = table.file();
     const int64_t length = file.length();
@@ -41,12 +42,6 @@ Failure checkTableFile(RecordTable& table) {
         return Failure::NotATable;
     }
     table.fields.resize(size_t(fieldCount));
-    for (int32_t i = 0; i < fieldCount; ++i) {
-        if (decodeDescriptor(&descriptors[size_t(i) * kDescriptorSize], h.recordSize,
-                             table.fields[size_t(i)]) != DescriptorProblem::None) {
-            return Failure::NotATable;
-        }
-    }
     table.version = h.version;
     table.recordSize = h.recordSize;
 
@@ -61,6 +56,13 @@ Failure checkTableFile(RecordTable& table) {
     }
     const uint64_t end = table.recordOffset(count);
     if (uint64_t(length) != end && !file.truncate(end)) return failureOf(file.error());
+
+    for (int32_t i = 0; i < fieldCount; ++i) {
+        if (decodeDescriptor(&descriptors[size_t(i) * kDescriptorSize], h.recordSize,
+                             table.fields[size_t(i)]) != DescriptorProblem::None) {
+            return Failure::NotATable;
+        }
+    }
     return Failure::None;
 }
 
