@@ -37,7 +37,7 @@ enum class Property {
     Text,
     SelectedRow,
     TextColor,
-    BackColor,
+    BackColor
 };
 
 using Value = std::variant<int32_t, bool, std::string>;

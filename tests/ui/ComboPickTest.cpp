@@ -1,9 +1,9 @@
-#include "ui/ComboPick.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "ui/ComboPick.h"
 
 namespace veskaro::ui {
 namespace {
