@@ -25,7 +25,20 @@
 namespace veskaro::ui {
 
 // TextColor: a label's text colour as 0xRRGGBB (colorValue); other controls have none.
-enum class Property { Left, Top, Width, Height, Disabled, Caption, Text, SelectedRow, TextColor };
+// BackColor: read only, the background of a label or a rich edit box as 0xRRGGBB, the
+// platform's 3-D face colour, as the windows' own; other controls have none.
+enum class Property {
+    Left,
+    Top,
+    Width,
+    Height,
+    Disabled,
+    Caption,
+    Text,
+    SelectedRow,
+    TextColor,
+    BackColor
+};
 
 using Value = std::variant<int32_t, bool, std::string>;
 
@@ -73,7 +86,7 @@ public:
     //   none more while its own handler runs.
     // - Disabled true on the control with the keyboard focus: the focus goes to no
     //   control, and an edit or rich edit box raises LostFocus, reading as disabled.
-    // - Caption, positions, sizes, SelectedRow, TextColor: nothing.
+    // - Caption, positions, sizes, SelectedRow, TextColor: nothing. BackColor writes nothing.
     virtual Value get(std::string_view window, std::string_view control, Property property) = 0;
     virtual void set(std::string_view window, std::string_view control, Property property,
                      const Value& value) = 0;

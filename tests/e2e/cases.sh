@@ -8,6 +8,7 @@
 
 # shellcheck disable=SC2034  # read by scripts/e2e
 cases=(main_window_layout editor_window_layout both_tables_missing note_table_missing
+       category_arrow_keys
        reply_table_missing esc_in_note_box_ends_process note_box_typing note_box_limit
        editor_esc_and_reopen desktop_check dock_beside_client redock_on_move_and_resize
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
@@ -38,6 +39,26 @@ case_main_window_layout() {
   drv wait-window Veskaro 30 >/dev/null
   no_message_box_left
   check_window Veskaro
+  note_box_on_face_colour
+}
+
+# The empty note box shows the 3-D face colour inside its border and scroll bar, no white.
+note_box_on_face_colour() {
+  local face rect w h x y inside total on_face white
+  face=$(drv face-color)
+  rect=$(drv screen-rect Veskaro 编辑框1)
+  IFS='x+' read -r w h x y <<<"$rect"
+  inside="$((w - 32))x$((h - 12))+$((x + 6))+$((y + 6))"
+  total=$(((w - 32) * (h - 12)))
+  sleep 0.5   # let the box finish painting
+  local pixels; pixels=$(xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop "$inside" +repage txt:-)
+  on_face=$(grep -ci "#$face" <<<"$pixels" || true)
+  white=$(grep -ci "#FFFFFF" <<<"$pixels" || true)
+  # A blinking caret may take a few pixels.
+  if ((white > 0 || on_face * 100 < total * 98)); then
+    echo "note box inside $inside: $on_face of $total pixels face colour #$face, $white white"
+    return 1
+  fi
 }
 
 case_editor_window_layout() {
@@ -561,6 +582,38 @@ case_category_filter() {
   drv combo-drop Veskaro 组合框1 >/dev/null
   drv combo-pick Veskaro 组合框1 0
   wait_rows 1500 1 1 售后服务 保修一年 2 2 问候 您好 3 3 售后 七天退换 4 4 问候 再见 5 5 A 甲 6 6 B 乙 7 7 A,B 甲乙
+}
+
+# Arrow keys in the open list move the edit field through the entries and refill
+# nothing; Enter picks the entry moved to and refills then, with what the table holds
+# by then. In the closed box an arrow key moves the edit field and refills nothing.
+case_category_arrow_keys() {
+  local dir table; dir=$(make_rundir category_arrows)
+  table=$dir/常用回复.edb
+  local rec
+  for rec in "1 售后 七天退换" "2 问候 您好" "3 售后 保修一年" "4 问候 再见"; do
+    # shellcheck disable=SC2086
+    "$edbtool" add "$table" $rec >/dev/null
+  done
+  start_main_in "$dir"
+  wait_rows 1500 1 1 售后 七天退换 2 2 问候 您好 3 3 售后 保修一年 4 4 问候 再见
+  local all; all=$(rows)
+  expect_eq "entries when dropped" "$(drv combo-drop Veskaro 组合框1)" '["","售后","问候"]'
+  drv key Veskaro 组合框1 Down
+  drv key Veskaro 组合框1 Down
+  wait_text Veskaro 组合框1 10 '"售后"'
+  drv key Veskaro 组合框1 Down
+  wait_text Veskaro 组合框1 10 '"问候"'
+  hold_until 1000 '[ "$(rows)" = "$all" ]' 'echo "  rows:"; rows | sed "s/^/    /"'
+  # Rows the list can show only if it is refilled after this.
+  "$edbtool" add "$table" 5 问候 晚安 >/dev/null
+  drv key Veskaro 组合框1 Enter
+  wait_rows 1500 1 2 问候 您好 2 4 问候 再见 3 5 问候 晚安
+  expect_eq "combo box text after Enter" "$(drv text Veskaro 组合框1)" '"问候"'
+  local picked; picked=$(rows)
+  drv key Veskaro 组合框1 Up
+  wait_text Veskaro 组合框1 10 '"售后"'
+  hold_until 1000 '[ "$(rows)" = "$picked" ]' 'echo "  rows:"; rows | sed "s/^/    /"'
 }
 
 # A client and the main window beside it, with replies in the table.

@@ -200,6 +200,20 @@ TEST_F(Headless, TextColor_BelongsToLabels) {
     EXPECT_EQ(number(kMainWindow, kNoteBox, Property::TextColor), 0);
 }
 
+// The note box lies on the face colour like the labels, not on white; a write changes
+// nothing, and the boxes on white have no BackColor.
+TEST_F(Headless, BackColor_FaceColourOfNoteBoxAndLabels_ReadOnly) {
+    ASSERT_TRUE(layer.load(mainWindowForm()));
+    const int32_t face = colorValue(HeadlessWindowLayer::kFaceColor);
+    ASSERT_NE(face, colorValue(kWhite));
+    EXPECT_EQ(number(kMainWindow, kNoteBox, Property::BackColor), face);
+    EXPECT_EQ(number(kMainWindow, kNoteStatus, Property::BackColor), face);
+    layer.set(kMainWindow, kNoteBox, Property::BackColor, colorValue(kWhite));
+    EXPECT_EQ(number(kMainWindow, kNoteBox, Property::BackColor), face);
+    EXPECT_EQ(number(kMainWindow, kCategoryCombo, Property::BackColor), 0);
+    EXPECT_EQ(number(kMainWindow, kReplyList, Property::BackColor), 0);
+}
+
 TEST_F(Headless, PropertiesFromAnotherThread_SeenByTheNextRead) {
     ASSERT_TRUE(layer.load(mainWindowForm()));
     std::thread worker([&] {

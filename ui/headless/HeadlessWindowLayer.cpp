@@ -155,6 +155,8 @@ Value HeadlessWindowLayer::getNow(std::string_view window, std::string_view cont
             return c && c->form.kind == ControlKind::ListControl ? c->selectedRow : -1;
         case Property::TextColor:
             return c && c->form.kind == ControlKind::Label ? colorValue(c->textColor) : 0;
+        case Property::BackColor:
+            return c && hasFaceBackground(c->form.kind) ? colorValue(kFaceColor) : 0;
     }
     return int32_t{0};
 }
@@ -230,6 +232,8 @@ std::optional<Event> HeadlessWindowLayer::setNow(std::string_view window, std::s
         case Property::TextColor:
             if (c && number && c->form.kind == ControlKind::Label)
                 c->textColor = colorFromValue(*number);
+            break;
+        case Property::BackColor:
             break;
     }
     return std::nullopt;

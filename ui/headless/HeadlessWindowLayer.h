@@ -38,6 +38,10 @@ struct ShownMenu {
 
 class HeadlessWindowLayer : public WindowLayer {
 public:
+    // The 3-D face colour this layer plays: the platform's default one, which labels and
+    // the rich edit box read as their BackColor.
+    static constexpr Color kFaceColor{240, 240, 240};
+
     explicit HeadlessWindowLayer(int32_t screenWidth = 1280, int32_t screenHeight = 1024)
         : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
 
@@ -156,6 +160,10 @@ private:
 
     // The boxes whose changes and focus losses are events, as on Windows.
     static bool hasBoxEvents(ControlKind kind);
+    // The controls drawn on the 3-D face colour.
+    static bool hasFaceBackground(ControlKind kind) {
+        return kind == ControlKind::Label || kind == ControlKind::RichEditBox;
+    }
 
     bool loadNow(const WindowForm& form);
     Value getNow(std::string_view window, std::string_view control, Property property);

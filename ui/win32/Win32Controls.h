@@ -28,6 +28,7 @@ HWND createEdit(const ChildPlace& place, ControlState& control);
 
 HWND createRichEdit(const ChildPlace& place, ControlState& control);
 std::wstring richEditText(const ControlState& control);
+void setRichEditBackground(HWND hwnd);
 
 HWND createCombo(const ChildPlace& place, ControlState& control);
 bool comboIsDropped(HWND combo);

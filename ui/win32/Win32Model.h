@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/ComboPick.h"
 #include "ui/Form.h"
 
 namespace veskaro::ui::win32 {
@@ -23,6 +24,7 @@ struct ControlState {
     std::string caption;  // a label's text as last written, byte for byte
     Color textColor;      // a label's text colour as last written
     UINT_PTR timerId = 0;
+    ComboPick pick;            // combo: which notifications are the operator's picks
     bool pickPending = false;  // combo: a pick is posted and not yet raised
     bool richEdit2 = false;    // rich edit: RichEdit 2.0 or later (not the 1.0 fallback)
     // list: each row's key, by row. The item's one parameter holds the item value, and

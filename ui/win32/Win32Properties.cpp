@@ -61,6 +61,13 @@ Value Properties::get(std::string_view windowName, std::string_view controlName,
         case Property::TextColor:
             if (kind == ControlKind::Label) return colorValue(control->textColor);
             break;
+        case Property::BackColor:
+            // Both are drawn on the face colour as it is now (labels, rich edit boxes).
+            if (kind == ControlKind::Label || kind == ControlKind::RichEditBox) {
+                COLORREF face = GetSysColor(COLOR_3DFACE);
+                return colorValue({GetRValue(face), GetGValue(face), GetBValue(face)});
+            }
+            break;
         default:
             break;
     }

@@ -49,6 +49,12 @@ void setDefaultFormat(HWND hwnd, const Font& font) {
 
 }  // namespace
 
+// The box lies on the windows' own face colour, not the control's white; a fixed
+// colour, so set again when the system's colours change.
+void setRichEditBackground(HWND hwnd) {
+    SendMessageW(hwnd, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(GetSysColor(COLOR_3DFACE)));
+}
+
 HWND createRichEdit(const ChildPlace& place, ControlState& control) {
     bool version2 = false;
     const wchar_t* className = richEditClass(version2);
@@ -69,6 +75,7 @@ HWND createRichEdit(const ChildPlace& place, ControlState& control) {
         SendMessageW(hwnd, EM_EXLIMITTEXT, 0, static_cast<LPARAM>(control.form.maxChars));
     }
     setDefaultFormat(hwnd, control.form.font);
+    setRichEditBackground(hwnd);
     SendMessageW(hwnd, EM_SETEVENTMASK, 0, ENM_CHANGE);
     if (!control.form.text.empty()) {
         std::wstring text = wideFromCp936(control.form.text);

@@ -5,10 +5,33 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <optional>
+
 #include "ui/win32/Win32ControlName.h"
 #include "ui/win32/Win32Controls.h"
 
 namespace veskaro::ui::win32 {
+
+namespace {
+
+std::optional<ComboNote> comboNote(UINT code) {
+    switch (code) {
+        case CBN_DROPDOWN:
+            return ComboNote::DropDown;
+        case CBN_SELCHANGE:
+            return ComboNote::SelChange;
+        case CBN_SELENDOK:
+            return ComboNote::SelEndOk;
+        case CBN_SELENDCANCEL:
+            return ComboNote::SelEndCancel;
+        case CBN_CLOSEUP:
+            return ComboNote::CloseUp;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
 
 void WindowProcedure::onCommand(WindowState& window, WPARAM wp, LPARAM lp) {
     HWND from = reinterpret_cast<HWND>(lp);
@@ -31,19 +54,26 @@ void WindowProcedure::onCommand(WindowState& window, WPARAM wp, LPARAM lp) {
             if (code == EN_CHANGE) bindings_.raise(window, name, Event::TextChanged);
             if (code == EN_KILLFOCUS) bindings_.raise(window, name, Event::LostFocus);
             break;
-        case ControlKind::ComboBox:
-            if (code == CBN_DROPDOWN) bindings_.raise(window, name, Event::ListWillPopUp);
-            if ((code == CBN_SELCHANGE || code == CBN_SELENDOK) && !control->pickPending) {
-                // The combo box fills its edit field only after this notification; the
-                // event follows once it has, and once per pick.
-                control->pickPending = true;
-                for (size_t i = 0; i < window.controls.size(); ++i) {
-                    if (window.controls[i].get() == control) {
-                        PostMessageW(window.hwnd, kMsgComboPicked, static_cast<WPARAM>(i), 0);
-                    }
+        case ControlKind::ComboBox: {
+            std::optional<ComboNote> note = comboNote(code);
+            if (!note) break;
+            // Only the operator's choice is a pick, not each arrow move (ComboPick).
+            bool picked = control->pick.note(*note);
+            if (code == CBN_DROPDOWN) {
+                bindings_.raise(window, name, Event::ListWillPopUp);
+                break;
+            }
+            if (!picked || control->pickPending) break;
+            // The combo box fills its edit field only after this notification; the event
+            // follows once it has.
+            control->pickPending = true;
+            for (size_t i = 0; i < window.controls.size(); ++i) {
+                if (window.controls[i].get() == control) {
+                    PostMessageW(window.hwnd, kMsgComboPicked, static_cast<WPARAM>(i), 0);
                 }
             }
             break;
+        }
         default:
             break;
     }
@@ -115,6 +145,13 @@ LRESULT WindowProcedure::handle(WindowState& window, UINT msg, WPARAM wp, LPARAM
                 IsChild(hwnd, window.lastFocus)) {
                 SetFocus(window.lastFocus);
                 return 0;
+            }
+            break;
+        case WM_SYSCOLORCHANGE:
+            for (auto& control : window.controls) {
+                if (control->form.kind == ControlKind::RichEditBox && control->hwnd != nullptr) {
+                    setRichEditBackground(control->hwnd);
+                }
             }
             break;
         case WM_CLOSE:

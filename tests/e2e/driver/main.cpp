@@ -799,6 +799,7 @@ int usage() {
         "  focus CAPTION                   name of the control that holds the focus\n"
         "  move CAPTION X Y W H            move and size the window, as dragging its frame would\n"
         "  min-track                       the smallest outer size a framed window takes: W H\n"
+        "  face-color                      the 3-D face colour (COLOR_3DFACE) as RRGGBB\n"
         "  rows CAPTION CONTROL            one JSON line per list row: item value, cells, "
         "selected\n"
         "  click-row CAPTION CONTROL ROW [right]  a real click in the middle of a list row\n"
@@ -1024,6 +1025,11 @@ int main() {
         clickAndTimeRestore(top, list, _wtoi(arg(4).c_str()), argc > 5 ? seconds(argv[5]) : 10);
     } else if (cmd == L"clipboard-offer-delayed") {
         offerDelayed(arg(2), seconds(arg(3)));
+    } else if (cmd == L"face-color") {
+        COLORREF c = GetSysColor(COLOR_3DFACE);
+        char text[8];
+        snprintf(text, sizeof text, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+        out(text);
     } else if (cmd == L"min-track") {
         out(num(GetSystemMetrics(SM_CXMINTRACK)) + " " + num(GetSystemMetrics(SM_CYMINTRACK)));
     } else {
