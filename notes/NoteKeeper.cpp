@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "tables/CheckedReads.h"
+#include "tables/Failure.h"
 #include "tables/Schema.h"
 #include "ui/DataError.h"
 #include "ui/MessageTitle.h"
+#include "ui/TableDamage.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
 
@@ -26,6 +28,7 @@ constexpr const char* kUnsaved = "\xce\xb4\xb1\xa3\xb4\xe6" /* 未保存 */;
 constexpr const char* kSaved = "\xb1\xa3\xb4\xe6\xb3\xc9\xb9\xa6" /* 保存成功 */;
 constexpr const char* kSaveFailed = "\xb1\xa3\xb4\xe6\xca\xa7\xb0\xdc" /* 保存失败 */;
 constexpr const char* kReadFailed = "\xb6\xc1\xc8\xa1\xca\xa7\xb0\xdc" /* 读取失败 */;
+constexpr const char* kDamaged = "\xb1\xb8\xd7\xa2\xd2\xd1\xcb\xf0\xbb\xb5" /* 备注已损坏 */;
 constexpr const char* kCloseUnsaved =
     "\xb1\xb8\xd7\xa2\xc3\xbb\xd3\xd0\xb1\xa3\xb4\xe6\xa3\xac\xc8\xd4\xd2\xaa\xb9\xd8\xb1\xd5"
     "\xc2\xf0\xa3\xbf" /* 备注没有保存，仍要关闭吗？ */;
@@ -80,6 +83,7 @@ void NoteKeeper::bindEvents() {
 void NoteKeeper::loadNote(uint64_t generation) {
     std::string note;
     tables::Found found;
+    bool damaged = false;
     {
         ui::TableTurn turn = ui::takeTablesOnWorker(tables_);
         // The label is read for every record looked at: a change during the scan is
@@ -97,6 +101,7 @@ void NoteKeeper::loadNote(uint64_t generation) {
                 note = value->asBytes();
             }
         }
+        damaged = found == tables::Found::Failed && ui::isTableDamage(tables::lastFailure().code);
     }
     layer_.runOnUiThread([&] {
         if (found == tables::Found::WrongKind) {
@@ -104,6 +109,15 @@ void NoteKeeper::loadNote(uint64_t generation) {
             return;
         }
         if (generation != loads_.load()) return;  // a later load fills the box
+        if (damaged) {
+            // Reading again gives the same: no retry, and the box stays disabled, as an
+            // edit saved over the damaged note would be written into a damaged chain.
+            failedLoad_ = 0;
+            layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string());
+            layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption,
+                       std::string(kDamaged));
+            return;
+        }
         if (found == tables::Found::Failed) {
             // The box stays disabled: an empty box that can be edited would be saved
             // over the stored note. The next tick tries again.
@@ -174,7 +188,10 @@ void NoteKeeper::finishSave(const Save& save, WriteOutcome outcome) {
         return;
     }
     if (outcome == WriteOutcome::Superseded || save.generation != saves_.load()) return;
-    saveRefused_ = outcome == WriteOutcome::Refused;
+    // A save the operator did not start (the tick's) says nothing: whatever kept it from
+    // writing, the text stays 未保存 and the contact held, and the next tick tries again.
+    saveRefused_ =
+        outcome == WriteOutcome::Refused || (save.quiet && outcome == WriteOutcome::Failed);
     if (outcome != WriteOutcome::Written) {
         layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption,
                    std::string(saveRefused_ ? kUnsaved : kSaveFailed));
@@ -182,8 +199,8 @@ void NoteKeeper::finishSave(const Save& save, WriteOutcome outcome) {
         edited_ = false;
         layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kSaved));
     }  // else text typed while the save ran is still unsaved, as its change said
-    // A refusal is told once; the tick's retries are quiet.
-    const bool tell = outcome == WriteOutcome::Failed || (saveRefused_ && !save.quiet);
+    // Told once, for the save the operator started; the tick's saves are quiet.
+    const bool tell = !save.quiet && outcome != WriteOutcome::Written;
     if (tell) {
         // The box's loop runs ticks: until it is closed the save counts as under way, so
         // that the contact does not change under it.
@@ -217,7 +234,8 @@ client::BeforeChange NoteKeeper::saveBeforeChange() {
     if (closing_) return client::BeforeChange::Hold;
     if (saving_ != 0 || reporting_) return held();
     if (!isUnsaved() || noteBoxDisabled()) return client::BeforeChange::Change;
-    startSave(saveRefused_);
+    // Quiet: a message box from a tick would come without any act of the operator's.
+    startSave(true);
     if (saving_ != 0) return held();
     // The save ended at once (a worker that could not be started, or one that ran here).
     return isUnsaved() ? client::BeforeChange::Hold : client::BeforeChange::Change;

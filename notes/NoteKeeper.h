@@ -13,10 +13,13 @@
 //
 // A typed note is never dropped. A lock or read that failed is never taken for "no
 // note": a load that fails keeps the box disabled and says 读取失败 until a retry
-// succeeds. A save that meets another process's lock tries again for a moment first;
-// when it is still refused, or its search failed, nothing is written, the text stays
-// 未保存, the contact stays shown and every tick tries again. At close such a note is
-// tried once more, and the operator asked before it is given up.
+// succeeds. A note that is damaged (ui/TableDamage.h) reads the same at every try: the
+// box stays disabled and empty, says 备注已损坏, and is not read again for that contact.
+// A save that meets another process's lock tries again for a moment first; when it is
+// still refused, or its search failed, nothing is written, the text stays 未保存, the
+// contact stays shown and every tick tries again. The saves a tick starts never show a
+// message box: any failure of theirs keeps the text 未保存 and the contact shown. At
+// close such a note is tried once more, and the operator asked before it is given up.
 #pragma once
 
 #include <atomic>
@@ -79,7 +82,7 @@ private:
     struct Save {
         uint64_t generation = 0;
         NoteWrite note;
-        bool quiet = false;  // a retry: a refusal is not told again
+        bool quiet = false;  // started by a tick: a failure is not told, and is retried
     };
 
     void loadNote(uint64_t generation);

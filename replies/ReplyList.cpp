@@ -1,10 +1,14 @@
 #include "replies/ReplyList.h"
 
+#include <unordered_set>
+
 #include "platform/Cp936.h"
 #include "replies/ReplyTable.h"
 #include "tables/CheckedReads.h"
+#include "tables/Failure.h"
 #include "tables/Schema.h"
 #include "ui/MessageTitle.h"
+#include "ui/TableDamage.h"
 #include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
 
@@ -16,6 +20,12 @@ namespace names = ui::names;
 using tables::schema::kReplyFile;
 constexpr const char* kListFailed =
     "\xb6\xc1\xc8\xa1\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xa7\xb0\xdc" /* 读取常用回复失败 */;
+// "有 N 条回复损坏，未显示；可用 edbtool check 修复", around N.
+constexpr const char* kDamagedBefore = "\xd3\xd0 " /* 有 */;
+constexpr const char* kDamagedAfter =
+    " \xcc\xf5\xbb\xd8\xb8\xb4\xcb\xf0\xbb\xb5\xa3\xac\xce\xb4\xcf\xd4\xca\xbe\xa3\xbb"
+    "\xbf\xc9\xd3\xc3 edbtool check \xd0\xde\xb8\xb4" /* 条回复损坏，未显示；可用 edbtool check 修复 */
+    ;
 constexpr const char* kOpenFailed =
     "\xb4\xf2\xbf\xaa\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开常用回复数据库失败 */
     ;
@@ -49,10 +59,11 @@ bool ReplyList::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
 
 void ReplyList::fill() {
     std::vector<ReplyRow> rows;
+    int32_t damaged = 0;
     tables::Found outcome;
     {
         ui::TableTurn turn = ui::takeTablesOnUiThread(layer_, tables_);
-        outcome = collectRows(rows);
+        outcome = collectRows(rows, damaged);
     }
     if (outcome == tables::Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     if (outcome == tables::Found::Failed) {
@@ -72,35 +83,53 @@ void ReplyList::fill() {
         layer_.setCell(names::kMainWindow, names::kReplyList, row, 2, r.body);
     }
     layer_.holdRedraw(names::kMainWindow, names::kReplyList, false);
+    // Once per fill, after the sound rows are in.
+    if (damaged > 0) {
+        layer_.messageBox(kDamagedBefore + std::to_string(damaged) + kDamagedAfter,
+                          ui::kMessageTitle);
+    }
 }
 
-tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows) {
+tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows, int32_t& damaged) {
     using tables::Found;
     // Without "reply" the current table would stay another one: list nothing then.
     if (!tables_.select(kReplyAlias)) return Found::Yes;
     tables_.goToFirst();
     // Under a filter, its text is read anew for each record looked at.
     const bool filtered = !comboText(layer_).empty();
-    return tables::walkChecked(tables_, [&] {
-        std::optional<int32_t> serial = tables_.readSerial();
-        if (!serial) return Found::Failed;
-        if (*serial < 0) return Found::Yes;  // marked deleted: gone for the operator
-        if (!filtered) return readCurrentRow(*serial, rows);
-        std::optional<tables::FieldValue> category =
-            tables::readFieldChecked(tables_, kCategoryField);
-        if (!category) return Found::Failed;
-        if (!category->isText()) return Found::WrongKind;
-        return category->asBytes() == comboText(layer_) ? readCurrentRow(*serial, rows)
-                                                        : Found::Yes;
-    });
+    return walkPastDamage(
+        tables_,
+        [&] {
+            std::optional<int32_t> serial = tables_.readSerial();
+            if (!serial) return Found::Failed;
+            if (*serial < 0) return Found::Yes;  // marked deleted: gone for the operator
+            if (!filtered) return readCurrentRow(*serial, rows, damaged);
+            std::optional<tables::FieldValue> category =
+                tables::readFieldChecked(tables_, kCategoryField);
+            if (!category) return passOverDamage(damaged);
+            if (!category->isText()) return Found::WrongKind;
+            return category->asBytes() == comboText(layer_) ? readCurrentRow(*serial, rows, damaged)
+                                                            : Found::Yes;
+        },
+        damaged);
 }
 
-tables::Found ReplyList::readCurrentRow(int32_t serial, std::vector<ReplyRow>& rows) {
+tables::Found ReplyList::passOverDamage(int32_t& damaged) {
+    if (!ui::isTableDamage(tables::lastFailure().code)) return tables::Found::Failed;
+    ++damaged;
+    return tables::Found::Yes;
+}
+
+tables::Found ReplyList::readCurrentRow(int32_t serial, std::vector<ReplyRow>& rows,
+                                        int32_t& damaged) {
     using tables::Found;
+    // Each failed read is judged at once, by its own reason.
     std::optional<tables::FieldValue> number = tables::readFieldChecked(tables_, kNumberField);
+    if (!number) return passOverDamage(damaged);
     std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
+    if (!category) return passOverDamage(damaged);
     std::optional<tables::FieldValue> body = tables::readFieldChecked(tables_, kBodyField);
-    if (!number || !category || !body) return Found::Failed;
+    if (!body) return passOverDamage(damaged);
     std::optional<int32_t> value = itemValueOf(*number);
     if (!value || !category->isText() || !body->isText()) return Found::WrongKind;
     rows.push_back({*value, serial, category->asBytes(), body->asBytes()});
@@ -114,6 +143,7 @@ void ReplyList::buildCategories() {
         ui::TableTurn turn = ui::takeTablesOnUiThread(layer_, tables_);
         outcome = collectCategories(categories);
     }
+    // A damaged category is left out; the fill tells of damaged replies.
     if (outcome == tables::Found::WrongKind) return ui::endWithWrongKind(layer_, endProcess_);
     // A walk that failed leaves the entries as they were rather than a short list.
     if (outcome == tables::Found::Failed) return;
@@ -129,31 +159,24 @@ tables::Found ReplyList::collectCategories(std::vector<std::string>& categories)
     using tables::Found;
     if (!tables_.select(kReplyAlias)) return Found::Yes;
     tables_.goToFirst();
-    std::string seen;
-    return tables::walkChecked(tables_, [&] {
-        std::optional<int32_t> serial = tables_.readSerial();
-        if (!serial) return Found::Failed;
-        if (*serial < 0) return Found::Yes;  // marked deleted: no category of the operator's
-        std::optional<tables::FieldValue> category =
-            tables::readFieldChecked(tables_, kCategoryField);
-        if (!category) return Found::Failed;
-        if (!category->isText()) return Found::WrongKind;
-        if (!occursInSeenCategories(seen, category->asBytes())) {
-            categories.push_back(category->asBytes());
-            seen += ",";
-            seen += category->asBytes();
-        }
-        return Found::Yes;
-    });
-}
-
-bool occursInSeenCategories(std::string_view seen, std::string_view category) {
-    if (category.empty()) return !seen.empty();
-    for (size_t i = 0; i + category.size() <= seen.size();) {
-        if (seen.compare(i, category.size(), category) == 0) return true;
-        i += platform::isCp936LeadByte(static_cast<unsigned char>(seen[i])) ? 2 : 1;
-    }
-    return false;
+    // The leading empty entry stands for the empty category.
+    std::unordered_set<std::string> seen{std::string()};
+    int32_t damaged = 0;
+    return walkPastDamage(
+        tables_,
+        [&] {
+            std::optional<int32_t> serial = tables_.readSerial();
+            if (!serial) return Found::Failed;
+            if (*serial < 0) return Found::Yes;  // marked deleted: no category of the operator's
+            std::optional<tables::FieldValue> category =
+                tables::readFieldChecked(tables_, kCategoryField);
+            if (!category) return passOverDamage(damaged);
+            if (!category->isText()) return Found::WrongKind;
+            // Whole texts: 售后 after 售后服务 is a category of its own.
+            if (seen.insert(category->asBytes()).second) categories.push_back(category->asBytes());
+            return Found::Yes;
+        },
+        damaged);
 }
 
 }  // namespace veskaro::replies

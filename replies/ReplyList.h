@@ -33,12 +33,14 @@ public:
                           const std::string& runDir, const std::function<void()>& fill);
 
     // Rebuilds every row from the table, in record order, keeping only the records whose
-    // category is the combo box's text when that is not empty. When a lock or read
-    // fails the rows stay as they were and the operator is told.
+    // category is the combo box's text when that is not empty. When another process's
+    // lock (or a read that may work again) fails, the rows stay as they were and the
+    // operator is told. Damaged records (ui/TableDamage.h) are left out, the others
+    // listed, and one message says how many were left out.
     void fill();
-    // Rebuilds the combo box's entries: the empty one, then each category in the order
-    // it first occurs, unless its text already occurs in those before it. The edit
-    // field keeps its text.
+    // Rebuilds the combo box's entries: the empty one, then each distinct category,
+    // compared as whole texts, in the order it first occurs; a damaged category is left
+    // out. The edit field keeps its text.
     void buildCategories();
 
 private:
@@ -48,19 +50,19 @@ private:
         std::string category;
         std::string body;
     };
-    // Yes when the walk reached the end; Failed when a lock or read ended it, WrongKind
-    // after a value of the wrong kind (the caller ends the process).
-    tables::Found collectRows(std::vector<ReplyRow>& rows);
-    tables::Found readCurrentRow(int32_t serial, std::vector<ReplyRow>& rows);
+    // Yes when the walk reached the end, damaged records counted and passed over; Failed
+    // when a lock or read ended it, WrongKind after a value of the wrong kind (the
+    // caller ends the process).
+    tables::Found collectRows(std::vector<ReplyRow>& rows, int32_t& damaged);
+    tables::Found readCurrentRow(int32_t serial, std::vector<ReplyRow>& rows, int32_t& damaged);
+    // After a read of the current record failed: Yes, counted, when it is damage; Failed
+    // otherwise.
+    static tables::Found passOverDamage(int32_t& damaged);
     tables::Found collectCategories(std::vector<std::string>& categories);
 
     ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
     ui::ProcessEnder endProcess_;
 };
-
-// Whether category occurs in seen, starting where a CP936 character starts. An empty
-// category occurs in every text but the empty one.
-bool occursInSeenCategories(std::string_view seen, std::string_view category);
 
 }  // namespace veskaro::replies

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "tables/Failure.h"
+#include "ui/TableDamage.h"
+
 namespace veskaro::replies {
 
 std::optional<int32_t> itemValueOf(const tables::FieldValue& number) {
@@ -61,6 +64,18 @@ tables::Found isRowsRecord(tables::TableRegistry& tables, int32_t serial, double
     return matchesNumber(tables, number);
 }
 
+tables::Found walkPastDamage(tables::TableRegistry& tables,
+                             const std::function<tables::Found()>& visit, int32_t& damaged) {
+    for (;;) {
+        const tables::Found walked = tables::walkChecked(tables, visit);
+        if (walked != tables::Found::Failed || !ui::isTableDamage(tables::lastFailure().code))
+            return walked;
+        // The walk stopped on the record it could not read: on from the next one.
+        ++damaged;
+        if (!tables.skip()) return tables::Found::Failed;
+    }
+}
+
 tables::Found collectLiveNumbers(tables::TableRegistry& tables, std::vector<StoredNumber>& out) {
     using tables::Found;
     tables.goToFirst();
@@ -103,8 +118,15 @@ double asReal(const tables::FieldValue& v) {
 std::optional<int64_t> nextReplyNumber(const std::vector<tables::FieldValue>& stored) {
     if (stored.empty()) return 1;
     const int64_t limit = largestNumberFor(stored.front().kind());
-    // The record count as the floor keeps numbers from the count on free for new replies.
-    double largest = static_cast<double>(stored.size());
+    auto isTaken = [&](double n) {
+        return std::any_of(stored.begin(), stored.end(),
+                           [&](const auto& v) { return std::fabs(asReal(v) - n) <= 1e-7; });
+    };
+    // The count + 1 while it is free: numbers stay close to the rows' positions.
+    const auto count = static_cast<int64_t>(stored.size());
+    if (count + 1 <= limit && !isTaken(static_cast<double>(count + 1))) return count + 1;
+    // Taken: one past the largest, which no record has.
+    double largest = static_cast<double>(count);
     for (const auto& v : stored) {
         const double d = asReal(v);
         if (std::isfinite(d)) largest = std::max(largest, std::floor(d));

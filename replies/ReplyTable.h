@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,12 @@ tables::Found matchesNumber(tables::TableRegistry& tables, double wanted);
 // when a read failed, WrongKind when the 编号 is no number.
 tables::Found isRowsRecord(tables::TableRegistry& tables, int32_t serial, double number);
 
+// walkChecked from the cursor that passes over damaged records (ui/TableDamage.h): a
+// record the walk cannot read adds one to damaged and the walk goes on after it. visit
+// counts the records whose fields it finds damaged itself.
+tables::Found walkPastDamage(tables::TableRegistry& tables,
+                             const std::function<tables::Found()>& visit, int32_t& damaged);
+
 // A record's serial, place in the table and 编号.
 struct StoredNumber {
     int32_t serial = 0;
@@ -55,10 +62,11 @@ struct StoredNumber {
 // record. Failed when a lock or read ended the walk, WrongKind when a 编号 is no number.
 tables::Found collectLiveNumbers(tables::TableRegistry& tables, std::vector<StoredNumber>& out);
 
-// The number of a new reply, given every stored 编号 (all of the field's kind): one more
-// than the larger of the record count and the largest stored number when that fits the
-// field's kind and a row's 32-bit item value, otherwise the smallest positive number
-// that fits and that no record has. nullopt when every number that fits is taken.
+// The number of a new reply, given every stored 编号 (all of the field's kind): the
+// record count + 1 when no record has that number; otherwise one more than the largest
+// stored number. Either only when it fits the field's kind and a row's 32-bit item
+// value; otherwise the smallest positive number that fits and that no record has.
+// nullopt when every number that fits is taken.
 std::optional<int64_t> nextReplyNumber(const std::vector<tables::FieldValue>& stored);
 
 // The editor's number text as an integer: leading blanks skipped, an optional sign,

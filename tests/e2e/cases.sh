@@ -562,7 +562,7 @@ case_replies_listed() {
 case_category_filter() {
   local dir table; dir=$(make_rundir category_filter)
   table=$dir/常用回复.edb
-  # 售后 occurs in ",售后服务" and A,B across ",A,B": neither is offered.
+  # Categories compare as whole texts: 售后 after 售后服务, and A,B after A and B, are offered.
   local rec
   for rec in "1 售后服务 保修一年" "2 问候 您好" "3 售后 七天退换" "4 问候 再见" "5 A 甲" "6 B 乙" "7 A,B 甲乙"; do
     # shellcheck disable=SC2086
@@ -570,13 +570,16 @@ case_category_filter() {
   done
   start_main_in "$dir"
   wait_rows 1500 1 1 售后服务 保修一年 2 2 问候 您好 3 3 售后 七天退换 4 4 问候 再见 5 5 A 甲 6 6 B 乙 7 7 A,B 甲乙
-  expect_eq "entries when dropped" "$(drv combo-drop Veskaro 组合框1)" '["","售后服务","问候","A","B"]'
+  expect_eq "entries when dropped" "$(drv combo-drop Veskaro 组合框1)" '["","售后服务","问候","售后","A","B","A,B"]'
   drv combo-pick Veskaro 组合框1 2
   wait_rows 1500 1 2 问候 您好 2 4 问候 再见
   expect_eq "combo box text after the pick" "$(drv text Veskaro 组合框1)" '"问候"'
-  # Exactly the category: A keeps A and not A,B.
+  # Exactly the category: 售后 keeps 售后 and not 售后服务, A keeps A and not A,B.
   drv combo-drop Veskaro 组合框1 >/dev/null
   drv combo-pick Veskaro 组合框1 3
+  wait_rows 1500 1 3 售后 七天退换
+  drv combo-drop Veskaro 组合框1 >/dev/null
+  drv combo-pick Veskaro 组合框1 4
   wait_rows 1500 1 5 A 甲
   # The leading empty entry shows every reply again.
   drv combo-drop Veskaro 组合框1 >/dev/null

@@ -108,6 +108,35 @@ protected:
         EXPECT_TRUE(file);
         return file;
     }
+    // Damage that reading again cannot mend. The note chain of a stored record: its first
+    // block says it holds 600 bytes, more than a block has room for.
+    void damageNoteChain(int32_t index) {
+        ASSERT_TRUE(registry.select("mark"));
+        std::optional<tables::TableInfo> info = registry.describe();
+        ASSERT_TRUE(info);
+        const std::string table = "/run/" + cp936("用户备注.edb");
+        const std::string memoPath = "/run/" + cp936("用户备注.EDT");
+        std::optional<platform::SimDisk::Bytes> records = disk.read(table);
+        std::optional<platform::SimDisk::Bytes> memo = disk.read(memoPath);
+        ASSERT_TRUE(records && memo);
+        const int32_t block = tables::format::loadI32(
+            records->data() + tables::format::dataStart(2) +
+            uint64_t(index) * uint64_t(info->recordSize) + uint64_t(info->fields[1].offset));
+        ASSERT_GT(block, 0);
+        uint8_t* header = memo->data() + tables::format::blockOffset(block);
+        tables::format::BlockHeader h = tables::format::decodeBlockHeader(header);
+        h.dataLength = 600;
+        tables::format::encodeBlockHeader(h, header);
+        ASSERT_TRUE(disk.write(memoPath, *memo));
+    }
+    // The last record cut short, as a copy that stopped part-way leaves it.
+    void tearLastNote() {
+        const std::string table = "/run/" + cp936("用户备注.edb");
+        std::optional<platform::SimDisk::Bytes> records = disk.read(table);
+        ASSERT_TRUE(records);
+        records->resize(records->size() - 3);
+        ASSERT_TRUE(disk.write(table, *records));
+    }
     static constexpr uint64_t kHeaderLockByte = 16;
     static uint64_t firstRecordByte() { return tables::format::dataStart(2); }
     // Every pause of the clock was one of the format's retry pauses.
@@ -200,6 +229,50 @@ TEST_F(Notes, Load_ThatALockFails_KeepsTheBoxDisabledUntilARetrySucceeds) {
     }
 }
 
+struct NoteDamage {
+    const char* name;
+    void (*damage)(Notes& f);  // on the second record, wxid_a's
+};
+
+class DamagedNote : public Notes, public ::testing::WithParamInterface<NoteDamage> {
+public:
+    static void damageChain(Notes& f) { static_cast<DamagedNote&>(f).damageNoteChain(1); }
+    static void tearRecord(Notes& f) { static_cast<DamagedNote&>(f).tearLastNote(); }
+};
+
+// Damage is no lock: reading again gives the same, so the load is not repeated every
+// tick, and the box stays disabled so that nothing is saved over the damaged note.
+TEST_P(DamagedNote, Load_SaysSo_KeepsTheBoxDisabled_AndIsNotRetried) {
+    openTables();
+    keeper.bindEvents();
+    storeNote("wxid_x", "note x");
+    storeNote("wxid_a", "note a");
+    GetParam().damage(*this);
+    showContact("wxid_a");
+    runJobs();
+    EXPECT_EQ(status(), cp936("备注已损坏"));
+    EXPECT_TRUE(noteBoxDisabled());
+    EXPECT_EQ(noteText(), "");
+    keeper.retryFailed();  // a tick on the same contact
+    EXPECT_TRUE(jobs.empty());
+    loseFocus();
+    EXPECT_TRUE(jobs.empty());  // no save
+    EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Change);
+    EXPECT_TRUE(keeper.mayClose());
+    EXPECT_TRUE(layer.messageBoxes().empty());
+    showContact("wxid_x");  // the sound note of another contact
+    runJobs();
+    EXPECT_EQ(noteText(), "note x");
+    EXPECT_FALSE(noteBoxDisabled());
+    EXPECT_EQ(status(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, DamagedNote,
+                         ::testing::Values(NoteDamage{"its_chain", &DamagedNote::damageChain},
+                                           NoteDamage{"its_record_cut_short",
+                                                      &DamagedNote::tearRecord}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Notes, RetryFailedLoad_OnlyForTheLatestLoad) {
     openTables();
     storeNote("wxid_a", "note a");
@@ -279,13 +352,66 @@ TEST_F(Notes, SaveBeforeChange_NeverWaitsForTheTables_AndHoldsTheChangeWhileUnsa
     }
     EXPECT_TRUE(storedNotes().empty());
     EXPECT_EQ(status(), cp936("未保存"));
-    EXPECT_EQ(layer.messageBoxes().size(), 1u);
+    EXPECT_TRUE(layer.messageBoxes().empty());                 // the tick's save is quiet
     EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Hold);  // and it tries again
     EXPECT_EQ(jobs.size(), 1u);
     runJobs();
     EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Change);
     EXPECT_EQ(storedNotes(), (StoredNotes{{"wxid_a", "typed"}}));
-    EXPECT_EQ(layer.messageBoxes().size(), 1u);
+    EXPECT_TRUE(layer.messageBoxes().empty());
+}
+
+// A message box from a tick would come out of nowhere for the operator, and its loop
+// would run further ticks: a save the tick starts keeps the text 未保存 and the contact
+// shown, whatever failed, and says nothing. The operator's own save (the focus loss) says
+// 保存失败.
+TEST_F(Notes, SaveBeforeChange_ThatFails_HoldsTheContactQuietly_TheFocusLossTells) {
+    openTables();
+    keeper.bindEvents();
+    const struct {
+        const char* what;
+        const char* id;
+        bool diskFull;  // otherwise another process holds the header; last: it stays full
+        const char* afterFocusLoss;
+        BeforeChange thenTheTick;
+    } cases[] = {
+        {"another process's lock", "wxid_a", false, "未保存", BeforeChange::Hold},
+        {"a disk that is full", "wxid_b", true, "保存失败", BeforeChange::Change},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = layer.messageBoxes().size();
+        showContact(c.id);
+        runJobs();
+        layer.type(names::kMainWindow, names::kNoteBox, "typed");
+        std::unique_ptr<platform::File> other;
+        if (c.diskFull) {
+            disk.fail(platform::SimCall::Write, 1, platform::FileError::DiskFull,
+                      platform::SimRepeat::ForGood);
+        } else {
+            other = holdNoteTableByte(kHeaderLockByte);
+        }
+        EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Wait);
+        runJobs();
+        EXPECT_EQ(status(), cp936("未保存"));
+        EXPECT_EQ(keeper.saveBeforeChange(), BeforeChange::Hold);  // tried again
+        runJobs();
+        EXPECT_EQ(status(), cp936("未保存"));
+        EXPECT_EQ(noteText(), "typed");
+        EXPECT_EQ(layer.messageBoxes().size(), before);
+        loseFocus();
+        runJobs();
+        ASSERT_EQ(layer.messageBoxes().size(), before + 1);
+        EXPECT_EQ(layer.messageBoxes().back().text, cp936("保存失败"));
+        EXPECT_EQ(layer.messageBoxes().back().title, cp936("提醒"));
+        EXPECT_EQ(status(), cp936(c.afterFocusLoss));
+        EXPECT_EQ(keeper.saveBeforeChange(), c.thenTheTick);
+        runJobs();
+        other.reset();
+        keeper.retryFailed();  // the lock is gone: saved at the next tick
+        runJobs();
+    }
+    EXPECT_EQ(storedNotes(), (StoredNotes{{"wxid_a", "typed"}}));
 }
 
 // The finding of the issue: the search succeeds, and then another process refuses the

@@ -359,25 +359,34 @@ TEST(ReplyEditorNumbers, ANewNumberFitsTheFieldAndTheRowValue) {
         std::optional<double> want;
     } cases[] = {
         {"empty table", FieldKind::Byte, {}, 1},
-        {"one past the largest", FieldKind::Double, {FieldValue::real(1), FieldValue::real(7)}, 8},
-        {"a byte holding 255", FieldKind::Byte, {FieldValue::byte(255)}, 1},
-        {"a byte holding 1 and 255",
+        {"the count + 1 is free", FieldKind::Double, {FieldValue::real(1), FieldValue::real(7)}, 3},
+        {"the count + 1 taken: one past the largest",
+         FieldKind::Double,
+         {FieldValue::real(3), FieldValue::real(7)},
+         8},
+        {"a byte holding 3 and 255",
          FieldKind::Byte,
-         {FieldValue::byte(1), FieldValue::byte(255)},
-         2},
-        {"a short holding 32767",
+         {FieldValue::byte(3), FieldValue::byte(255)},
+         1},
+        {"a short holding 3 and 32767",
          FieldKind::Short,
-         {FieldValue::shortInt(1), FieldValue::shortInt(32767)},
-         2},
-        {"an int holding 2147483647", FieldKind::Int, {FieldValue::integer(2147483647)}, 1},
-        {"a double holding 3e9",
+         {FieldValue::shortInt(3), FieldValue::shortInt(32767)},
+         1},
+        {"an int holding 3 and 2147483647",
+         FieldKind::Int,
+         {FieldValue::integer(3), FieldValue::integer(2147483647)},
+         1},
+        {"a double holding 3 and 3e9",
          FieldKind::Double,
-         {FieldValue::real(1), FieldValue::real(3e9)},
-         2},
-        {"a long holding 2^40", FieldKind::Long, {FieldValue::longInt(int64_t{1} << 40)}, 1},
-        {"a double holding 2147483646",
+         {FieldValue::real(3), FieldValue::real(3e9)},
+         1},
+        {"a long holding 3 and 2^40",
+         FieldKind::Long,
+         {FieldValue::longInt(3), FieldValue::longInt(int64_t{1} << 40)},
+         1},
+        {"a double holding 3 and 2147483646",
          FieldKind::Double,
-         {FieldValue::real(2147483646)},
+         {FieldValue::real(3), FieldValue::real(2147483646)},
          2147483647},
     };
     for (const auto& c : cases) {
@@ -386,6 +395,28 @@ TEST(ReplyEditorNumbers, ANewNumberFitsTheFieldAndTheRowValue) {
         t.openReplyTable();
         for (const auto& n : c.numbers) t.addReply(n, "A", "a");
         EXPECT_EQ(t.addThroughTheEditor(), c.want);
+    }
+}
+
+TEST(ReplyEditorNumbers, TheCountPlusOne_UnlessARecordHasIt_ThenPastTheLargest) {
+    const struct {
+        const char* what;
+        std::vector<double> numbers;
+        int64_t want;
+    } cases[] = {
+        {"a gap after a large number", {1, 2, 10}, 4},
+        {"2 of 1, 2, 3 deleted and purged", {1, 3}, 4},
+        {"consecutive", {1, 2, 3}, 4},
+        {"the count + 1 within 1e-7 is taken", {1, 3.00000001}, 4},
+        {"the count + 1 just beyond 1e-7 is free", {1, 3.000001}, 3},
+        {"repeated numbers", {2, 2}, 3},
+        {"the count + 1 taken by a repeat", {3, 3}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<FieldValue> stored;
+        for (double n : c.numbers) stored.push_back(FieldValue::real(n));
+        EXPECT_EQ(nextReplyNumber(stored), c.want);
     }
 }
 

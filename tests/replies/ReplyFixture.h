@@ -155,6 +155,37 @@ protected:
         return tables::format::dataStart(3) +
                uint64_t(index) * uint64_t(info ? info->recordSize : 0);
     }
+    // Damage that reading again cannot mend, done to the files on the disk as a crash or
+    // a faulty copy leaves it. The memo chain of a stored reply's field (1 分类, 2 正文):
+    // its first block says it holds 600 bytes, more than a block has room for.
+    void damageChain(int32_t index, size_t field) {
+        ASSERT_TRUE(registry.select("reply"));
+        std::optional<tables::TableInfo> info = registry.describe();
+        ASSERT_TRUE(info);
+        std::optional<platform::SimDisk::Bytes> table = disk.read(replyTablePath());
+        std::optional<platform::SimDisk::Bytes> memo = disk.read(replyMemoPath());
+        ASSERT_TRUE(table && memo);
+        const uint64_t at = tables::format::dataStart(3) +
+                            uint64_t(index) * uint64_t(info->recordSize) +
+                            uint64_t(info->fields[field].offset);
+        const int32_t block = tables::format::loadI32(table->data() + at);
+        ASSERT_GT(block, 0);
+        uint8_t* header = memo->data() + tables::format::blockOffset(block);
+        tables::format::BlockHeader h = tables::format::decodeBlockHeader(header);
+        h.dataLength = 600;
+        tables::format::encodeBlockHeader(h, header);
+        ASSERT_TRUE(disk.write(replyMemoPath(), *memo));
+    }
+    // The last record cut short, as a copy that stopped part-way leaves it.
+    void tearLastRecord() {
+        std::optional<platform::SimDisk::Bytes> table = disk.read(replyTablePath());
+        ASSERT_TRUE(table);
+        table->resize(table->size() - 3);
+        ASSERT_TRUE(disk.write(replyTablePath(), *table));
+    }
+    static std::string replyTablePath() { return "/run/" + cp936("常用回复.edb"); }
+    static std::string replyMemoPath() { return "/run/" + cp936("常用回复.EDT"); }
+
     std::vector<std::string> boxTexts() {
         std::vector<std::string> texts;
         for (const auto& box : layer.messageBoxes()) {

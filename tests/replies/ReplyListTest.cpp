@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "ReplyFixture.h"
 #include "replies/ReplyTable.h"
 
@@ -125,6 +127,91 @@ TEST_F(ReplyListFill, WhenAnotherProcessHoldsARecord_TheRowsStayAndTheOperatorIs
     EXPECT_EQ(rows().size(), 4u);
 }
 
+std::string damagedNotice(int n) {
+    return cp936("有 ") + std::to_string(n) + cp936(" 条回复损坏，未显示；可用 edbtool check 修复");
+}
+
+// A fixture per case: damage stays in the files.
+class FreshReplies : public ReplyFixture {
+public:
+    void TestBody() override {}
+    using ReplyFixture::addReply;
+    using ReplyFixture::boxTexts;
+    using ReplyFixture::damageChain;
+    using ReplyFixture::exitCodes;
+    using ReplyFixture::layer;
+    using ReplyFixture::openReplyTable;
+    using ReplyFixture::replies;
+    using ReplyFixture::rows;
+    using ReplyFixture::tearLastRecord;
+};
+
+// Damage reads the same at every try: unlike a lock, it must not cost the operator the
+// whole list. The sound replies are listed and offered, and one message counts the rest.
+TEST(ReplyListDamage, DamagedReplies_AreLeftOut_WithOneNoticePerFill) {
+    const struct {
+        const char* what;
+        std::function<void(FreshReplies&)> damage;
+        std::vector<Row> rows;
+        std::vector<std::string> entries;
+        int damaged;
+    } cases[] = {
+        {"the body of the middle reply",
+         [](FreshReplies& f) { f.damageChain(1, 2); },
+         {{"1", "A", "one", 1}, {"2", "C", "three", 3}},
+         {"", "A", "B", "C"},
+         1},
+        {"the category of the middle reply",
+         [](FreshReplies& f) { f.damageChain(1, 1); },
+         {{"1", "A", "one", 1}, {"2", "C", "three", 3}},
+         {"", "A", "C"},
+         1},
+        {"the last record cut short",
+         [](FreshReplies& f) { f.tearLastRecord(); },
+         {{"1", "A", "one", 1}, {"2", "B", "two", 2}},
+         {"", "A", "B"},
+         1},
+        {"the first body and the last category",
+         [](FreshReplies& f) {
+             f.damageChain(0, 2);
+             f.damageChain(2, 1);
+         },
+         {{"1", "B", "two", 2}},
+         {"", "A", "B"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FreshReplies f;
+        f.openReplyTable();
+        f.addReply(1, "A", "one");
+        f.addReply(2, "B", "two");
+        f.addReply(3, "C", "three");
+        c.damage(f);
+        f.replies.list.fill();
+        EXPECT_EQ(f.rows(), c.rows);
+        EXPECT_EQ(f.boxTexts(), std::vector<std::string>{damagedNotice(c.damaged)});
+        f.layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
+        EXPECT_EQ(f.layer.entries(names::kMainWindow, names::kCategoryCombo), c.entries);
+        EXPECT_EQ(f.layer.messageBoxes().size(), 1u);  // the drop-down says nothing
+        f.replies.list.fill();                         // every fill tells again
+        EXPECT_EQ(f.layer.messageBoxes().size(), 2u);
+        EXPECT_TRUE(f.exitCodes.empty());
+    }
+}
+
+// Under a filter a damaged category might be the one picked: it counts as left out.
+TEST_F(ReplyListFill, DamagedCategoryUnderAFilter_IsCountedAsLeftOut) {
+    openReplyTable();
+    addReply(1, "A", "one");
+    addReply(2, "B", "two");
+    addReply(3, "A", "three");
+    damageChain(2, 1);
+    layer.pick(names::kMainWindow, names::kCategoryCombo, "A");
+    EXPECT_EQ(rows(), (std::vector<Row>{{"1", "A", "one", 1}}));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{damagedNotice(1)});
+}
+
 // A delete whose purge another process's lock refused leaves its record marked: for the
 // operator it is gone all the same, filtered or not, and as a category.
 TEST_F(ReplyListFill, RecordsMarkedDeleted_AreNeitherListedNorOfferedAsCategories) {
@@ -189,7 +276,7 @@ TEST_F(ReplyListTextNumbers, ANumberStoredAsText_IsAFatalDataError) {
 
 using ReplyListCategories = ReplyFixture;
 
-TEST_F(ReplyListCategories, OfferedUnlessTheirTextOccursInThoseBefore) {
+TEST_F(ReplyListCategories, EveryDistinctWholeText_InOrderOfFirstOccurrence) {
     openReplyTable();
     const struct {
         const char* what;
@@ -200,20 +287,17 @@ TEST_F(ReplyListCategories, OfferedUnlessTheirTextOccursInThoseBefore) {
         {"first occurrence order", {"B", "A", "B"}, {"", "B", "A"}},
         {"a later shorter category inside an earlier one",
          {cp936("售后服务"), cp936("售后")},
-         {"", cp936("售后服务")}},
+         {"", cp936("售后服务"), cp936("售后")}},
         {"the longer one after the shorter",
          {cp936("售后"), cp936("售后服务")},
          {"", cp936("售后"), cp936("售后服务")}},
-        {"a comma inside matches across two", {"A", "B", "A,B"}, {"", "A", "B"}},
-        {"an empty first category gives a second empty entry", {"", "x", ""}, {"", "", "x"}},
-        {"a later empty category is found", {"x", ""}, {"", "x"}},
-        // 啊阿 is B0A1 B0A2: A1B0 lies across the two characters, not at a start.
-        {"a match must start on a character",
-         {"\xb0\xa1\xb0\xa2", "\xa1\xb0"},
-         {"", "\xb0\xa1\xb0\xa2", "\xa1\xb0"}},
-        {"a match on a character start",
+        {"a comma inside is a category of its own", {"A", "B", "A,B"}, {"", "A", "B", "A,B"}},
+        {"the empty category is the leading entry", {"", "x", ""}, {"", "x"}},
+        {"letter case differs", {"a", "A"}, {"", "a", "A"}},
+        // 啊阿 is B0A1 B0A2: 阿 alone is a category of its own.
+        {"a text inside a double-byte one",
          {"\xb0\xa1\xb0\xa2", "\xb0\xa2"},
-         {"", "\xb0\xa1\xb0\xa2"}},
+         {"", "\xb0\xa1\xb0\xa2", "\xb0\xa2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,13 +318,13 @@ TEST_F(ReplyListDropDown, RebuildsTheEntriesFromTheTable_KeepingTheTypedText) {
     layer.set(names::kMainWindow, names::kCategoryCombo, ui::Property::Text, std::string("typed"));
     layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
     EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo),
-              (std::vector<std::string>{"", cp936("售后服务"), "X"}));
+              (std::vector<std::string>{"", cp936("售后服务"), cp936("售后"), "X"}));
     EXPECT_EQ(std::get<std::string>(
                   layer.get(names::kMainWindow, names::kCategoryCombo, ui::Property::Text)),
               "typed");
     // Again: rebuilt, not added to.
     layer.raise(names::kMainWindow, names::kCategoryCombo, ui::Event::ListWillPopUp);
-    EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo).size(), 3u);
+    EXPECT_EQ(layer.entries(names::kMainWindow, names::kCategoryCombo).size(), 4u);
 }
 
 }  // namespace
