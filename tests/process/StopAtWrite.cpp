@@ -4,39 +4,29 @@
 
 #include <algorithm>
 
+#include "tests/support/ForwardingFile.h"
+
 namespace veskaro::process_tests {
 
 namespace {
 
 constexpr uint64_t kPageBytes = 4096;
 
-class StoppingFile final : public platform::File {
+class StoppingFile final : public test_support::ForwardingFile {
 public:
     StoppingFile(std::unique_ptr<platform::File> inner, StopAtWrite& owner)
-        : inner_(std::move(inner)), owner_(owner) {}
+        : ForwardingFile(std::move(inner)), owner_(owner) {}
 
-    int64_t readAt(uint64_t offset, void* data, size_t size) override {
-        return inner_->readAt(offset, data, size);
-    }
     bool writeAt(uint64_t offset, const void* data, size_t size) override {
-        owner_.beforeChange(*inner_, offset, data, size);
-        return inner_->writeAt(offset, data, size);
+        owner_.beforeChange(inner(), offset, data, size);
+        return ForwardingFile::writeAt(offset, data, size);
     }
-    int64_t length() override { return inner_->length(); }
     bool truncate(uint64_t length) override {
-        owner_.beforeChange(*inner_, 0, nullptr, 0);
-        return inner_->truncate(length);
+        owner_.beforeChange(inner(), 0, nullptr, 0);
+        return ForwardingFile::truncate(length);
     }
-    platform::LockOutcome lock(uint64_t offset, uint64_t length) override {
-        return inner_->lock(offset, length);
-    }
-    bool unlock(uint64_t offset, uint64_t length) override {
-        return inner_->unlock(offset, length);
-    }
-    platform::FileError error() const override { return inner_->error(); }
 
 private:
-    std::unique_ptr<platform::File> inner_;
     StopAtWrite& owner_;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/File.h"
+#include "tests/support/ForwardingFile.h"
 
 namespace veskaro::replies::testing {
 
@@ -31,29 +32,16 @@ public:
     bool isSeparator(char c) const override { return inner_.isSeparator(c); }
 
 private:
-    class HookedFile final : public platform::File {
+    class HookedFile final : public test_support::ForwardingFile {
     public:
         HookedFile(std::unique_ptr<platform::File> inner, const Hook& hook)
-            : inner_(std::move(inner)), hook_(hook) {}
-        int64_t readAt(uint64_t offset, void* data, size_t size) override {
-            return inner_->readAt(offset, data, size);
-        }
-        bool writeAt(uint64_t offset, const void* data, size_t size) override {
-            return inner_->writeAt(offset, data, size);
-        }
-        int64_t length() override { return inner_->length(); }
-        bool truncate(uint64_t length) override { return inner_->truncate(length); }
+            : ForwardingFile(std::move(inner)), hook_(hook) {}
         platform::LockOutcome lock(uint64_t offset, uint64_t length) override {
             if (hook_) hook_(offset, length);
-            return inner_->lock(offset, length);
+            return ForwardingFile::lock(offset, length);
         }
-        bool unlock(uint64_t offset, uint64_t length) override {
-            return inner_->unlock(offset, length);
-        }
-        platform::FileError error() const override { return inner_->error(); }
 
     private:
-        std::unique_ptr<platform::File> inner_;
         const Hook& hook_;
     };
 
