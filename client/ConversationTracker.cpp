@@ -75,10 +75,18 @@ void ConversationTracker::tick() {
 
 // A window of another process is a client restarted or started later. A version that
 // could not be read is asked again: the module may still have been loading.
+// When the window found before is gone, the client has quit or logged out: its process
+// id may go to another process, which must not be read as the client. Nothing is read
+// until a window is found again, whose process is then resolved and checked anew.
 void ConversationTracker::followWindowProcess() {
+    if (probe_.clientWindow == 0) {
+        if (probe_.windowSeen) resolveFor(0);
+        return;
+    }
     const platform::ProcessId owner = reader_.windowProcess(probe_.clientWindow);
     if (owner == 0) return;
     if (owner != probe_.processId || !probe_.version) resolveFor(owner);
+    probe_.windowSeen = true;
 }
 
 // The id is ASCII stored as UTF-16LE and ended by a zero unit. The first 00 00 starts

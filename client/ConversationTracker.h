@@ -7,6 +7,8 @@
 // another process (a client restarted or started later), so it is followed without a
 // restart. Only a client whose module has the version the layout belongs to is read;
 // for another, nothing is read, no contact shows and 标签2 says which version it is.
+// A client whose window was found and is gone is forgotten: its process is no longer
+// read, as another process may get its id.
 //
 // A note that could not be saved keeps its contact shown. While the client shows
 // another conversation meanwhile, 微信用户昵称 says so in red, so that nobody takes the

@@ -163,6 +163,72 @@ TEST_F(Follow, UnreadableVersion_IsAskedAgainUntilItCanBeRead) {
     EXPECT_EQ(desktop.calls().versionReads, versionReads);
 }
 
+// After the client quits its process id may go to any other process: the tracker reads
+// it no more, and shows nothing that process holds where the client kept the id.
+TEST_F(Follow, ClientQuit_ItsProcessIdIsNotReadOnceAnotherProcessHasIt) {
+    showContactA();
+    client->quit();
+    tracker.tick();
+    desktop.addProcess(SimClient::kProcessId, "notepad.exe");
+    desktop.mapMemory(SimClient::kProcessId, SimClient::kWxidText, 64);
+    desktop.writeUtf16(SimClient::kProcessId, SimClient::kWxidText, u"wxid_z");
+    const int readsBefore = desktop.calls().memoryReads;
+    tracker.tick();
+    tracker.tick();
+    EXPECT_EQ(tracker.probe().processId, 0u);
+    EXPECT_EQ(desktop.calls().memoryReads, readsBefore);
+    EXPECT_EQ(caption(names::kWxidLabel), "");
+    EXPECT_EQ(loads.size(), 2u);  // wxid_a, then the empty id once
+}
+
+// A window found again is resolved anew, with the version check, before anything of its
+// process is read: the same process (logged in again) is followed, and a process that
+// got the old id is read only when its module is the supported build.
+TEST_F(Follow, WindowGoneAndBack_TheOwnerIsResolvedAndCheckedAgain) {
+    struct Case {
+        const char* what;
+        bool sameProcess;
+        std::optional<FileVersion> version;
+        const char* shownId;
+    };
+    const Case cases[] = {
+        {"the same client, logged in again", true, SimClient::kSupported, "wxid_b"},
+        {"another client build under the old id", false, FileVersion{3, 9, 2, 23}, ""},
+        {"a supported client under the old id", false, SimClient::kSupported, "wxid_b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SimDesktop d;
+        CountingLayer l;
+        ASSERT_TRUE(l.load(ui::mainWindowForm()));
+        RemoteReader r{d};
+        DockController k{l, d};
+        ConversationTracker t{l, r, k, NoteHooks{}};
+        auto first = std::make_unique<SimClient>(d);
+        first->open(u"wxid_a", u"A");
+        const auto window = first->showWindow(kClientRect);
+        t.resolveProbe();
+        t.tick();
+        if (c.sameProcess) {
+            d.closeWindow(window);
+        } else {
+            first->quit();
+        }
+        t.tick();
+        EXPECT_EQ(t.probe().processId, 0u);
+        const int versionReads = d.calls().versionReads;
+        std::unique_ptr<SimClient> next =
+            c.sameProcess ? std::move(first)
+                          : std::make_unique<SimClient>(d, SimClient::kProcessId, c.version);
+        next->open(u"wxid_b", u"B");
+        next->showWindow(kClientRect);
+        t.tick();
+        EXPECT_EQ(d.calls().versionReads, versionReads + 1);
+        EXPECT_EQ(t.probe().processId, SimClient::kProcessId);
+        EXPECT_EQ(l.text(names::kMainWindow, names::kWxidLabel, ui::Property::Caption), c.shownId);
+    }
+}
+
 // A window with no process behind it is not a client to resolve.
 TEST_F(Follow, WindowWithoutProcess_KeepsTheProbe) {
     startClient();
