@@ -3,9 +3,15 @@
 // straight on the registry. The difference is what the components add through the
 // layer: the note load reads the label 微信用户WXID once per record it looks at, the
 // fill appends a row and writes three cells per record.
+//
+// BM_RefreshAfterChange: how long 刷新 waits when it comes while a note load started by
+// a change of conversation holds the tables; the load runs on its own worker here.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "UiRig.h"
@@ -102,8 +108,62 @@ void BM_ReplyFillFloor(benchmark::State& state) {
     }
 }
 
+// The worker has the tables once it has started and the turn cannot be taken; a load
+// that already ended counts as well (then 刷新 does not wait at all).
+void awaitLoadHoldingTables(tables::TableRegistry& reg, const std::atomic<int>& stage) {
+    while (stage.load() == 0) std::this_thread::yield();
+    while (stage.load() == 1) {
+        if (!reg.sequences().try_lock()) return;
+        reg.sequences().unlock();
+        std::this_thread::yield();
+    }
+}
+
+void BM_RefreshAfterChange(benchmark::State& state) {
+    const NoteTable& t = noteTable(int32_t(state.range(0)));
+    Rig rig(platform::nativeFileSystem(), t.path, "mark");
+    if (!rig.ok || rig.reg.open(replyTable(100), replies::kReplyAlias) != 1)
+        return state.SkipWithError(("setup: " + failureText()).c_str());
+    std::atomic<int> stage{0};  // 0 not started, 1 loading, 2 ended
+    std::thread worker;
+    notes::NoteKeeper keeper(rig.layer, rig.reg, platform::systemClock(), rig.endProcess,
+                             [&](std::function<void()> job) {
+                                 worker = std::thread([&stage, job = std::move(job)] {
+                                     stage = 1;
+                                     job();
+                                     stage = 2;
+                                 });
+                                 return true;
+                             });
+    replies::ReplyList list(rig.layer, rig.reg, rig.endProcess);
+    for (auto _ : state) {
+        stage = 0;
+        // The tick's change of conversation, to the contact whose note is the last record.
+        rig.layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, std::string());
+        rig.layer.set(names::kMainWindow, names::kWxidLabel, Property::Caption, t.lastWxid);
+        rig.layer.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
+        keeper.startLoad();
+        awaitLoadHoldingTables(rig.reg, stage);
+        const auto start = std::chrono::steady_clock::now();
+        rig.layer.runOnUiThread([&] { list.fill(); });  // 刷新, as a handler runs
+        const auto waited = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(waited).count());
+        while (stage.load() != 2) std::this_thread::yield();
+        worker.join();
+    }
+    if (!rig.exits.empty() || textOf(rig.layer, names::kNoteBox, Property::Text) != t.lastNote ||
+        rig.layer.rowCount(names::kMainWindow, names::kReplyList) != 100) {
+        state.SkipWithError(("the load or the fill went wrong: " + failureText()).c_str());
+    }
+}
+
 BENCHMARK(BM_NoteLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NoteLoadFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshAfterChange)
+    ->Arg(10000)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplyFill)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplyFillFloor)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
