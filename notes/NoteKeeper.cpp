@@ -71,7 +71,11 @@ bool NoteKeeper::detachedThread(std::function<void()> job) {
 
 void NoteKeeper::startLoad() {
     const uint64_t generation = ++loads_;
-    startWorker_([this, generation] { loadNote(generation); });
+    startWorker_([this, generation, contact = shownContact()] { loadNote(generation, contact); });
+}
+
+std::string NoteKeeper::shownContact() {
+    return layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
 }
 
 void NoteKeeper::bindEvents() {
@@ -80,17 +84,15 @@ void NoteKeeper::bindEvents() {
     layer_.bind(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus, [this] { saveNote(); });
 }
 
-void NoteKeeper::loadNote(uint64_t generation) {
+void NoteKeeper::loadNote(uint64_t generation, const std::string& contact) {
     std::string note;
     tables::Found found;
     bool damaged = false;
     {
         ui::TableTurn turn = ui::takeTablesOnWorker(tables_);
-        // The label is read for every record looked at: a change during the scan is
-        // seen at once.
-        found = findNote(tables_, [this] {
-            return layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
-        });
+        // Nothing here waits for the UI thread: a change of contact during the scan
+        // starts a later load, which supersedes this one's result.
+        found = findNote(tables_, contact);
         if (found == tables::Found::Yes) {
             std::optional<tables::FieldValue> value = tables::readFieldChecked(tables_, kNoteField);
             if (!value) {

@@ -5,11 +5,13 @@
 // Threads: loads and saves run on workers, one per load or save, so that neither the
 // tick nor the window ever waits for the tables; their outcomes reach the controls on
 // the UI thread. Everything else runs on the UI thread, and so do the members marked
-// so. Table sequences take the registry's turn (ui/TableTurn.h); a worker that holds it
-// never waits for the UI thread but to read the label while it loads. A load that a
-// later one has superseded leaves the note box alone, so the box ends with the note of
-// the contact the label shows; a save that a later one has superseded writes nothing
-// more and reports nothing.
+// so. Table sequences take the registry's turn (ui/TableTurn.h); a worker never waits
+// for the UI thread while it holds the turn. A load searches for the contact the label
+// showed when it was started, read once then: reading the label for each record would
+// make the search wait for the UI thread once per record, and so would the UI thread
+// while it waits for the turn. A load that a later one has superseded leaves the note
+// box alone, so the box ends with the note of the contact the label shows; a save that
+// a later one has superseded writes nothing more and reports nothing.
 //
 // A typed note is never dropped. A lock or read that failed is never taken for "no
 // note": a load that fails keeps the box disabled and says 读取失败 until a retry
@@ -50,15 +52,16 @@ public:
     static bool openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
                           const std::string& runDir);
 
-    // By the tracker, once the note box shows its loading state: starts loadNote on a
-    // worker. A worker that cannot be started leaves the box loading.
+    // By the tracker, once the label shows the new contact and the note box its loading
+    // state: starts loading that contact's note on a worker. A worker that cannot be
+    // started leaves the box loading.
     void startLoad();
     // Binds the note box's text-changed and lost-focus events.
     void bindEvents();
 
     // The worker: the note stored for the contact the label shows, into the note box,
     // which it enables; the status becomes empty.
-    void loadNote() { loadNote(loads_.load()); }
+    void loadNote() { loadNote(loads_.load(), shownContact()); }
     // The focus loss: starts saving the note box's text as the note of the contact the
     // label shows, on a worker; a save that fails says 保存失败 in a message box when it
     // ends. Nothing is saved while the box is loading.
@@ -85,7 +88,8 @@ private:
         bool quiet = false;  // started by a tick: a failure is not told, and is retried
     };
 
-    void loadNote(uint64_t generation);
+    void loadNote(uint64_t generation, const std::string& contact);
+    std::string shownContact();
     // With the box's text and the label's contact as they are now.
     void startSave(bool quiet);
     void runSave(const Save& save);

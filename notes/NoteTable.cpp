@@ -17,7 +17,7 @@ using tables::schema::kWxidField;
 WriteOutcome tryWrite(tables::TableRegistry& tables, const NoteWrite& note) {
     // A search that failed proves nothing about the stored note: adding would leave a
     // second record for the contact, whose older one every load would show.
-    const tables::Found found = findNote(tables, [&] { return note.id; });
+    const tables::Found found = findNote(tables, note.id);
     if (found == tables::Found::WrongKind) return WriteOutcome::WrongKind;
     if (found == tables::Found::Failed) return WriteOutcome::Refused;
     bool written = false;
@@ -34,15 +34,14 @@ WriteOutcome tryWrite(tables::TableRegistry& tables, const NoteWrite& note) {
 
 }  // namespace
 
-tables::Found findNote(tables::TableRegistry& tables, const std::function<std::string()>& contact) {
+tables::Found findNote(tables::TableRegistry& tables, const std::string& contact) {
     if (!tables.select("mark")) return tables::Found::No;
     tables.goToFirst();
     return tables::findChecked(tables, [&] {
-        const std::string id = contact();
         std::optional<tables::FieldValue> stored = tables::readFieldChecked(tables, kWxidField);
         if (!stored) return tables::Found::Failed;
         if (!stored->isText()) return tables::Found::WrongKind;
-        return stored->asBytes() == id ? tables::Found::Yes : tables::Found::No;
+        return stored->asBytes() == contact ? tables::Found::Yes : tables::Found::No;
     });
 }
 

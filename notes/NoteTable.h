@@ -14,9 +14,9 @@
 
 namespace veskaro::notes {
 
-// Moves to the first record of "mark" whose id is contact(), asked anew for each record.
-// Nothing is found when "mark" is not open: the current table then stays another one.
-tables::Found findNote(tables::TableRegistry& tables, const std::function<std::string()>& contact);
+// Moves to the first record of "mark" whose id is contact. Nothing is found when "mark"
+// is not open: the current table then stays another one.
+tables::Found findNote(tables::TableRegistry& tables, const std::string& contact);
 
 // A note as the save took it: the contact the label named and the note box's text, read
 // together, so the text is stored under the contact it was typed for.

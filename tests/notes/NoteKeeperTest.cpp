@@ -186,6 +186,39 @@ TEST_F(Notes, Load_FirstRecordWhoseIdIsExactlyTheShownOne) {
     }
 }
 
+// Counts the reads of the label 微信用户WXID. From a worker each waits for the UI thread,
+// which may itself be waiting for the tables that the worker holds.
+class LabelReads final : public ui::HeadlessWindowLayer {
+public:
+    ui::Value get(std::string_view w, std::string_view c, ui::Property p) override {
+        if (c == names::kWxidLabel) ++reads;
+        return HeadlessWindowLayer::get(w, c, p);
+    }
+    std::atomic<int> reads{0};
+};
+
+// The contact is read once, when the load starts, however many records the search
+// looks at; the note found is still the one of that contact.
+TEST_F(Notes, Load_ReadsTheContactOnce_NotForEveryRecordItLooksAt) {
+    openTables();
+    for (int i = 0; i < 50; ++i)
+        storeNote("wxid_" + std::to_string(i), "note " + std::to_string(i));
+    LabelReads counted;
+    ASSERT_TRUE(counted.load(ui::mainWindowForm()));
+    NoteKeeper k{counted, registry, clock, {}, [this](std::function<void()> job) {
+                     jobs.push_back(std::move(job));
+                     return true;
+                 }};
+    counted.set(names::kMainWindow, names::kWxidLabel, Property::Caption, std::string("wxid_49"));
+    counted.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
+    const int before = counted.reads;
+    k.startLoad();
+    runJobs();
+    EXPECT_EQ(counted.reads - before, 1);
+    EXPECT_EQ(counted.text(names::kMainWindow, names::kNoteBox, Property::Text), "note 49");
+    EXPECT_FALSE(counted.flag(names::kMainWindow, names::kNoteBox, Property::Disabled));
+}
+
 TEST_F(Notes, Load_WithoutTheNoteTable_EmptyNoteAndTheReplyTableUntouched) {
     ASSERT_EQ(registry.open("/run/" + cp936("常用回复.edb"), "reply"), 1);
     showContact("wxid_a");
