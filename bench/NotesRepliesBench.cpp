@@ -1,7 +1,7 @@
 // The note load and the reply list's fill as the program runs them, on the headless
 // window layer over table files on disk, each beside its floor: the same table scan
 // straight on the registry. The difference is what the components add through the
-// layer: the note load reads the label 微信用户WXID once per record it looks at, the
+// layer: the note load reads the label 微信用户WXID once and fills the note box, the
 // fill appends a row and writes three cells per record.
 //
 // BM_RefreshAfterChange: how long 刷新 waits when it comes while a note load started by

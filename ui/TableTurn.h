@@ -1,6 +1,7 @@
 // Whole table sequences, one thread at a time. The UI thread waits for its turn while
-// carrying out the property operations of the thread that holds the tables (a note load
-// reads a label for every record it looks at), so neither waits for the other.
+// carrying out the property operations of other threads, so that a worker that needs
+// the window while it holds the tables never waits for it. The note load needs nothing
+// of the window until it has let the tables go.
 #pragma once
 
 #include <mutex>

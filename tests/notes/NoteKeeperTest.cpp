@@ -929,8 +929,8 @@ TEST_F(Notes, AnIdThatIsNoText_IsAFatalDataError) {
     EXPECT_EQ(layer.messageBoxes()[0].text, cp936("数据类型错误"));
 }
 
-// A real worker holds the tables and reads the label, which needs the UI thread, while
-// a handler on the UI thread saves, which needs the tables: both must finish.
+// A real worker loads, holding the tables and then filling the box on the UI thread,
+// while a handler on the UI thread saves, which needs the tables: both must finish.
 TEST_F(Notes, WorkerLoadAndUiSave_AtOnce_NeitherWaitsForTheOther) {
     openTables();
     storeNote("wxid_a", "stored");
