@@ -359,15 +359,42 @@ bool waitFor(double seconds, auto condition) {
     }
 }
 
-// Brings the window to the foreground the way a task switcher would.
-void activate(HWND top) {
-    if (GetForegroundWindow() == top) return;
+void bringToFront(HWND top) {
     DWORD mine = GetCurrentThreadId(), theirs = threadOf(top);
     AttachThreadInput(mine, theirs, TRUE);
     SetForegroundWindow(top);
     AttachThreadInput(mine, theirs, FALSE);
+}
+
+// Brings the window to the foreground the way a task switcher would, and waits until it
+// stays there and its thread has taken the activation: without a window manager, Wine
+// hands X focus events to each process late, and a process that lost the foreground can
+// take it back a moment afterwards, so a click sent at once may meet another window.
+void activate(HWND top) {
+    if (GetForegroundWindow() == top) return;
+    bringToFront(top);
     if (!waitFor(10, [&] { return GetForegroundWindow() == top; }))
         fail("cannot bring " + utf8(windowText(top)) + " to the foreground");
+    DWORD steadySince = GetTickCount();
+    const DWORD deadline = steadySince + 5000;
+    for (;;) {
+        if (GetForegroundWindow() != top) {
+            bringToFront(top);
+            steadySince = GetTickCount();
+        }
+        // The window's thread has handled what came before this message (see send).
+        DWORD_PTR answer = 0;
+        SetLastError(0);
+        const bool answered =
+            SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &answer) != 0 ||
+            (GetLastError() != ERROR_TIMEOUT && IsWindow(top));
+        if (answered && GetForegroundWindow() == top && GetTickCount() - steadySince >= 150) {
+            return;
+        }
+        if (int(GetTickCount() - deadline) > 0)
+            fail("cannot keep " + utf8(windowText(top)) + " in the foreground");
+        Sleep(20);
+    }
 }
 
 // Gives the control the keyboard focus inside its own thread, as a tab or a click would.
