@@ -481,6 +481,26 @@ std::string listRows(HWND list) {
     return lines;
 }
 
+// Moves the pointer to x, y on its own and waits until it is there and a moment more.
+// The driver's moves warp the X pointer; the motion events X reports for a long warp may
+// reach Wine's window after the button events sent with the move, and a move far from
+// where the button went down makes a list view take the click for the start of a drag,
+// which is no click. A hand on a mouse moves before it clicks.
+void settlePointerAt(int x, int y) {
+    int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = LONG((x * 65535LL) / cx);
+    move.mi.dy = LONG((y * 65535LL) / cy);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    if (SendInput(1, &move, sizeof(INPUT)) != 1) fail("SendInput failed");
+    waitFor(1, [&] {
+        POINT at{};
+        return GetCursorPos(&at) && at.x == x && at.y == y;
+    });
+    Sleep(150);
+}
+
 void mouseAt(int x, int y, bool right) {
     int cx = GetSystemMetrics(SM_CXSCREEN) - 1, cy = GetSystemMetrics(SM_CYSCREEN) - 1;
     INPUT in[3] = {};
@@ -502,6 +522,7 @@ void mouseClick(HWND control) {
     if (hit != control && !IsChild(control, hit))
         fail("the middle of " + utf8(veskaroName(control)) + " is covered by " +
              utf8(className(hit)) + " " + utf8(windowText(GetAncestor(hit, GA_ROOT))));
+    settlePointerAt(x, y);
     mouseAt(x, y, false);
 }
 
@@ -518,6 +539,7 @@ POINT uncoveredPoint(HWND target, POINT p) {
 
 void clickAt(HWND target, POINT p, bool right) {
     p = uncoveredPoint(target, p);
+    settlePointerAt(p.x, p.y);
     mouseAt(p.x, p.y, right);
 }
 
@@ -707,8 +729,9 @@ void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds) {
     const std::string before = clipboardDump();
     if (before.find("\"format\":8,") == std::string::npos)
         fail("the clipboard holds no DIB before the click");
-    const DWORD startSeq = GetClipboardSequenceNumber();
     activate(top);
+    settlePointerAt(p.x, p.y);
+    const DWORD startSeq = GetClipboardSequenceNumber();
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
     mouseAt(p.x, p.y, false);
@@ -984,6 +1007,7 @@ int main() {
             points.push_back(uncoveredPoint(list, rowPoint(list, _wtoi(argv[i]))));
         if (points.empty()) usage();
         activate(top);
+        settlePointerAt(points[0].x, points[0].y);
         for (size_t i = 0; i < points.size(); ++i) {
             if (i) Sleep(gap);
             mouseAt(points[i].x, points[i].y, false);
