@@ -1,6 +1,6 @@
 // The system clipboard, for pasting a reply: its whole contents saved and put back, and
 // a text offered on it for one paste, made only when a program reads it, so that the
-// read tells that the paste reached the clipboard.
+// read tells that the paste reached the clipboard, and which process read it.
 //
 // Threads: UI thread. Every call opens the clipboard and closes it before it returns.
 #pragma once
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/Desktop.h"
 
 namespace veskaro::platform {
 
@@ -29,20 +31,25 @@ public:
     // those the system makes from the Unicode text (ANSI and OEM text, the locale);
     // nullopt when the clipboard cannot be opened.
     virtual std::optional<ClipboardContents> save() = 0;
-    // Empties the clipboard and offers a CP936 text on it as Unicode text, owned by this
-    // process, its data made when a program first reads it (delayed rendering); marked
-    // so that clipboard history and monitors leave it out. False when it did not get there.
-    virtual bool offerText(std::string_view cp936) = 0;
-    // Whether a program has read the text offered last (its data was made then; later
-    // reads take that data and are not seen). Only the UI thread's waits that dispatch
-    // messages let a read in.
-    virtual bool offerWasRead() = 0;
+    // Empties the clipboard and offers a text (UTF-16 units) on it as Unicode text, owned
+    // by this process, its data made when a program first reads it (delayed rendering);
+    // marked so that clipboard history and monitors leave it out. The text is kept for
+    // the read only once the clipboard is open, so an older offer never renders it.
+    // False when it did not get there.
+    virtual bool offerText(std::u16string_view text) = 0;
+    // Who read the text offered last: the process whose window had the clipboard open
+    // when its data was made, 0 for a reader that opened the clipboard without a window;
+    // nullopt while nothing read it. Only the first read makes the data, so later reads
+    // are not seen; a read whose data could not be handed over is no read. Only the UI
+    // thread's message dispatch lets a read in.
+    virtual std::optional<ProcessId> offerReader() = 0;
     // Whether the clipboard still holds the text offered last: nothing was copied over
     // it, and it was not put back, since.
     virtual bool holdsOffer() = 0;
     // Changes whenever the clipboard's contents change.
     virtual uint32_t sequenceNumber() = 0;
-    // Empties the clipboard and puts saved contents back. False when it could not.
+    // Empties the clipboard and puts saved contents back, with this process's window as
+    // the clipboard's owner. False when it could not.
     virtual bool restore(const ClipboardContents& contents) = 0;
 };
 

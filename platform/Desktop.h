@@ -47,6 +47,14 @@ struct KeyEvent {
     bool down = false;
 };
 
+// How a top-level window stands on the screen.
+enum class WindowShow {
+    Gone,       // the handle names no window
+    Hidden,     // not visible (a client closed to the tray)
+    Minimised,  // visible, minimised to the taskbar
+    Shown,      // visible and not minimised
+};
+
 // Return false from a visitor to stop the walk.
 using ProcessVisitor = std::function<bool(const ProcessEntry&)>;
 using ModuleVisitor = std::function<bool(const ModuleEntry&)>;
@@ -85,8 +93,21 @@ public:
     virtual void setForegroundWindow(WindowHandle window) = 0;
     // The same, with this thread's input attached to the foreground window's thread
     // while it asks (the system grants the switch to a thread that shares the input of
-    // the foreground one); detached again before it returns.
+    // the foreground one); detached again before it returns. Never attaches to a
+    // thread that does not answer, nor waits for the window's own thread.
     virtual void forceForegroundWindow(WindowHandle window) = 0;
+    // How the window stands; Gone for no window.
+    virtual WindowShow windowShow(WindowHandle window) = 0;
+    // Asks a minimised window to show restored, without waiting for its thread.
+    virtual void restoreWindow(WindowHandle window) = 0;
+    // Whether the window's thread answers a message within timeoutMs; a hung thread
+    // does not. Waits at most that long and dispatches nothing meanwhile.
+    virtual bool windowAnswers(WindowHandle window, uint32_t timeoutMs) = 0;
+    // Whether the process runs with more rights than this one (a program run as
+    // administrator seen from one that is not): the system drops input injected into
+    // its windows without telling the sender.
+    virtual bool runsAboveUs(ProcessId process) = 0;
+
     // Puts the events into the system's input stream as one batch, as SendInput does;
     // the number it inserted, fewer than given when the system refused the rest (another
     // program's input was in the way, or a higher-integrity window is in front).

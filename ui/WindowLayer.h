@@ -151,6 +151,10 @@ public:
     // for waits on the UI thread that must keep the program going.
     virtual void dispatchPending() = 0;
 
+    // Runs call once on the UI thread, from the message loop (modal loops and
+    // dispatchPending included), no sooner than ms milliseconds from now: the step of
+    // a job that must not hold the UI thread while it waits.
+    virtual void after(uint32_t ms, std::function<void()> call) = 0;
     // Runs call on the UI thread, between handlers, and returns once it ran: a group of
     // property operations that no handler may see half done.
     virtual void runOnUiThread(const std::function<void()>& call) = 0;
