@@ -38,9 +38,16 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
     layer.bind(ui::names::kMainWindow, {}, ui::Event::Created, [&layer, &tables, runDir, seams] {
         runCreationHandler(layer, tables, runDir, seams);
     });
-    // A note typed and not yet saved is saved before the main window closes; one that
-    // cannot be keeps the window open unless the operator lets it go.
-    if (notes) layer.guardClose(ui::names::kMainWindow, [notes] { return notes->mayClose(); });
+    // A paste in progress is wound up before the main window closes, so that the
+    // operator's clipboard is back. A note typed and not yet saved is saved then; one
+    // that cannot be keeps the window open unless the operator lets it go.
+    replies::Replies* replies = components.replies;
+    if (notes || replies) {
+        layer.guardClose(ui::names::kMainWindow, [notes, replies] {
+            if (replies) replies->sender.windUp();
+            return notes ? notes->mayClose() : true;
+        });
+    }
     // Closing the main window ends the process at once.
     layer.bind(ui::names::kMainWindow, {}, ui::Event::WillBeDestroyed, [seams] {
         if (seams.endProcess) {

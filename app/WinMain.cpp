@@ -44,6 +44,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         {[&notes] { return notes.saveBeforeChange(); }, [&notes] { notes.startLoad(); },
          [&notes] { notes.retryFailed(); }});
 
+    replies.sender.readNicknameWith([&tracker] { return tracker.nicknameNow(); });
+
     app::CreationSeams seams;
     seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };
     seams.tick = [&tracker] { tracker.tick(); };

@@ -89,6 +89,19 @@ void ConversationTracker::followWindowProcess() {
     probe_.windowSeen = true;
 }
 
+std::u16string ConversationTracker::nicknameNow() {
+    if (!probe_.layoutApplies || readOpenConversationId().empty()) return {};
+    const ByteBuffer raw =
+        reader_.readBytes(probe_.processId, probe_.nicknameAddress, layout::kNicknameBytes);
+    std::u16string units;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        const auto unit = static_cast<char16_t>(raw[i] | raw[i + 1] << 8);
+        if (unit == 0) break;
+        units.push_back(unit);
+    }
+    return units;
+}
+
 // The id is ASCII stored as UTF-16LE and ended by a zero unit. The first 00 00 starts
 // at the high byte of its last character; cutting there and dropping every zero byte
 // leaves one byte per character. An id that fills the 42 bytes without an end reads

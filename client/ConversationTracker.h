@@ -44,6 +44,12 @@ public:
     // conversation's contact when it differs from the one shown.
     void tick();
 
+    // The nickname of the conversation open in the client now, read from its memory as
+    // UTF-16 (what CP936 lacks kept whole); empty when no contact is open or the client
+    // is not read. For a paste, which must greet the contact it lands with, whatever
+    // the labels show.
+    std::u16string nicknameNow();
+
     const ClientProbe& probe() const { return probe_; }
 
 private:

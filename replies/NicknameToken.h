@@ -1,5 +1,5 @@
 // The token a canned reply greets the customer with: every {昵称} in a body becomes the
-// nickname of the contact shown when the reply is pasted.
+// nickname of the conversation open in the client when the reply is pasted.
 #pragma once
 
 #include <string>
@@ -10,9 +10,9 @@ namespace veskaro::replies {
 // "{昵称}" in CP936.
 inline constexpr std::string_view kNicknameToken = "{\xea\xc7\xb3\xc6}";
 
-// body with every whole {昵称} replaced by nickname, both CP936. The token is matched at
-// character boundaries only: a "{" that is the second byte of a double-byte character
-// starts no token.
-std::string withNickname(std::string_view body, std::string_view nickname);
+// body (CP936) as UTF-16, with every whole {昵称} replaced by nickname, which may hold
+// what CP936 lacks (an emoji). The token is matched at character boundaries only: a "{"
+// that is the second byte of a double-byte character starts no token.
+std::u16string withNickname(std::string_view body, std::u16string_view nickname);
 
 }  // namespace veskaro::replies

@@ -24,99 +24,241 @@ constexpr std::array<platform::KeyEvent, 4> kCtrlV{{
     {kControlKey, false},
     {kVKey, false},
 }};
+// A let-go that the system refused is tried again this many times.
+constexpr int kReleaseTries = 3;
+// The client in front this long before the keys; the paste this long before Enter;
+// Enter this long before the list takes the focus.
+constexpr uint32_t kSettleMs = 50;
+constexpr uint32_t kEnterAfterMs = 50;
+constexpr uint32_t kFocusAfterMs = 20;
+
+constexpr const char* kWaitingForClient =
+    "\xb5\xc8\xb4\xfd\xce\xa2\xd0\xc5\xcf\xec\xd3\xa6\xa1\xad" /* 等待微信响应… */;
+constexpr const char* kNotPasted = "\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9" /* 回复未粘贴 */;
+constexpr const char* kClientHidden =
+    "\xce\xa2\xd0\xc5\xb4\xb0\xbf\xda\xce\xb4\xcf\xd4\xca\xbe" /* 微信窗口未显示 */;
+constexpr const char* kClientElevated =
+    "\xce\xa2\xd0\xc5\xd2\xd4\xb9\xdc\xc0\xed\xd4\xb1\xc9\xed\xb7\xdd\xd4\xcb\xd0\xd0\xa3\xac"
+    "\xce\xde\xb7\xa8\xd5\xb3\xcc\xf9" /* 微信以管理员身份运行，无法粘贴 */;
 
 }  // namespace
 
-SendResult ReplySender::sendSelected(bool pressEnter) {
+void ReplySender::sendSelected(bool pressEnter) {
     const int32_t row =
         layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
-    return send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter);
+    send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter);
 }
 
-// A send's waits let the next click in: were it to run there, its paste and the one
-// waiting would share the clipboard, and one reply would go out twice and the other never.
-// So a send asked for meanwhile is kept, with its text, and runs once this one is over.
-SendResult ReplySender::send(const std::string& text, bool pressEnter) {
-    if (sending_) {
-        pending_.push_back({text, pressEnter});
-        return SendResult::Queued;
+// Two sends at once would share the clipboard, and one reply would go out twice and the
+// other never. So a send asked for meanwhile is kept, with its text, and runs once this
+// one is over.
+void ReplySender::send(const std::string& body, bool pressEnter) {
+    if (windingUp_) return;
+    if (run_) {
+        pending_.push_back({body, pressEnter});
+        return;
     }
-    sending_ = true;
-    const SendResult result = sendOne(text, pressEnter);
-    while (!pending_.empty()) {
-        Pending next = std::move(pending_.front());
-        pending_.pop_front();
-        sendOne(next.text, next.pressEnter);
-    }
-    sending_ = false;
-    return result;
+    start({body, pressEnter});
 }
 
-// Faults of the plain clipboard-and-keys way are mended here: a reply that did not reach
-// the clipboard, or a client window that is not in front, gets no keys (the paste would
-// put the operator's own clipboard, or the reply, somewhere else); the operator's
-// clipboard comes back only once the client took the reply, or gave up on it, and only
-// when nothing else was copied meanwhile; and Enter goes only after a paste that landed.
-SendResult ReplySender::sendOne(const std::string& body, bool pressEnter) {
-    // The nickname of the contact shown now, the one the paste goes to.
-    const std::string nickname =
-        layer_.text(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption);
-    const std::string text = withNickname(body, nickname);
-    const std::optional<platform::ClipboardContents> saved = clipboard_.save();
-    SendResult result = SendResult::ClipboardBusy;
-    if (clipboard_.offerText(text)) {
-        result = SendResult::ClientNotInFront;
-        if (bringClientToFront()) {
-            waitDispatching(50);
-            // A click in our own window during the wait takes the front back.
-            if (bringClientToFront()) {
-                const bool readBeforeKeys = clipboard_.offerWasRead();
-                const size_t inserted = pasteKeys();
-                if (inserted == kCtrlV.size()) {
-                    result = awaitPaste(readBeforeKeys);
-                } else {
-                    // With Ctrl and V both down the paste may still come: it gets its
-                    // chance before the clipboard goes back, but no Enter follows.
-                    if (inserted >= 2) awaitPaste(readBeforeKeys);
-                    result = SendResult::KeysRefused;
-                }
-            }
-        }
+void ReplySender::start(Pending job) {
+    run_.emplace();
+    run_->job = std::move(job);
+    run_->generation = ++generations_;
+    enterStage(Stage::Start);
+    step();
+    if (run_) scheduleStep();
+}
+
+// One timer chain per run: a step that ends the run starts none.
+void ReplySender::scheduleStep() {
+    const uint32_t generation = run_->generation;
+    layer_.after(kStepMs, [this, generation] {
+        if (!run_ || run_->generation != generation) return;
+        step();
+        if (run_ && run_->generation == generation) scheduleStep();
+    });
+}
+
+void ReplySender::enterStage(Stage stage) {
+    run_->stage = stage;
+    run_->stageAt = clock_.tickMs();
+}
+
+uint32_t ReplySender::sinceStage() const { return clock_.tickMs() - run_->stageAt; }
+
+void ReplySender::step() {
+    switch (run_->stage) {
+        case Stage::Start:
+            return stepStart();
+        case Stage::Front:
+            return stepFront();
+        case Stage::Settle:
+            return stepSettle();
+        case Stage::AwaitPaste:
+            return stepAwaitPaste();
+        case Stage::PutBack:
+            return stepPutBack();
+        case Stage::Enter:
+            return stepEnter();
+        case Stage::FocusList:
+            return stepFocusList();
     }
-    // An offer that failed may have emptied the clipboard already: it is ours to put
-    // back. Nothing was saved when the clipboard could not be opened: leave it then.
-    if (saved && clipboard_.holdsOffer()) putBack(*saved);
-    if (result != SendResult::Pasted || !pressEnter) return result;
-    waitDispatching(50);
+}
+
+// A hidden client or one with more rights than ours gets no keys: the reply would land
+// in a conversation the operator cannot see, or the keys would be dropped unseen.
+void ReplySender::stepStart() {
+    Run& run = *run_;
+    run.client =
+        reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
+    const platform::WindowShow show =
+        run.client ? desktop_.windowShow(run.client) : platform::WindowShow::Gone;
+    if (show == platform::WindowShow::Gone) return conclude(SendResult::ClientNotInFront);
+    if (show == platform::WindowShow::Hidden) {
+        showStatus(kClientHidden);
+        return conclude(SendResult::ClientHidden);
+    }
+    run.clientProcess = desktop_.windowProcess(run.client);
+    if (run.clientProcess != 0 && desktop_.runsAboveUs(run.clientProcess)) {
+        showStatus(kClientElevated);
+        return conclude(SendResult::ClientElevated);
+    }
+    // The name of the conversation the paste lands in, read now, not the label's.
+    const std::u16string text = withNickname(run.job.body, nickname_ ? nickname_() : u"");
+    run.saved = clipboard_.save();
+    if (!clipboard_.offerText(text)) return conclude(SendResult::ClipboardBusy);
+    enterStage(Stage::Front);
+    stepFront();
+}
+
+// Nothing that may wait on the client's thread is asked of a client that does not
+// answer: the offer stays until it does.
+void ReplySender::stepFront() {
+    if (!pingClient()) return;
+    switch (desktop_.windowShow(run_->client)) {
+        case platform::WindowShow::Gone:
+            return conclude(SendResult::ClientNotInFront);
+        case platform::WindowShow::Hidden:
+            showStatus(kClientHidden);
+            return conclude(SendResult::ClientHidden);
+        case platform::WindowShow::Minimised:
+            if (sinceStage() > kRestoreWindowMs) return conclude(SendResult::ClientNotInFront);
+            if (!run_->restoreAsked) desktop_.restoreWindow(run_->client);
+            run_->restoreAsked = true;
+            return;
+        case platform::WindowShow::Shown:
+            break;
+    }
+    if (!bringClientToFront()) return conclude(SendResult::ClientNotInFront);
+    enterStage(Stage::Settle);
+}
+
+// A click in our own window during the settle takes the front back: asked again.
+void ReplySender::stepSettle() {
+    if (sinceStage() < kSettleMs) return;
+    if (!pingClient()) return;
+    if (!bringClientToFront()) return conclude(SendResult::ClientNotInFront);
+    Run& run = *run_;
+    run.readBeforeKeys = clipboard_.offerReader().has_value();
+    const size_t inserted = pasteKeys();
+    // With Ctrl and V both down the paste may still come: it is awaited before the
+    // clipboard goes back, but no Enter follows.
+    run.keysSent = inserted >= 2;
+    if (!run.keysSent) return conclude(SendResult::KeysRefused);
+    if (inserted < kCtrlV.size()) run.result = SendResult::KeysRefused;
+    run.readWindowFrom = clock_.tickMs();
+    run.lastPingAt = run.readWindowFrom;  // the pings that count come after the keys
+    run.pinged = true;
+    enterStage(Stage::AwaitPaste);
+}
+
+// The client's read is the paste. Any other read made the data already, so the client's
+// own read will not be seen: the paste has landed once the client's thread went on
+// answering after the keys.
+void ReplySender::stepAwaitPaste() {
+    Run& run = *run_;
+    const std::optional<platform::ProcessId> reader = clipboard_.offerReader();
+    const bool clientRead =
+        reader && !run.readBeforeKeys && run.clientProcess != 0 && *reader == run.clientProcess;
+    if (clientRead) return conclude(run.result.value_or(SendResult::Pasted));
+    const bool answering = pingClient();
+    const uint32_t now = clock_.tickMs();
+    if (reader) {
+        if (run.answers >= kHandledAnswers && now - run.firstAnswerAt >= kHandledMs)
+            conclude(run.result.value_or(SendResult::Pasted));
+        return;
+    }
+    if (answering && now - run.readWindowFrom > kConfirmMs) {
+        showStatus(kNotPasted);
+        conclude(SendResult::NotConfirmed);
+    }
+}
+
+void ReplySender::conclude(SendResult result) {
+    run_->result = result;
+    if (result == SendResult::Pasted) showStatus("");
+    enterStage(Stage::PutBack);
+    stepPutBack();
+}
+
+// An offer that failed may have emptied the clipboard already: it is ours to put back.
+// Nothing was saved when the clipboard could not be opened: it is left then. The
+// reader may still hold the clipboard open: the put-back is tried again for a while.
+void ReplySender::stepPutBack() {
+    Run& run = *run_;
+    const bool done = !run.saved || !clipboard_.holdsOffer() || clipboard_.restore(*run.saved) ||
+                      sinceStage() > kRestoreMs;
+    if (!done) return;
+    if (run.result == SendResult::Pasted && run.job.pressEnter) return enterStage(Stage::Enter);
+    finish();
+}
+
+void ReplySender::stepEnter() {
+    if (sinceStage() < kEnterAfterMs) return;
     const platform::WindowHandle client =
         reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
     if (client != 0) desktop_.postKeyDown(client, kReturnKey);
-    waitDispatching(20);
+    enterStage(Stage::FocusList);
+}
+
+void ReplySender::stepFocusList() {
+    if (sinceStage() < kFocusAfterMs) return;
     layer_.focus(names::kMainWindow, names::kReplyList);
-    return result;
+    finish();
 }
 
-SendResult ReplySender::awaitPaste(bool readBeforeKeys) {
-    if (readBeforeKeys) {
-        // The data is there already: the client's read will not be seen.
-        waitDispatching(kMonitorSettleMs);
-        return SendResult::Pasted;
+void ReplySender::finish() {
+    results_.push_back(run_->result.value_or(SendResult::NotConfirmed));
+    run_.reset();
+    if (pending_.empty() || windingUp_) return;
+    Pending next = std::move(pending_.front());
+    pending_.pop_front();
+    start(std::move(next));
+}
+
+bool ReplySender::pingClient() {
+    Run& run = *run_;
+    const uint32_t now = clock_.tickMs();
+    if (run.pinged && now - run.lastPingAt < kPingGapMs) return run.clientAnswering;
+    const bool answers = desktop_.windowAnswers(run.client, kPingMs);
+    run.pinged = true;
+    run.lastPingAt = clock_.tickMs();
+    if (!answers) {
+        if (run.clientAnswering) showStatus(kWaitingForClient);
+    } else {
+        if (!run.clientAnswering) {
+            showStatus("");
+            run.readWindowFrom = run.lastPingAt;  // its time to read starts again
+        }
+        if (run.keysSent && run.answers++ == 0) run.firstAnswerAt = run.lastPingAt;
     }
-    waitDispatching(kConfirmMs, [&] { return clipboard_.offerWasRead(); });
-    return clipboard_.offerWasRead() ? SendResult::Pasted : SendResult::NotConfirmed;
-}
-
-// The reader may still hold the clipboard open when its read returns.
-void ReplySender::putBack(const platform::ClipboardContents& saved) {
-    if (clipboard_.restore(saved)) return;
-    waitDispatching(kRestoreMs,
-                    [&] { return !clipboard_.holdsOffer() || clipboard_.restore(saved); });
+    run.clientAnswering = answers;
+    return answers;
 }
 
 bool ReplySender::bringClientToFront() {
-    const platform::WindowHandle client =
-        reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
-    if (client == 0) return false;
+    const platform::WindowHandle client = run_->client;
     if (desktop_.foregroundWindow() == client) return true;
     desktop_.setForegroundWindow(client);
     if (desktop_.foregroundWindow() == client) return true;
@@ -125,7 +267,7 @@ bool ReplySender::bringClientToFront() {
 }
 
 // When the system took only part of Ctrl+V, the keys it pressed are let go again, so
-// that no Ctrl stays down under the operator's fingers. The number of keys inserted.
+// that no Ctrl stays down under the operator's fingers.
 size_t ReplySender::pasteKeys() {
     const size_t inserted = desktop_.injectKeys(kCtrlV);
     // Each up that did not go in, of a key whose down did.
@@ -137,17 +279,43 @@ size_t ReplySender::pasteKeys() {
                                          });
         if (!kCtrlV[i].down && pressed) release.push_back(kCtrlV[i]);
     }
-    if (!release.empty()) desktop_.injectKeys(release);
+    for (int tries = 0; tries < kReleaseTries && !release.empty(); ++tries) {
+        const size_t released = desktop_.injectKeys(release);
+        release.erase(release.begin(), release.begin() + static_cast<std::ptrdiff_t>(released));
+    }
     return inserted;
 }
 
-void ReplySender::waitDispatching(uint32_t ms, const std::function<bool()>& done) {
+void ReplySender::showStatus(const char* text) {
+    layer_.set(names::kMainWindow, names::kPasteStatus, ui::Property::Caption, std::string(text));
+}
+
+// The close must not leave the process's own offer on the clipboard, where the
+// operator's contents would be lost with it.
+void ReplySender::windUp() {
+    windingUp_ = true;
+    for (size_t i = 0; i < pending_.size(); ++i) results_.push_back(SendResult::Dropped);
+    pending_.clear();
+    if (run_ && !run_->keysSent && run_->stage < Stage::PutBack) conclude(SendResult::Dropped);
     const uint32_t start = clock_.tickMs();
-    while (clock_.tickMs() - start <= ms) {
+    const uint32_t limit = kConfirmMs + kRestoreMs + 1000;
+    while (run_) {
+        if (run_->stage == Stage::AwaitPaste &&
+            (!run_->clientAnswering || clock_.tickMs() - start > limit)) {
+            showStatus(kNotPasted);
+            conclude(SendResult::NotConfirmed);
+            continue;
+        }
+        if (clock_.tickMs() - start > limit + kRestoreMs) {
+            finish();
+            break;
+        }
+        step();
+        if (!run_) break;
         layer_.dispatchPending();
-        if (done && done()) return;
         clock_.sleepMs(1);
     }
+    windingUp_ = false;
 }
 
 }  // namespace veskaro::replies

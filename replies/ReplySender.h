@@ -1,18 +1,28 @@
 // Pastes a reply's body into the client's input box: the body is offered on the
 // clipboard, the client's window comes to the front, Ctrl+V is injected, and, for 发送,
-// Enter is posted to the client. The client's read of the offered body confirms the
-// paste: the operator's clipboard (every format of it) is put back right after it, and
-// Enter follows it. A read before the keys is a clipboard monitor's; the paste then gets
-// a fixed time to land. Without any read in time the clipboard is put back and no Enter
-// is sent.
+// Enter is posted to the client once the paste landed. The operator's clipboard (every
+// format of it) comes back once the client pasted the reply or showed that it will not.
 //
-// Threads: UI thread. Its waits dispatch the UI thread's messages, so other handlers
-// (ticks, clicks) run inside a send; a send asked for meanwhile waits its turn and runs
-// after the one in progress, in the order asked.
+// A paste has landed when the client's own process read the offered text. A read by
+// another process (a clipboard monitor), or by a reader that opened the clipboard
+// without a window, makes the data before the client gets to it: the client's read is
+// then not seen, and the paste counts as landed once the client's thread has answered
+// pings after the keys for a while, so that it has handled them. Until then the offer
+// stays, whatever the time: a client that does not answer keeps it, and 粘贴状态 says so.
+// Once the client answers again it has kConfirmMs to read; then the clipboard comes
+// back, no Enter is sent, and 粘贴状态 says the reply was not pasted.
+//
+// A send is a job of steps run by the UI thread's timer: no step waits on the client's
+// thread longer than one short ping, so Veskaro answers throughout. Sends asked for
+// during one wait their turn, in the order asked.
+//
+// Threads: UI thread.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "client/RemoteReader.h"
@@ -23,15 +33,21 @@
 
 namespace veskaro::replies {
 
-// What a send did.
+// How a send ended.
 enum class SendResult {
-    Pasted,            // Ctrl+V reached the client (and Enter was posted when asked)
-    Queued,            // another send was in progress: this one runs after it
+    Pasted,            // the client pasted the reply (and Enter was posted when asked)
     ClientNotInFront,  // no client window, or it would not come to the front: no keys
+    ClientHidden,      // the client's window is hidden (in the tray): no keys
+    ClientElevated,    // the client runs with more rights: its keys would be dropped
     ClipboardBusy,     // the reply could not be put on the clipboard: no keys
     KeysRefused,       // the system did not take the whole Ctrl+V: no Enter
     NotConfirmed,      // the client did not read the reply in time: no Enter
+    Dropped,           // the window closed before this send's turn came
 };
+
+// The nickname of the conversation open in the client now, as UTF-16; empty when no
+// contact is open or the client cannot be read.
+using NicknameSource = std::function<std::u16string()>;
 
 class ReplySender {
 public:
@@ -43,44 +59,112 @@ public:
           clipboard_(clipboard),
           clock_(clock) {}
 
-    // Pastes text (CP936) into the client, each {昵称} in it replaced by the nickname
-    // shown when the paste runs, then presses Enter there when asked.
-    SendResult send(const std::string& text, bool pressEnter);
-    // The selected row's body (the empty text with no row selected), read now and sent.
-    SendResult sendSelected(bool pressEnter);
+    // Where {昵称} takes its name from at paste time.
+    void readNicknameWith(NicknameSource source) { nickname_ = std::move(source); }
 
-    // How long after the keys the client may take to read the reply.
+    // Starts pasting body (CP936), each {昵称} in it replaced by the nickname of the
+    // conversation open when the paste starts, then presses Enter there when asked; or
+    // queues it behind the send in progress. Returns at once.
+    void send(const std::string& body, bool pressEnter);
+    // The selected row's body (the empty text with no row selected), read now and sent.
+    void sendSelected(bool pressEnter);
+
+    // Whether a send is in progress or waiting its turn.
+    bool busy() const { return run_.has_value(); }
+    // How the sends ended, oldest first.
+    const std::vector<SendResult>& results() const { return results_; }
+
+    // The window is closing: the sends waiting are dropped; the one in progress puts the
+    // operator's clipboard back at once when its keys have not gone out or the client
+    // does not answer, and is otherwise let finish. Returns once no send is left.
+    void windUp();
+
+    // How long the client, answering, may take to read the reply after the keys.
     static constexpr uint32_t kConfirmMs = 2000;
-    // How long the paste gets after the keys when a monitor read the reply before them.
-    static constexpr uint32_t kMonitorSettleMs = 700;
+    // After a read that was not the client's: the client has handled its keys once its
+    // thread answered this many pings after them, over at least kHandledMs.
+    static constexpr int kHandledAnswers = 3;
+    static constexpr uint32_t kHandledMs = 300;
+    // The longest a ping of the client's thread waits for its answer, and the least
+    // time between two pings.
+    static constexpr uint32_t kPingMs = 50;
+    static constexpr uint32_t kPingGapMs = 30;
+    // How long a minimised client may take to show restored.
+    static constexpr uint32_t kRestoreWindowMs = 1000;
     // How long putting the clipboard back waits for the reader to let it go.
     static constexpr uint32_t kRestoreMs = 500;
+    // How often the job takes its next step.
+    static constexpr uint32_t kStepMs = 10;
 
 private:
+    enum class Stage {
+        Start,       // find the client, offer the text
+        Front,       // bring the client to the front once it answers
+        Settle,      // a moment in front before the keys
+        AwaitPaste,  // keys sent: wait for the client's read
+        PutBack,     // the operator's clipboard goes back
+        Enter,       // a moment, then Enter
+        FocusList,   // a moment, then the list takes the focus
+    };
     struct Pending {
-        std::string text;
+        std::string body;
         bool pressEnter = false;
     };
+    struct Run {
+        Pending job;
+        Stage stage = Stage::Start;
+        uint32_t stageAt = 0;  // when the stage began
+        platform::WindowHandle client = 0;
+        platform::ProcessId clientProcess = 0;
+        std::optional<platform::ClipboardContents> saved;
+        std::optional<SendResult> result;
+        bool keysSent = false;
+        bool readBeforeKeys = false;
+        // The client's answers to pings since the keys.
+        int answers = 0;
+        uint32_t firstAnswerAt = 0, lastPingAt = 0;
+        bool pinged = false;
+        bool restoreAsked = false;
+        bool clientAnswering = true;
+        uint32_t readWindowFrom = 0;  // the client's time to read counts from here
+        uint32_t generation = 0;
+    };
 
-    SendResult sendOne(const std::string& body, bool pressEnter);
-    // Brings the client's window to the front; false when it is not there afterwards.
+    void start(Pending job);
+    void scheduleStep();
+    void step();
+    void enterStage(Stage stage);
+    void stepStart();
+    void stepFront();
+    void stepSettle();
+    void stepAwaitPaste();
+    void stepPutBack();
+    void stepEnter();
+    void stepFocusList();
+    // Ends the run with result; the clipboard goes back first.
+    void conclude(SendResult result);
+    void finish();
+    // Pings the client's thread when the gap since the last ping has passed; false while
+    // it does not answer (粘贴状态 then says so).
+    bool pingClient();
     bool bringClientToFront();
-    // Injects Ctrl+V; how many of its four key events the system inserted.
+    // Injects Ctrl+V; how many of its four key events the system inserted. Every key
+    // whose down went in is let go again.
     size_t pasteKeys();
-    // After the keys: Pasted once the client read the reply (or the settle time after a
-    // monitor's read ran out), NotConfirmed when nothing read it in time.
-    SendResult awaitPaste(bool readBeforeKeys);
-    void putBack(const platform::ClipboardContents& saved);
-    // Waits ms milliseconds dispatching the UI thread's messages, or until done() holds.
-    void waitDispatching(uint32_t ms, const std::function<bool()>& done = {});
+    void showStatus(const char* text);
+    uint32_t sinceStage() const;
 
     ui::WindowLayer& layer_;
     platform::Desktop& desktop_;
     client::RemoteReader reader_;
     platform::Clipboard& clipboard_;
     platform::Clock& clock_;
-    bool sending_ = false;
+    NicknameSource nickname_;
+    std::optional<Run> run_;
     std::deque<Pending> pending_;  // sends asked for during the one in progress
+    std::vector<SendResult> results_;
+    uint32_t generations_ = 0;
+    bool windingUp_ = false;
 };
 
 }  // namespace veskaro::replies

@@ -11,10 +11,14 @@ bool madeBySystem(uint32_t format) {
     return format == kClipboardText || format == kClipboardOemText || format == kClipboardLocale;
 }
 
-std::string utf16Bytes(std::string_view cp936) {
-    std::u16string units = utf16FromCp936(cp936);
-    units.push_back(0);
-    return std::string(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+std::string utf16Bytes(std::u16string_view text) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    bytes.append(2, '\0');
+    return bytes;
 }
 
 }  // namespace
@@ -41,10 +45,10 @@ std::optional<ClipboardContents> SimClipboard::save() {
     return kept;
 }
 
-bool SimClipboard::offerText(std::string_view cp936) {
+bool SimClipboard::offerText(std::u16string_view text) {
     std::unique_lock lock(mutex_);
     if (!open()) return false;
-    offerRead_ = false;
+    offerReader_.reset();
     if (failingPuts_ > 0) {
         --failingPuts_;
         contents_.clear();  // emptied by the offer, then the text refused
@@ -52,18 +56,18 @@ bool SimClipboard::offerText(std::string_view cp936) {
         ++sequence_;
         return false;
     }
-    contents_ = {{kClipboardUnicodeText, utf16Bytes(cp936)}};
+    contents_ = {{kClipboardUnicodeText, utf16Bytes(text)}};
     lastPutHidden_ = true;
     offerHeld_ = true;
     ++sequence_;
     lock.unlock();
-    note("clipboard offer " + std::string(cp936));
+    note("clipboard offer " + cp936FromUtf16(text));
     return true;
 }
 
-bool SimClipboard::offerWasRead() {
+std::optional<ProcessId> SimClipboard::offerReader() {
     std::lock_guard lock(mutex_);
-    return offerRead_;
+    return offerReader_;
 }
 
 bool SimClipboard::holdsOffer() {
@@ -71,13 +75,23 @@ bool SimClipboard::holdsOffer() {
     return offerHeld_;
 }
 
-std::optional<std::string> SimClipboard::readText() {
+std::optional<std::u16string> SimClipboard::readUnits(ProcessId reader) {
     std::unique_lock lock(mutex_);
-    const bool first = offerHeld_ && !offerRead_;
-    if (offerHeld_) offerRead_ = true;
+    const bool first = offerHeld_ && !offerReader_;
+    if (first && failingRenders_ > 0) {
+        --failingRenders_;
+        return std::nullopt;
+    }
+    if (first) offerReader_ = reader;
     lock.unlock();
     if (first) note("clipboard read");
-    return text();
+    return units();
+}
+
+std::optional<std::string> SimClipboard::readText(ProcessId reader) {
+    const std::optional<std::u16string> read = readUnits(reader);
+    if (!read) return std::nullopt;
+    return cp936FromUtf16(*read);
 }
 
 uint32_t SimClipboard::sequenceNumber() {
@@ -110,7 +124,7 @@ ClipboardContents SimClipboard::contents() const {
     return contents_;
 }
 
-std::optional<std::string> SimClipboard::text() const {
+std::optional<std::u16string> SimClipboard::units() const {
     std::lock_guard lock(mutex_);
     for (const auto& item : contents_) {
         if (item.format != kClipboardUnicodeText) continue;
@@ -121,9 +135,15 @@ std::optional<std::string> SimClipboard::text() const {
             if (u == 0) break;
             units.push_back(u);
         }
-        return cp936FromUtf16(units);
+        return units;
     }
     return std::nullopt;
+}
+
+std::optional<std::string> SimClipboard::text() const {
+    const std::optional<std::u16string> all = units();
+    if (!all) return std::nullopt;
+    return cp936FromUtf16(*all);
 }
 
 bool SimClipboard::lastPutHidden() const {
@@ -134,6 +154,11 @@ bool SimClipboard::lastPutHidden() const {
 void SimClipboard::failPuts(int n) {
     std::lock_guard lock(mutex_);
     failingPuts_ = n;
+}
+
+void SimClipboard::failRenders(int n) {
+    std::lock_guard lock(mutex_);
+    failingRenders_ = n;
 }
 
 void SimClipboard::failOpens(int n) {

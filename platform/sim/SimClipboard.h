@@ -1,7 +1,7 @@
 // A Clipboard for tests: formats with their bytes, a sequence number that moves on each
 // change, opens that fail on demand, an offered text that another program reads when a
 // test says so, and entries in a desktop's log ("clipboard save", "clipboard offer TEXT",
-// "clipboard read", "clipboard restore") so that tests see the order of a paste.
+// "clipboard read", "clipboard restore"; the offer's text as CP936) so that tests see the order of a paste.
 #pragma once
 
 #include <mutex>
@@ -16,8 +16,8 @@ public:
     explicit SimClipboard(SimDesktop* log = nullptr) : log_(log) {}
 
     std::optional<ClipboardContents> save() override;
-    bool offerText(std::string_view cp936) override;
-    bool offerWasRead() override;
+    bool offerText(std::u16string_view text) override;
+    std::optional<ProcessId> offerReader() override;
     bool holdsOffer() override;
     uint32_t sequenceNumber() override;
     bool restore(const ClipboardContents& contents) override;
@@ -25,17 +25,23 @@ public:
     // What another program does: puts its own contents there.
     void copy(ClipboardContents contents);
     // What another program does: reads the Unicode text (the first read of an offer makes
-    // its data); nullopt without one.
-    std::optional<std::string> readText();
+    // its data, and names reader, 0 for one without a window); nullopt without one.
+    std::optional<std::string> readText(ProcessId reader = 0);
+    // The same, as UTF-16 units.
+    std::optional<std::u16string> readUnits(ProcessId reader = 0);
     ClipboardContents contents() const;
-    // The Unicode text on the clipboard, as CP936; nullopt without one.
+    // The Unicode text on the clipboard, as CP936 ('?' for what it lacks) and as UTF-16
+    // units; nullopt without one.
     std::optional<std::string> text() const;
+    std::optional<std::u16string> units() const;
     // Whether the last text offered was marked to be left out of clipboard history.
     bool lastPutHidden() const;
     // The next n opens fail.
     void failOpens(int n);
     // The next n texts offered do not get there (the offer is refused).
     void failPuts(int n);
+    // The next n renders of an offer fail: the reader gets no data, and it is no read.
+    void failRenders(int n);
 
 private:
     bool open();  // with the mutex held
@@ -49,7 +55,8 @@ private:
     int failingPuts_ = 0;
     bool lastPutHidden_ = false;
     bool offerHeld_ = false;  // the clipboard holds the text offered last
-    bool offerRead_ = false;
+    std::optional<ProcessId> offerReader_;
+    int failingRenders_ = 0;
 };
 
 }  // namespace veskaro::platform

@@ -201,6 +201,49 @@ void SimDesktop::closeWindow(WindowHandle window) {
     std::erase_if(windows_, [window](const Window& w) { return w.handle == window; });
 }
 
+void SimDesktop::setWindowShow(WindowHandle window, WindowShow show) {
+    std::lock_guard lock(mutex_);
+    if (Window* w = findWindow(window)) w->show = show;
+}
+
+void SimDesktop::setHung(WindowHandle window, bool hung) {
+    std::lock_guard lock(mutex_);
+    if (Window* w = findWindow(window)) w->hung = hung;
+}
+
+int SimDesktop::pings(WindowHandle window) const {
+    std::lock_guard lock(mutex_);
+    for (const Window& w : windows_) {
+        if (w.handle == window) return w.pings;
+    }
+    return 0;
+}
+
+void SimDesktop::setElevated(ProcessId id, bool elevated) {
+    std::lock_guard lock(mutex_);
+    if (Process* p = find(id)) p->elevated = elevated;
+}
+
+WindowShow SimDesktop::windowShow(WindowHandle window) {
+    std::lock_guard lock(mutex_);
+    const Window* w = findWindow(window);
+    return w ? w->show : WindowShow::Gone;
+}
+
+bool SimDesktop::windowAnswers(WindowHandle window, uint32_t) {
+    std::lock_guard lock(mutex_);
+    Window* w = findWindow(window);
+    if (!w) return false;
+    ++w->pings;
+    return !w->hung;
+}
+
+bool SimDesktop::runsAboveUs(ProcessId process) {
+    std::lock_guard lock(mutex_);
+    const Process* p = find(process);
+    return p && p->elevated;
+}
+
 SimDesktopCalls SimDesktop::calls() const {
     std::lock_guard lock(mutex_);
     return calls_;
@@ -250,6 +293,13 @@ size_t SimDesktop::injectKeys(std::span<const KeyEvent> events) {
         log_.push_back("key " + hex(events[i].virtualKey) + (events[i].down ? " down" : " up"));
     }
     return inserted;
+}
+
+void SimDesktop::restoreWindow(WindowHandle window) {
+    std::lock_guard lock(mutex_);
+    log_.push_back("restore " + hex(window));
+    if (Window* w = findWindow(window); w && w->show == WindowShow::Minimised)
+        w->show = WindowShow::Shown;
 }
 
 void SimDesktop::postKeyDown(WindowHandle window, uint32_t virtualKey) {

@@ -37,6 +37,10 @@ public:
     WindowHandle foregroundWindow() override;
     void setForegroundWindow(WindowHandle window) override;
     void forceForegroundWindow(WindowHandle window) override;
+    WindowShow windowShow(WindowHandle window) override;
+    void restoreWindow(WindowHandle window) override;
+    bool windowAnswers(WindowHandle window, uint32_t timeoutMs) override;
+    bool runsAboveUs(ProcessId process) override;
     size_t injectKeys(std::span<const KeyEvent> events) override;
     void postKeyDown(WindowHandle window, uint32_t virtualKey) override;
 
@@ -68,6 +72,14 @@ public:
     void moveWindow(WindowHandle window, WindowRect rect);
     void setCaption(WindowHandle window, std::string caption);
     void closeWindow(WindowHandle window);
+    // A window hidden or minimised; restoreWindow shows a minimised one restored.
+    void setWindowShow(WindowHandle window, WindowShow show);
+    // A hung window's thread answers no ping until it is set answering again.
+    void setHung(WindowHandle window, bool hung);
+    // The pings a window's thread was sent, answered or not.
+    int pings(WindowHandle window) const;
+    // The process runs with more rights than the caller.
+    void setElevated(ProcessId id, bool elevated);
 
     SimDesktopCalls calls() const;
 
@@ -78,7 +90,7 @@ public:
     // SendInput does when the system blocks the rest.
     void refuseKeys(size_t inserted, int batches = 1);
     // What reached the desktop, in order: "foreground W", "force W", "key 11 down" (each
-    // key event inserted), "post W keydown 13" (numbers in hex), and what a clipboard
+    // key event inserted), "post W keydown 13", "restore W" (numbers in hex), and what a clipboard
     // sharing the log adds.
     std::vector<std::string> log() const;
     void addToLog(std::string entry);
@@ -91,12 +103,16 @@ private:
         std::vector<std::optional<FileVersion>> versions;  // one per module
         std::map<uint32_t, std::vector<uint8_t>> ranges;   // start -> bytes; never overlapping
         bool readsDenied = false;
+        bool elevated = false;
     };
     struct Window {
         WindowHandle handle = 0;
         std::string className, caption;
         WindowRect rect;
         ProcessId process = 0;
+        WindowShow show = WindowShow::Shown;
+        bool hung = false;
+        int pings = 0;
     };
 
     Process* find(ProcessId id);

@@ -240,6 +240,22 @@ TEST_F(Tracker, Tick_NicknameUnreadable_EmptyLabelAndTheChangeGoesOn) {
     EXPECT_EQ(loads.size(), 1u);
 }
 
+// A paste greets the conversation open in the client when it runs: read then, not taken
+// from the label, which lags a tick behind or holds a contact whose note is unsaved; and
+// whole, where CP936 lacks a character.
+TEST_F(Tracker, NicknameNow_IsTheOpenConversationsName_ReadAtThatMoment) {
+    EXPECT_EQ(tracker.nicknameNow(), u"");  // no client
+    startClient();
+    tracker.resolveProbe();
+    client->open(u"wxid_a", u"A");
+    tracker.tick();
+    client->open(u"wxid_b", u"\u5c0f\u96e8\U0001F600");  // no tick since
+    EXPECT_EQ(tracker.nicknameNow(), u"\u5c0f\u96e8\U0001F600");
+    EXPECT_EQ(caption(names::kNicknameLabel), "A");
+    client->none();
+    EXPECT_EQ(tracker.nicknameNow(), u"");  // no contact open
+}
+
 TEST_F(Tracker, Tick_NoClientAtStart_ChangesNoControlAndStartsNoLoad) {
     tracker.resolveProbe();
     tracker.tick();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Cp936.h"
 #include "replies/NicknameToken.h"
 
 namespace veskaro::replies {
@@ -28,8 +29,16 @@ TEST(NicknameToken, EveryWholeTokenAtACharacterBoundaryIsReplaced) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(withNickname(c.body, c.nickname), c.pasted);
+        EXPECT_EQ(withNickname(c.body, platform::utf16FromCp936(c.nickname)),
+                  platform::utf16FromCp936(c.pasted));
     }
+}
+
+// A name CP936 cannot hold goes into the paste whole, beside text that came from CP936.
+TEST(NicknameToken, ANameBeyondCp936IsPastedWhole) {
+    EXPECT_EQ(withNickname("{\xea\xc7\xb3\xc6}\xc4\xfa\xba\xc3" /* {昵称}您好 */,
+                           u"\u5c0f\u96e8\U0001F600"),
+              u"\u5c0f\u96e8\U0001F600\u60a8\u597d");
 }
 
 }  // namespace

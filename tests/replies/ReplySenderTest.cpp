@@ -22,16 +22,24 @@ const platform::ClipboardContents kOperatorsClipboard{
     {platform::kClipboardDib, std::string("\x28\0\0\0 pixels", 11)},
 };
 
+constexpr platform::ProcessId kClientProcess = 4242;
+constexpr platform::ProcessId kMonitorProcess = 777;
+
+const char* const kWaiting = "\xb5\xc8\xb4\xfd\xce\xa2\xd0\xc5\xcf\xec\xd3\xa6\xa1\xad";
+const char* const kNotPasted = "\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9";
+
 class Sender : public ReplyFixture {
 protected:
     Sender() {
+        layer.useClock(clock);
         layer.onDispatch([this] {
             if (onEachDispatch) onEachDispatch();
             clientTurn();
         });
         clipboard.copy(kOperatorsClipboard);
+        desktop.addProcess(kClientProcess, client::layout::kExecutable);
         client = desktop.addWindow(client::layout::kWindowClass, client::layout::kWindowCaption,
-                                   {0, 0, 800, 600});
+                                   {0, 0, 800, 600}, kClientProcess);
         openReplyTable();
         addReply(1, "A", cp936("你好\r\n第二行"));
         replies.list.fill();
@@ -45,15 +53,51 @@ protected:
                 "clipboard restore"};
     }
 
+    // Lets the sends run their steps on the simulated clock until none is left.
+    void runSends(uint32_t capMs = 60000) {
+        const uint32_t start = clock.tickMs();
+        while (replies.sender.busy() && clock.tickMs() - start < capMs) {
+            clock.sleepMs(1);
+            layer.dispatchPending();
+        }
+        ASSERT_FALSE(replies.sender.busy()) << "a send still runs after " << capMs << " ms";
+    }
+    SendResult send(const std::string& body, bool pressEnter) {
+        replies.sender.send(body, pressEnter);
+        runSends();
+        return replies.sender.results().empty() ? SendResult::Dropped
+                                                : replies.sender.results().back();
+    }
+    void click() {
+        layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
+        runSends();
+    }
+    std::string pasteStatus() {
+        return layer.text(names::kMainWindow, names::kPasteStatus, ui::Property::Caption);
+    }
+    // The client's thread does nothing for ms from now: it answers no ping and handles
+    // no key until then.
+    void busyFor(uint32_t ms) {
+        busyUntil = clock.tickMs() + ms;
+        desktop.setHung(client, true);
+    }
+
     // The client: it handles a Ctrl+V readDelayMs after it came (at once when idle) and
-    // reads the clipboard then, unless it never reads.
+    // after any busy time, and reads the clipboard then, unless it never reads.
     void clientTurn() {
+        if (busyUntil) {
+            if (clock.tickMs() < *busyUntil) return;
+            busyUntil.reset();
+            desktop.setHung(client, false);
+        }
         const Log log = desktop.log();
         const auto pastes = size_t(std::count(log.begin(), log.end(), "key 56 down"));
         if (pastes == handledPastes) return;
         if (!pasteSeenAt) pasteSeenAt = clock.tickMs();
         if (!clientReads || clock.tickMs() - *pasteSeenAt < readDelayMs) return;
-        pasted.push_back(clipboard.readText().value_or(""));
+        const std::optional<std::u16string> units = clipboard.readUnits(kClientProcess);
+        pasted.push_back(units ? platform::cp936FromUtf16(*units) : "");
+        pastedUnits.push_back(units.value_or(u""));
         handledPastes = pastes;
         pasteSeenAt.reset();
     }
@@ -62,22 +106,39 @@ protected:
     std::function<void()> onEachDispatch;
     bool clientReads = true;
     uint32_t readDelayMs = 0;
+    std::optional<uint32_t> busyUntil;
     size_t handledPastes = 0;
     std::optional<uint32_t> pasteSeenAt;
     std::vector<std::string> pasted;  // what the client's pastes read
+    std::vector<std::u16string> pastedUnits;
 };
 
 TEST_F(Sender, LeftClick_PastesTheSelectedBody_ThenPutsTheClipboardBack) {
     selectRow(0);
-    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
+    click();
     EXPECT_EQ(desktop.log(), pasteLog(cp936("你好\r\n第二行")));
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);  // every format, byte for byte
     EXPECT_EQ(layer.focused(), (std::pair<std::string, std::string>{}));  // the client keeps it
+    EXPECT_EQ(replies.sender.results(), std::vector<SendResult>{SendResult::Pasted});
+}
+
+// The click's handler returns before any key: the rest of the paste runs from the
+// UI thread's timer, so the window answers throughout.
+TEST_F(Sender, AClickReturnsAtOnce_TheKeysComeFromALaterStep) {
+    selectRow(0);
+    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
+    const Log log = desktop.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "key 56 down"), 0);
+    EXPECT_TRUE(replies.sender.busy());
+    EXPECT_EQ(layer.delayedCalls(), 1u);
+    runSends();
+    EXPECT_EQ(desktop.log(), pasteLog(cp936("你好\r\n第二行")));
 }
 
 TEST_F(Sender, SendItem_PressesEnterInTheClient_ThenFocusesTheList) {
     selectRow(0);
     layer.choose(names::kMainWindow, names::kSendItem);
+    runSends();
     Log want = pasteLog(cp936("你好\r\n第二行"));
     want.push_back("post " + hex(client) + " keydown d");
     EXPECT_EQ(desktop.log(), want);
@@ -85,78 +146,165 @@ TEST_F(Sender, SendItem_PressesEnterInTheClient_ThenFocusesTheList) {
               (std::pair<std::string, std::string>{names::kMainWindow, names::kReplyList}));
 }
 
-// The body keeps its token in the table and the list; the paste greets the contact shown.
-TEST_F(Sender, NicknameToken_PastesTheShownContactsNickname) {
+// The body keeps its token in the table and the list; the paste greets the contact open
+// in the client when the paste starts, whatever the label shows, and a name CP936
+// cannot hold arrives whole.
+TEST_F(Sender, NicknameToken_PastesTheNameOfTheConversationOpenAtPasteTime) {
     addReply(2, "B", cp936("{昵称}您好"));
     replies.list.fill();
     layer.set(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption, cp936("王芳"));
+    std::u16string openNow = u"\u5c0f\u96e8\U0001F600";  // 小雨😀
+    replies.sender.readNicknameWith([&] { return openNow; });
     selectRow(1);
-    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
-    EXPECT_EQ(desktop.log(), pasteLog(cp936("王芳您好")));
-    EXPECT_EQ(pasted, std::vector<std::string>{cp936("王芳您好")});
+    click();
+    EXPECT_EQ(pastedUnits, std::vector<std::u16string>{u"\u5c0f\u96e8\U0001F600\u60a8\u597d"});
     EXPECT_EQ(layer.cell(names::kMainWindow, names::kReplyList, 1, 2), cp936("{昵称}您好"));
+    openNow.clear();  // no contact open
+    click();
+    EXPECT_EQ(pasted.back(), cp936("您好"));
 }
 
 TEST_F(Sender, NoRowSelected_SendsTheEmptyText) {
-    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
+    click();
     EXPECT_EQ(desktop.log(), pasteLog(""));
 }
 
-// A client busy for a second still pastes the reply: the operator's clipboard comes back
-// only once the client read it, and then at once.
-TEST_F(Sender, BusyClient_ReadsTheReply_TheClipboardComesBackRightAfter_ThenEnter) {
-    readDelayMs = 1000;
-    uint32_t keysAt = 0, readAt = 0, restoredAt = 0;
-    bool replyUntilRead = true, hiddenFromHistory = true;
+// A client busy after the keys still pastes the reply: the operator's clipboard comes
+// back only once the client read it, and then at once; 粘贴状态 says it waits meanwhile.
+TEST_F(Sender, ClientBusyAfterTheKeys_ReadsTheReply_TheClipboardComesBackRightAfter_ThenEnter) {
+    for (uint32_t busyMs : {1000u, 3000u, 6000u}) {
+        SCOPED_TRACE(busyMs);
+        uint32_t keysAt = 0, readAt = 0, restoredAt = 0;
+        bool replyUntilRead = true, hiddenFromHistory = true, waitingShown = false;
+        const size_t before = pasted.size();
+        onEachDispatch = [&] {
+            const Log log = desktop.log();
+            if (keysAt == 0 && log.back() == "key 56 up") {
+                keysAt = clock.tickMs();
+                busyFor(busyMs);
+            }
+            if (readAt == 0 && pasted.size() > before) readAt = clock.tickMs();
+            if (keysAt != 0 && readAt == 0) {
+                replyUntilRead = replyUntilRead && clipboard.text() == "reply";
+                hiddenFromHistory = hiddenFromHistory && clipboard.lastPutHidden();
+                waitingShown = waitingShown || pasteStatus() == kWaiting;
+            }
+            if (restoredAt == 0 && keysAt != 0 && log.back() == "clipboard restore")
+                restoredAt = clock.tickMs();
+        };
+        EXPECT_EQ(send("reply", true), SendResult::Pasted);
+        ASSERT_GT(pasted.size(), before);
+        EXPECT_EQ(pasted.back(), "reply");
+        EXPECT_TRUE(replyUntilRead);
+        EXPECT_TRUE(hiddenFromHistory);
+        EXPECT_TRUE(waitingShown);
+        EXPECT_EQ(pasteStatus(), "");
+        EXPECT_GE(readAt - keysAt, busyMs);
+        EXPECT_LE(restoredAt - readAt, ReplySender::kStepMs + 2);
+        EXPECT_EQ(desktop.log().back(), "post " + hex(client) + " keydown d");
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    }
+}
+
+// A client that hangs before the front switch is asked for nothing that could wait on
+// it: no switch, no keys, the offer stays, until it answers.
+TEST_F(Sender, ClientHungBeforeTheKeys_GetsNothingUntilItAnswers) {
+    busyFor(3000);
+    bool keysWhileHung = false, clipboardKept = true;
     onEachDispatch = [&] {
+        if (!busyUntil) return;
         const Log log = desktop.log();
-        if (keysAt == 0 && log.back() == "key 56 up") keysAt = clock.tickMs();
-        if (readAt == 0 && !pasted.empty()) readAt = clock.tickMs();
-        if (keysAt != 0 && readAt == 0) {
-            replyUntilRead = replyUntilRead && clipboard.text() == "reply";
-            hiddenFromHistory = hiddenFromHistory && clipboard.lastPutHidden();
-        }
-        if (restoredAt == 0 && log.back() == "clipboard restore") restoredAt = clock.tickMs();
+        keysWhileHung = keysWhileHung || log.back().rfind("key", 0) == 0 ||
+                        log.back().rfind("foreground", 0) == 0;
+        clipboardKept = clipboardKept && clipboard.text() == "reply";
     };
-    EXPECT_EQ(replies.sender.send("reply", true), SendResult::Pasted);
+    EXPECT_EQ(send("reply", true), SendResult::Pasted);
+    EXPECT_FALSE(keysWhileHung);
+    EXPECT_TRUE(clipboardKept);
     EXPECT_EQ(pasted, std::vector<std::string>{"reply"});
-    EXPECT_TRUE(replyUntilRead);
-    EXPECT_TRUE(hiddenFromHistory);
-    EXPECT_GE(readAt - keysAt, 1000u);
-    EXPECT_LE(restoredAt - readAt, 2u);
-    EXPECT_EQ(desktop.log().back(), "post " + hex(client) + " keydown d");
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
 }
 
-TEST_F(Sender, ClientThatNeverReads_ClipboardBackAfterTwoSeconds_NoEnter) {
+// The client answers and never reads: it has its time to read, counted from when it
+// answers, then the clipboard comes back, no Enter, and 粘贴状态 says so.
+TEST_F(Sender, ClientThatNeverReads_ClipboardBackAfterItsTimeToRead_NoEnter) {
     clientReads = false;
-    uint32_t keysAt = 0;
-    onEachDispatch = [&] {
-        if (keysAt == 0 && desktop.log().back() == "key 56 up") keysAt = clock.tickMs();
-    };
-    EXPECT_EQ(replies.sender.send("reply", true), SendResult::NotConfirmed);
-    EXPECT_GE(clock.tickMs() - keysAt, ReplySender::kConfirmMs);
-    EXPECT_EQ(desktop.log().back(), "clipboard restore");
-    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    for (uint32_t busyMs : {0u, 3000u}) {
+        SCOPED_TRACE(busyMs);
+        uint32_t keysAt = 0;
+        onEachDispatch = [&] {
+            if (keysAt == 0 && desktop.log().back() == "key 56 up") {
+                keysAt = clock.tickMs();
+                if (busyMs) busyFor(busyMs);
+            }
+        };
+        EXPECT_EQ(send("reply", true), SendResult::NotConfirmed);
+        EXPECT_GE(clock.tickMs() - keysAt, busyMs + ReplySender::kConfirmMs);
+        EXPECT_EQ(desktop.log().back(), "clipboard restore");
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+        EXPECT_EQ(pasteStatus(), kNotPasted);
+    }
+    clientReads = true;
+    EXPECT_EQ(send("reply", false), SendResult::Pasted);
+    EXPECT_EQ(pasteStatus(), "");
 }
 
-// A clipboard monitor reads every new content as soon as it is there: its read makes the
-// data, so the client's paste asks for nothing; the paste gets a fixed time instead.
-TEST_F(Sender, MonitorReadsBeforeTheKeys_ThePasteGetsItsSettleTime) {
-    uint32_t keysAt = 0, restoredAt = 0;
-    std::optional<std::string> monitorRead;
-    onEachDispatch = [&] {
-        const Log log = desktop.log();
-        if (!monitorRead && log.back().rfind("foreground", 0) == 0)
-            monitorRead = clipboard.readText();
-        if (keysAt == 0 && log.back() == "key 56 up") keysAt = clock.tickMs();
-        if (restoredAt == 0 && log.back() == "clipboard restore") restoredAt = clock.tickMs();
+// Reads that are not the client's make the data before the client gets to it. The
+// clipboard then stays until the client's thread showed that it handled its keys, busy
+// or not, so its paste takes the reply, and Enter comes after it.
+TEST_F(Sender, ReadByAnotherReader_TheClipboardStaysUntilTheClientHandledItsKeys) {
+    const struct {
+        const char* what;
+        bool beforeKeys;
+        platform::ProcessId reader;
+        uint32_t busyMs;
+    } cases[] = {
+        {"a monitor before the keys, client idle", true, kMonitorProcess, 0},
+        {"a monitor before the keys, client busy 1 s", true, kMonitorProcess, 1000},
+        {"a monitor after the keys, client busy 1 s", false, kMonitorProcess, 1000},
+        {"a monitor after the keys, client busy 3 s", false, kMonitorProcess, 3000},
+        {"a reader without a window after the keys", false, 0, 1000},
+        {"the client's process before the keys", true, kClientProcess, 1000},
     };
-    EXPECT_EQ(replies.sender.send("reply", true), SendResult::Pasted);
-    EXPECT_EQ(monitorRead, "reply");
-    EXPECT_EQ(pasted, std::vector<std::string>{"reply"});
-    EXPECT_GE(restoredAt - keysAt, ReplySender::kMonitorSettleMs);
-    EXPECT_EQ(desktop.log().back(), "post " + hex(client) + " keydown d");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        readDelayMs = 0;
+        bool monitorRead = false, keysSeen = false;
+        uint32_t clientReadAt = 0, restoredAt = 0, enterAt = 0;
+        const size_t before = pasted.size();
+        const int pingsBefore = desktop.pings(client);
+        onEachDispatch = [&] {
+            const Log log = desktop.log();
+            const bool keysIn = log.back() == "key 56 up";
+            // The first dispatch comes while the client settles in front, before the keys.
+            if (!monitorRead && (c.beforeKeys || keysIn))
+                monitorRead = clipboard.readText(c.reader) == "reply";
+            if (keysIn && !keysSeen) {
+                keysSeen = true;
+                if (c.busyMs) busyFor(c.busyMs);
+            }
+            if (clientReadAt == 0 && pasted.size() > before) clientReadAt = clock.tickMs();
+            if (restoredAt == 0 && clipboard.contents() == kOperatorsClipboard && monitorRead)
+                restoredAt = clock.tickMs();
+            if (enterAt == 0 && log.back().rfind("post", 0) == 0) enterAt = clock.tickMs();
+        };
+        EXPECT_EQ(send("reply", true), SendResult::Pasted);
+        EXPECT_TRUE(monitorRead);
+        ASSERT_GT(pasted.size(), before);
+        EXPECT_EQ(pasted.back(), "reply");
+        EXPECT_LT(clientReadAt, restoredAt);
+        EXPECT_LT(clientReadAt, enterAt);
+        EXPECT_GE(desktop.pings(client) - pingsBefore, ReplySender::kHandledAnswers);
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    }
+}
+
+// A render whose data the system refused gave the reader nothing: it is no read, and
+// no Enter follows.
+TEST_F(Sender, AFailedRender_IsNoRead) {
+    clipboard.failRenders(1);
+    EXPECT_EQ(send("reply", true), SendResult::NotConfirmed);
+    for (const auto& entry : desktop.log()) EXPECT_EQ(entry.rfind("post", 0), std::string::npos);
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
 }
 
@@ -170,7 +318,7 @@ TEST_F(Sender, SomethingCopiedWhileThePasteLands_IsLeftOnTheClipboard) {
             copied = true;
         }
     };
-    replies.sender.send("reply", false);
+    send("reply", false);
     EXPECT_EQ(clipboard.contents(), other);
     const Log log = desktop.log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard restore"), 0);
@@ -178,13 +326,51 @@ TEST_F(Sender, SomethingCopiedWhileThePasteLands_IsLeftOnTheClipboard) {
 
 TEST_F(Sender, RefusedForegroundSwitch_IsRetriedWithAttachedInput) {
     desktop.refuseForeground(1);
-    replies.sender.send("reply", true);
+    send("reply", true);
     Log log = desktop.log();
     ASSERT_GE(log.size(), 5u);
     EXPECT_EQ(log[2], "foreground " + hex(client));
     EXPECT_EQ(log[3], "force " + hex(client));
     EXPECT_EQ(log[4], "key 11 down");
     EXPECT_EQ(log.back(), "post " + hex(client) + " keydown d");
+}
+
+// A minimised client is shown first; a hidden one (in the tray) and one running with
+// more rights get no keys, and 粘贴状态 says why.
+TEST_F(Sender, ClientTheOperatorCannotSee_IsShownOrGetsNoKeys) {
+    desktop.setWindowShow(client, platform::WindowShow::Minimised);
+    EXPECT_EQ(send("reply", false), SendResult::Pasted);
+    Log log = desktop.log();
+    const auto restored = std::find(log.begin(), log.end(), "restore " + hex(client));
+    ASSERT_NE(restored, log.end());
+    EXPECT_LT(restored, std::find(log.begin(), log.end(), "key 11 down"));
+
+    const struct {
+        const char* what;
+        std::function<void()> setUp;
+        SendResult result;
+        const char* status;
+    } cases[] = {
+        {"hidden", [&] { desktop.setWindowShow(client, platform::WindowShow::Hidden); },
+         SendResult::ClientHidden,
+         "\xce\xa2\xd0\xc5\xb4\xb0\xbf\xda\xce\xb4\xcf\xd4\xca\xbe" /* 微信窗口未显示 */},
+        {"run as administrator", [&] { desktop.setElevated(kClientProcess, true); },
+         SendResult::ClientElevated,
+         "\xce\xa2\xd0\xc5\xd2\xd4\xb9\xdc\xc0\xed\xd4\xb1\xc9\xed\xb7\xdd\xd4\xcb\xd0\xd0\xa3\xac"
+         "\xce\xde\xb7\xa8\xd5\xb3\xcc\xf9" /* 微信以管理员身份运行，无法粘贴 */},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        desktop.setWindowShow(client, platform::WindowShow::Shown);
+        desktop.setElevated(kClientProcess, false);
+        c.setUp();
+        const size_t before = desktop.log().size();
+        EXPECT_EQ(send("reply", true), c.result);
+        log = desktop.log();
+        EXPECT_EQ(log.size(), before);  // no key, no switch, the clipboard untouched
+        EXPECT_EQ(pasteStatus(), c.status);
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    }
 }
 
 TEST_F(Sender, NoKeysWhereThePasteWouldGoElsewhere) {
@@ -200,7 +386,7 @@ TEST_F(Sender, NoKeysWhereThePasteWouldGoElsewhere) {
         SCOPED_TRACE(c.what);
         c.setUp();
         const size_t before = desktop.log().size();
-        replies.sender.send("reply", true);
+        send("reply", true);
         Log log = desktop.log();
         for (size_t i = before; i < log.size(); ++i) {
             EXPECT_EQ(log[i].rfind("key", 0), std::string::npos) << log[i];
@@ -212,7 +398,7 @@ TEST_F(Sender, NoKeysWhereThePasteWouldGoElsewhere) {
 
 TEST_F(Sender, ClipboardThatCannotBeSaved_IsNotOverwrittenAfterwards) {
     clipboard.failOpens(1);  // the save
-    replies.sender.send("reply", false);
+    send("reply", false);
     EXPECT_EQ(clipboard.text(), "reply");  // nothing known to put back
     const Log log = desktop.log();
     EXPECT_NE(std::find(log.begin(), log.end(), "key 56 up"), log.end());
@@ -235,7 +421,7 @@ TEST_F(Sender, SendsAskedForDuringASend_RunAfterIt_InClickOrder_EachOnce) {
         selectRow(0);  // the selection moves on; the clicks keep the rows they chose
     };
     selectRow(0);
-    layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
+    click();
 
     Log want = pasteLog(cp936("你好\r\n第二行"));
     for (const auto& entry : pasteLog("second")) {
@@ -247,27 +433,7 @@ TEST_F(Sender, SendsAskedForDuringASend_RunAfterIt_InClickOrder_EachOnce) {
     }
     EXPECT_EQ(desktop.log(), want);
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
-}
-
-TEST_F(Sender, ASendAskedForDuringASend_IsQueued_AndTheFirstReportsItsOwnPaste) {
-    SendResult inner = SendResult::Pasted;
-    bool asked = false;
-    onEachDispatch = [&] {
-        if (asked) return;
-        asked = true;
-        inner = replies.sender.send("inner", false);
-    };
-    EXPECT_EQ(replies.sender.send("outer", false), SendResult::Pasted);
-    EXPECT_EQ(inner, SendResult::Queued);
-    const Log log = desktop.log();
-    const auto at = [&](const char* entry) {
-        return std::find(log.begin(), log.end(), entry) - log.begin();
-    };
-    EXPECT_LT(at("clipboard offer outer"), at("clipboard offer inner"));
-    EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard restore"), 2);
-    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
-    // The queue is empty again: the next send runs at once.
-    EXPECT_EQ(replies.sender.send("later", false), SendResult::Pasted);
+    EXPECT_EQ(replies.sender.results(), std::vector<SendResult>(3, SendResult::Pasted));
 }
 
 TEST_F(Sender, ForegroundTakenDuringTheWait_IsTakenBackBeforeTheKeys) {
@@ -279,7 +445,7 @@ TEST_F(Sender, ForegroundTakenDuringTheWait_IsTakenBackBeforeTheKeys) {
         taken = true;
         desktop.setForegroundWindow(ours);  // the operator clicked in our window
     };
-    EXPECT_EQ(replies.sender.send("reply", false), SendResult::Pasted);
+    EXPECT_EQ(send("reply", false), SendResult::Pasted);
     const Log log = desktop.log();
     const auto keys = std::find(log.begin(), log.end(), "key 11 down");
     ASSERT_NE(keys, log.end());
@@ -297,12 +463,56 @@ TEST_F(Sender, ForegroundTakenDuringTheWait_AndRefused_NoKeys) {
         desktop.setForegroundWindow(ours);
         desktop.refuseForeground(1, 1);
     };
-    EXPECT_EQ(replies.sender.send("reply", true), SendResult::ClientNotInFront);
+    EXPECT_EQ(send("reply", true), SendResult::ClientNotInFront);
     for (const auto& entry : desktop.log()) {
         EXPECT_EQ(entry.rfind("key", 0), std::string::npos) << entry;
         EXPECT_EQ(entry.rfind("post", 0), std::string::npos) << entry;
     }
     EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+}
+
+// The window closing during a paste: the sends waiting are dropped, and the operator's
+// clipboard is back before the close goes on, whichever stage the paste was at.
+TEST_F(Sender, WindUp_LeavesTheOperatorsClipboard_AndDropsTheSendsWaiting) {
+    const struct {
+        const char* what;
+        const char* windUpAfter;  // the log entry the close comes after
+        uint32_t busyMs;          // the client busy from the keys on
+        SendResult result;
+        bool clientPastes;
+    } cases[] = {
+        {"before the keys", "foreground", 0, SendResult::Dropped, false},
+        {"after the keys, client about to read", "key 56 up", 0, SendResult::Pasted, true},
+        {"after the keys, client busy", "key 56 up", 3000, SendResult::NotConfirmed, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        readDelayMs = 5;
+        busyUntil.reset();
+        desktop.setHung(client, false);
+        const size_t pastedBefore = pasted.size(), resultsBefore = replies.sender.results().size();
+        bool woundUp = false;
+        onEachDispatch = [&] {
+            if (woundUp || desktop.log().back().rfind(c.windUpAfter, 0) != 0) return;
+            woundUp = true;
+            if (c.busyMs) busyFor(c.busyMs);
+            replies.sender.send("queued", false);
+            replies.sender.windUp();
+            EXPECT_FALSE(replies.sender.busy());
+            EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+        };
+        replies.sender.send("reply", true);
+        runSends();
+        EXPECT_TRUE(woundUp);
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+        EXPECT_EQ(pasted.size() > pastedBefore, c.clientPastes);
+        const std::vector<SendResult> results(
+            replies.sender.results().begin() + static_cast<std::ptrdiff_t>(resultsBefore),
+            replies.sender.results().end());
+        EXPECT_EQ(results, (std::vector<SendResult>{SendResult::Dropped, c.result}));
+        const Log log = desktop.log();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard offer queued"), 0);
+    }
 }
 
 struct Outcome {
@@ -323,7 +533,7 @@ class SenderOutcome : public Sender, public ::testing::WithParamInterface<Outcom
 // long as it could be read before.
 TEST_P(SenderOutcome, Send_SaysWhatHappened_EnterOnlyAfterAPaste) {
     GetParam().setUp(desktop, clipboard, client);
-    EXPECT_EQ(replies.sender.send("reply", true), GetParam().result);
+    EXPECT_EQ(send("reply", true), GetParam().result);
     Log keys, posts;
     for (const auto& entry : desktop.log()) {
         if (entry.rfind("key", 0) == 0) keys.push_back(entry);

@@ -44,6 +44,7 @@ TEST(Forms, MainWindow_ControlsInStackingOrderWithPlacesAndTexts) {
                              {"按钮2", K::Button, 200, 350, 64, 32, true, "新增"},
                              {"微信用户WXID", K::Label, 120, 25, 208, 18, false, ""},
                              {"便签状态", K::Label, 248, 321, 80, 24, true, ""},
+                             {"粘贴状态", K::Label, 8, 321, 236, 24, true, ""},
                              {"微信用户昵称", K::Label, 62, 0, 272, 32, true, ""},
                              {"标签1", K::Label, 0, -1, 56, 32, true, "当前WX："},
                              {"组合框1", K::ComboBox, 8, 353, 176, 28, true, ""},

@@ -43,6 +43,12 @@ WindowForm mainWindowForm() {
         c.align = Align::Right;
     }
     {
+        // Says why a reply did not reach the client; empty while pastes land.
+        ControlForm& c = add(form, names::kPasteStatus, ControlKind::Label, 8, 321, 236, 24);
+        c.textColor = kRed;
+        c.align = Align::Left;
+    }
+    {
         ControlForm& c = add(form, names::kNicknameLabel, ControlKind::Label, 62, 0, 272, 32);
         c.textColor = kBlue;
         c.align = Align::Left;

@@ -36,6 +36,7 @@ inline constexpr const char* kRefreshButton =
 inline constexpr const char* kVersionLabel =
     "\xb1\xea\xc7\xa9"
     "2" /* 标签2 */;
+inline constexpr const char* kPasteStatus = "\xd5\xb3\xcc\xf9\xd7\xb4\xcc\xac" /* 粘贴状态 */;
 inline constexpr const char* kReplyMenu = "\xbb\xd8\xb8\xb4" /* 回复 */;
 inline constexpr const char* kSendItem = "\xb7\xa2\xcb\xcd" /* 发送 */;
 inline constexpr const char* kEditItem = "\xb1\xe0\xbc\xad" /* 编辑 */;

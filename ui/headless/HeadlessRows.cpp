@@ -133,6 +133,7 @@ void HeadlessWindowLayer::dispatchPending() {
         hook = dispatchHook_;
     }
     serviceWaitingThreads();
+    runDueCalls();
     if (hook) hook();
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "ui/WindowLayer.h"
 #include "ui/headless/HeadlessUiThread.h"
 
@@ -56,6 +57,7 @@ public:
     bool askYesNo(std::string_view text, std::string_view title) override;
     void guardClose(std::string_view window, std::function<bool()> mayClose) override;
     int run() override { return 0; }
+    void after(uint32_t ms, std::function<void()> call) override;
     void runOnUiThread(const std::function<void()>& call) override;
     void serviceWaitingThreads() override;
 
@@ -105,6 +107,11 @@ public:
     void whileMenuOpen(std::function<void(const ShownMenu&)> hook);
     // The control that has the keyboard focus, as window and control names.
     std::pair<std::string, std::string> focused() const;
+    // The clock that delayed calls (after) are timed by; without one, each runs at the
+    // first dispatch after it was asked for.
+    void useClock(platform::Clock& clock);
+    // Delayed calls asked for and not yet run.
+    size_t delayedCalls() const;
     // Runs on each dispatch of pending messages: a test delivers ticks and clicks there.
     void onDispatch(std::function<void()> hook);
     int dispatches() const;
@@ -199,6 +206,15 @@ private:
     std::vector<ShownMenu> shownMenus_;
     std::function<void(const ShownMenu&)> menuHook_;
     std::pair<std::string, std::string> focused_;
+    struct DelayedCall {
+        uint32_t askedAt = 0, ms = 0;
+        std::function<void()> call;
+    };
+    // Runs the delayed calls that are due, in the order asked; calls asked for meanwhile
+    // wait for the next dispatch.
+    void runDueCalls();
+    platform::Clock* clock_ = nullptr;
+    std::vector<DelayedCall> delayed_;
     std::function<void()> dispatchHook_;
     int dispatches_ = 0;
     std::pair<int32_t, int32_t> windowHeightRange_{0, kCoordinateLimit};
