@@ -515,6 +515,26 @@ TEST_F(Sender, WindUp_LeavesTheOperatorsClipboard_AndDropsTheSendsWaiting) {
     }
 }
 
+// The program's own close of the main window, with a client that stopped answering
+// after its keys: the process ends with the operator's clipboard, not its own offer.
+TEST_F(Sender, ClosingTheMainWindowDuringAPaste_TheClipboardIsBackBeforeTheProcessEnds) {
+    std::optional<platform::ClipboardContents> atEnd;
+    app::CreationSeams seams;
+    seams.endProcess = [&](int) { atEnd = clipboard.contents(); };
+    app::runApplication(layer, registry, "/run", seams, {nullptr, &replies});
+    bool closed = false;
+    onEachDispatch = [&] {
+        if (closed || desktop.log().back() != "key 56 up") return;
+        closed = true;
+        busyFor(3000);
+        layer.close(names::kMainWindow);
+    };
+    selectRow(0);
+    click();
+    ASSERT_TRUE(atEnd);
+    EXPECT_EQ(*atEnd, kOperatorsClipboard);
+}
+
 struct Outcome {
     const char* what;
     std::function<void(platform::SimDesktop&, platform::SimClipboard&,
