@@ -10,7 +10,7 @@
 cases=(main_window_layout editor_window_layout both_tables_missing note_table_missing
        category_arrow_keys
        reply_table_missing esc_in_note_box_ends_process note_box_typing note_box_limit
-       editor_esc_and_reopen desktop_check dock_beside_client redock_on_move_and_resize
+       editor_esc_and_reopen desktop_check layer_check dock_beside_client redock_on_move_and_resize
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
        long_nickname none_empties_labels client_started_later client_restart_followed
        other_version_refused replies_listed category_filter
@@ -311,6 +311,18 @@ case_desktop_check() {
   if [ "$code" != 0 ]; then
     echo "desktop_check exited with $code:"
     cat "$work/desktop_check.log"
+    return 1
+  fi
+}
+
+# The control model's delayed calls on real windows: from the main loop, a message box's
+# loop and a dispatch of what is waiting, each once and no sooner than asked.
+case_layer_check() {
+  local code=0
+  (cd "$work" && "$wine" "$layer_check_exe") >"$work/layer_check.log" 2>&1 || code=$?
+  if [ "$code" != 0 ]; then
+    echo "layer_check exited with $code:"
+    cat "$work/layer_check.log"
     return 1
   fi
 }
