@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/Clipboard.h"
-#include "platform/Cp936.h"
 #include "platform/win32/Win32Text.h"
 
 namespace veskaro::platform {
@@ -16,11 +15,19 @@ namespace {
 constexpr int kOpenTries = 10;
 constexpr DWORD kOpenPauseMs = 10;
 
-// Saving and putting back open the clipboard without an owner window; an offer opens it
-// with the window that will make the data.
-bool openClipboard(HWND owner = nullptr) {
+// Between tries the messages other threads send are delivered: a reader that holds the
+// clipboard open while it waits for our window to render lets it go only once served.
+void pauseServingSenders() {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, kOpenPauseMs, QS_SENDMESSAGE);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+// Every open names the window that owns what is put on the clipboard: after an open
+// without a window, EmptyClipboard leaves no owner and SetClipboardData may fail.
+bool openClipboard(HWND owner) {
     for (int i = 0; i < kOpenTries; ++i) {
-        if (i > 0) Sleep(kOpenPauseMs);
+        if (i > 0) pauseServingSenders();
         if (OpenClipboard(owner)) return true;
     }
     return false;
@@ -97,7 +104,7 @@ constexpr wchar_t kOwnerClass[] = L"VeskaroClipboardOwner";
 class Win32Clipboard final : public Clipboard {
 public:
     std::optional<ClipboardContents> save() override {
-        if (!openClipboard()) return std::nullopt;
+        if (!makeOwnerWindow() || !openClipboard(owner_)) return std::nullopt;
         ClipboardContents contents;
         for (UINT format = EnumClipboardFormats(0); format != 0;
              format = EnumClipboardFormats(format)) {
@@ -110,13 +117,13 @@ public:
         return contents;
     }
 
-    bool offerText(std::string_view cp936) override {
-        if (!makeOwnerWindow()) return false;
-        // Bytes that are not CP936 become U+FFFD: a paste still carries the rest.
-        std::u16string units = utf16FromCp936(cp936);
-        offered_.assign(units.begin(), units.end());
-        read_ = false;
-        if (!openClipboard(owner_)) return false;
+    // The text is swapped in only once the clipboard is ours: a read of the previous offer
+    // still waiting for its data is served before the open succeeds, with that offer's text.
+    bool offerText(std::u16string_view text) override {
+        if (!makeOwnerWindow() || !openClipboard(owner_)) return false;
+        offered_.assign(text.begin(), text.end());
+        reader_.reset();
+        holding_ = false;
         bool put = false;
         if (EmptyClipboard()) {
             // No data: the system asks this window for it (WM_RENDERFORMAT) when a
@@ -125,20 +132,25 @@ public:
             put = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
         }
         if (put) markPrivate();
+        holding_ = put;
         CloseClipboard();
         return put;
     }
 
-    bool offerWasRead() override { return read_; }
+    std::optional<ProcessId> offerReader() override { return reader_; }
 
-    bool holdsOffer() override { return owner_ != nullptr && GetClipboardOwner() == owner_; }
+    // Our window also owns what restore put back, so ownership alone does not tell.
+    bool holdsOffer() override {
+        return holding_ && owner_ != nullptr && GetClipboardOwner() == owner_;
+    }
 
     uint32_t sequenceNumber() override { return GetClipboardSequenceNumber(); }
 
     bool restore(const ClipboardContents& contents) override {
-        if (!openClipboard()) return false;
+        if (!makeOwnerWindow() || !openClipboard(owner_)) return false;
         bool all = false;
         if (EmptyClipboard()) {
+            holding_ = false;
             all = true;
             // The other formats still go back when one is refused.
             for (const ClipboardItem& item : contents) {
@@ -152,7 +164,8 @@ public:
     }
 
 private:
-    // A message-only window of the thread that offers, which makes the offered data.
+    // A message-only window of the UI thread: it owns what this process puts on the
+    // clipboard and makes the offered data.
     bool makeOwnerWindow() {
         if (owner_ != nullptr) return true;
         HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -170,25 +183,41 @@ private:
         return true;
     }
 
-    // Inside WM_RENDERFORMAT the reader holds the clipboard open: the data is only set.
-    void render() {
-        setBlock(CF_UNICODETEXT,
-                 blockOf(offered_.c_str(), (offered_.size() + 1) * sizeof(wchar_t)));
-        read_ = true;
+    // Sets the offered text as the clipboard's data; the clipboard is open (by the reader).
+    bool setOffered() {
+        return setBlock(CF_UNICODETEXT,
+                        blockOf(offered_.c_str(), (offered_.size() + 1) * sizeof(wchar_t)));
+    }
+
+    // Inside WM_RENDERFORMAT the reader holds the clipboard open with its window, or
+    // with none. Only data handed over makes a read: a refused block is asked for again.
+    // Our own save of a standing offer makes its data too, but is no reader.
+    void renderForReader() {
+        HWND opener = GetOpenClipboardWindow();
+        DWORD process = 0;
+        if (opener != nullptr) GetWindowThreadProcessId(opener, &process);
+        if (setOffered() && !reader_ && opener != owner_) {
+            reader_ = process;
+        }
     }
 
     static LRESULT CALLBACK ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         auto* self = reinterpret_cast<Win32Clipboard*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         switch (message) {
             case WM_RENDERFORMAT:
-                if (self != nullptr && wParam == CF_UNICODETEXT) self->render();
+                if (self != nullptr && wParam == CF_UNICODETEXT) self->renderForReader();
                 return 0;
             case WM_RENDERALLFORMATS:
-                // The window goes away while its offer stands: the text stays readable.
+                // The window goes away while its offer stands: the text stays readable,
+                // but nobody has read it.
                 if (self != nullptr && OpenClipboard(window)) {
-                    if (GetClipboardOwner() == window) self->render();
+                    if (GetClipboardOwner() == window) self->setOffered();
                     CloseClipboard();
                 }
+                return 0;
+            case WM_DESTROYCLIPBOARD:
+                // Emptied, by us or by another program: the offer is gone.
+                if (self != nullptr) self->holding_ = false;
                 return 0;
             default:
                 return DefWindowProcW(window, message, wParam, lParam);
@@ -197,7 +226,8 @@ private:
 
     HWND owner_ = nullptr;
     std::wstring offered_;
-    bool read_ = false;
+    std::optional<ProcessId> reader_;
+    bool holding_ = false;  // set by an offer, cleared when the clipboard is emptied
 };
 
 }  // namespace

@@ -10,13 +10,17 @@
 cases=(main_window_layout editor_window_layout both_tables_missing note_table_missing
        category_arrow_keys
        reply_table_missing esc_in_note_box_ends_process note_box_typing note_box_limit
-       editor_esc_and_reopen desktop_check dock_beside_client redock_on_move_and_resize
+       editor_esc_and_reopen desktop_check layer_check dock_beside_client redock_on_move_and_resize
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
        long_nickname none_empties_labels client_started_later client_restart_followed
        other_version_refused replies_listed category_filter
        click_pastes_body quick_clicks_paste_each_once send_item_sends nickname_token_pasted
        busy_client_click_pastes_reply busy_client_send_sends_reply
        rig_clipboard_read_only_by_monitor clipboard_monitor_paste_lands paste_restore_time
+       rig_monitor_reads_after_delay monitor_busy_1s_click monitor_busy_3s_click
+       monitor_busy_1s_send busy_3s_from_activation busy_6s_from_activation
+       nickname_after_quick_change close_during_paste minimised_client_gets_reply
+       hidden_client_no_keys
        editor_add_edit_delete
        reply_delete_under_lock
        note_saved_on_focus_loss note_saved_on_close note_saved_before_change
@@ -311,6 +315,18 @@ case_desktop_check() {
   if [ "$code" != 0 ]; then
     echo "desktop_check exited with $code:"
     cat "$work/desktop_check.log"
+    return 1
+  fi
+}
+
+# The control model's delayed calls on real windows: from the main loop, a message box's
+# loop and a dispatch of what is waiting, each once and no sooner than asked.
+case_layer_check() {
+  local code=0
+  (cd "$work" && "$wine" "$layer_check_exe") >"$work/layer_check.log" 2>&1 || code=$?
+  if [ "$code" != 0 ]; then
+    echo "layer_check exited with $code:"
+    cat "$work/layer_check.log"
     return 1
   fi
 }
@@ -640,10 +656,11 @@ copy_operators_clipboard() {
   echo "$dump"
 }
 
-# The operator's clipboard comes back whole once the pastes have landed.
-wait_clipboard_back() {   # DUMP
+# The operator's clipboard comes back whole once the pastes have landed (within MS,
+# 1500 by default).
+wait_clipboard_back() {   # DUMP [MS]
   local want=$1
-  wait_until 1500 '[ "$(drv clipboard-dump)" = "$want" ]' \
+  wait_until "${2:-1500}" '[ "$(drv clipboard-dump)" = "$want" ]' \
     'echo "  clipboard now:"; drv clipboard-dump | sed "s/^/    /"; echo "  before:"; echo "$want" | sed "s/^/    /"'
 }
 
@@ -748,11 +765,13 @@ case_busy_client_send_sends_reply() {
 }
 
 # A clipboard monitor (tests/e2e/clip_monitor) that reads every format on every change,
-# logging each read to $work/clip_monitor/log, until stop_clip_monitor.
-start_clip_monitor() {
-  local dir=$work/clip_monitor
+# at once or DELAY_MS after it, logging each read to $work/clip_monitor/log, until
+# stop_clip_monitor.
+start_clip_monitor() {   # [DELAY_MS]
+  local dir=$work/clip_monitor delay=()
+  [ -z "${1:-}" ] || delay=(--delay "$1")
   rm -rf "$dir"; mkdir -p "$dir"
-  (exec "$wine" "$clip_monitor_exe" "$dir/log" "$dir/stop") >"$dir/out" 2>"$dir/err" &
+  (exec "$wine" "$clip_monitor_exe" "${delay[@]}" "$dir/log" "$dir/stop") >"$dir/out" 2>"$dir/err" &
   monitor_pid=$!
   echo "$monitor_pid" >>"$work/pids"
   wait_until 10000 'grep -q listening "$dir/out"' 'cat "$dir/err"'
@@ -831,6 +850,177 @@ import json, sys
 what, f, tail = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3]
 print("earlier clipboard back after a click, %s: reply on the clipboard after %s ms, back after %s ms%s"
       % (what, f["reply_ms"], f["restored_ms"], tail))' "$1" "$2" "$3")"
+}
+
+# ---- pastes that wait for the client --------------------------------------------------
+# The label under the note box that says why a reply did not reach the client.
+paste_status() { drv text Veskaro 粘贴状态; }
+
+# Waits up to MS for the client's input box to hold something, then checks it is WANT (a
+# JSON string) and stays so for a moment: the reply, once, and nothing after it.
+expect_client_input_within() {   # MS WANT
+  local want=$2
+  wait_until "$1" '[ "$(client_field input)" != "\"\"" ]' 'echo "  client: $(client_state)"'
+  expect_eq "client input" "$(client_field input)" "$want"
+  hold_until 1500 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
+}
+
+# The monitor's delay: it reads a change DELAY_MS after it, and that read is what makes
+# the owner render a text offered without data.
+case_rig_monitor_reads_after_delay() {
+  start_clip_monitor 100
+  local answer render_ms
+  answer=$(drv clipboard-offer-delayed "稍后读取" 1.5 | tr -d '\r')
+  stop_clip_monitor
+  expect_eq "render requests with the delayed monitor" "$(tail -n 1 <<<"$answer")" "requests 1"
+  render_ms=$(sed -n 's/^render \([0-9.]*\) 13$/\1/p' <<<"$answer")
+  python3 -c 'import sys; ms = float(sys.argv[1]); sys.exit(0 if 90 <= ms < 1000 else 1)' "$render_ms" ||
+    { echo "the delayed monitor read the offer after $render_ms ms, expected 100 ms or a little more"; return 1; }
+  expect_eq "monitor reads of the offered text" "$(monitor_reads_of 稍后读取)" 1
+}
+
+# A clipboard manager reads the reply 100 ms after it is offered, before the client, busy
+# from its activation, gets to its Ctrl+V: that read is not the client's, so the offer
+# stays until the client has handled the keys. The client gets the reply and nothing
+# else, and the operator's clipboard comes back.
+start_monitor_busy_paste() {   # NAME BUSY_MS click|send
+  start_with_replies "$1"
+  start_clip_monitor 100
+  monitor_busy_before=$(copy_operators_clipboard)
+  client busy-when-active "$2"
+  if [ "$3" = send ]; then
+    drv click-row Veskaro 超级列表框1 1 right
+    drv menu-choose 0
+  else
+    drv click-row Veskaro 超级列表框1 0
+  fi
+}
+
+# The monitor did read the reply, so the paste could not tell the client's read by it.
+expect_monitor_read() {   # TEXT
+  stop_clip_monitor
+  local reads; reads=$(monitor_reads_of "$1")
+  ((reads >= 1)) || { echo "the monitor never read the reply; its log:"; cat "$work/clip_monitor/log"; return 1; }
+}
+
+monitor_busy_click() {   # NAME BUSY_MS
+  start_monitor_busy_paste "$1" "$2" click
+  expect_client_input_within $(($2 + 6000)) "$(json_of "$greeting")"
+  expect_eq "sent by a left click" "$(client_field sent)" '[]'
+  expect_busy_once
+  wait_clipboard_back "$monitor_busy_before" 4000
+  expect_eq "paste status after the paste landed" "$(paste_status)" '""'
+  expect_monitor_read "$greeting"
+}
+
+case_monitor_busy_1s_click() { monitor_busy_click monitor_busy_1s_click 1000; }
+
+case_monitor_busy_3s_click() { monitor_busy_click monitor_busy_3s_click 3000; }
+
+case_monitor_busy_1s_send() {
+  start_monitor_busy_paste monitor_busy_1s_send 1000 send
+  wait_until 7000 '[ "$(client_field sent)" != "[]" ]' 'echo "  client: $(client_state)"'
+  expect_eq "client's sent log" "$(client_field sent)" '["退换货请联系客服"]'
+  expect_eq "client input after the send" "$(client_field input)" '""'
+  hold_until 1500 '[ "$(client_field sent)" = "[\"退换货请联系客服\"]" ] && [ "$(client_field input)" = "\"\"" ]' \
+    'echo "  client: $(client_state)"'
+  expect_busy_once
+  wait_clipboard_back "$monitor_busy_before" 4000
+  expect_monitor_read 退换货请联系客服
+}
+
+# The client does nothing for BUSY_MS from when the paste brings it to the front. Veskaro
+# keeps answering meanwhile (a probe times its window every 50 ms), the client's input
+# box ends with the reply or stays empty, never with the operator's clipboard, and the
+# operator's clipboard comes back; the paste status says which.
+busy_from_activation() {   # NAME BUSY_MS
+  start_with_replies "$1"
+  local before; before=$(copy_operators_clipboard)
+  client busy-when-active "$2"
+  local probe_seconds=$(($2 / 1000 + 6))
+  drv probe-answers Veskaro "$probe_seconds" >"$work/probe.json" &
+  local probe=$!
+  echo "$probe" >>"$work/pids"
+  sleep 1   # the probe runs before the click
+  drv click-row Veskaro 超级列表框1 0
+  wait "$probe" || { echo "the probe of Veskaro's window failed"; return 1; }
+  local max; max=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["max_ms"])' "$work/probe.json")
+  report "Veskaro's longest answer while the client was busy ${2} ms: $max ms"
+  python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) <= 250 else 1)' "$max" ||
+    { echo "Veskaro's window kept a message waiting $max ms (at most 250): $(cat "$work/probe.json")"; return 1; }
+  expect_busy_once
+  local reply input; reply=$(json_of "$greeting")
+  wait_clipboard_back "$before" 4000
+  input=$(client_field input)
+  case "$input" in
+    "$reply") expect_eq "paste status after the paste landed" "$(paste_status)" '""' ;;
+    '""') expect_eq "paste status when the reply did not land" "$(paste_status)" '"回复未粘贴"' ;;
+    *) echo "client input $input: neither the reply nor empty"; return 1 ;;
+  esac
+  hold_until 1500 '[ "$(client_field input)" = "$input" ]' 'echo "  client input: $(client_field input)"'
+  report "client busy ${2} ms from its activation: input $([ "$input" = '""' ] && echo empty || echo 'the reply')"
+}
+
+case_busy_3s_from_activation() { busy_from_activation busy_3s_from_activation 3000; }
+
+case_busy_6s_from_activation() { busy_from_activation busy_6s_from_activation 6000; }
+
+# {昵称} is the nickname the client holds when the reply is pasted: the conversation changes
+# 100 ms before the click, sooner than Veskaro's tick shows it, to a contact whose nickname
+# holds a character beyond the BMP, which pastes whole.
+case_nickname_after_quick_change() {
+  local dir; dir=$(make_rundir nickname_quick)
+  "$edbtool" add "$dir/常用回复.edb" 1 问候 "{昵称}您好" >/dev/null
+  start_client_then_main nickname_quick "$dir"
+  client open wxid_xiaoyu 小雨😀
+  client open wxid_wangfang 王芳
+  wait_rows 1500 1 1 问候 "{昵称}您好"
+  wait_main "$next_tick_ms" 'contact_shown wxid_wangfang 王芳'
+  drv select-then-click-row 微信 小雨😀 100 Veskaro 超级列表框1 0
+  expect_client_input_within 4000 "$(json_of "小雨😀您好")"
+  expect_eq "client's open conversation" "$(client_field nickname)" '"小雨😀"'
+}
+
+# WM_CLOSE 50 ms after a click, while the paste runs: the process ends, and the clipboard
+# holds the operator's clipboard again.
+case_close_during_paste() {
+  start_with_replies close_during_paste
+  local before; before=$(copy_operators_clipboard)
+  drv click-row-then-close Veskaro 超级列表框1 0 50
+  expect_exit 30 0
+  local after; after=$(drv clipboard-dump)
+  [ "$after" = "$before" ] || { echo "clipboard after the end:"; echo "$after"; echo "before:"; echo "$before"; return 1; }
+}
+
+# A minimised client is restored, then gets the keys.
+case_minimised_client_gets_reply() {
+  start_with_replies minimised_client
+  local before; before=$(copy_operators_clipboard)
+  drv minimize-then-click-row 微信 Veskaro 超级列表框1 0
+  expect_client_input_within 6000 "$(json_of "$greeting")"
+  drv window 微信 | grep -q '"iconic":false' || { echo "the client is still minimised"; return 1; }
+  wait_clipboard_back "$before" 4000
+  expect_eq "paste status after the paste landed" "$(paste_status)" '""'
+}
+
+# A client closed to the tray gets no keys: nothing is pasted, the status says why in red
+# and the operator's clipboard comes back. Shown again, the next paste lands and clears
+# the status.
+case_hidden_client_no_keys() {
+  start_with_replies hidden_client
+  local before; before=$(copy_operators_clipboard)
+  client hide
+  drv click-row Veskaro 超级列表框1 0
+  wait_until 3000 '[ "$(paste_status)" = "\"微信窗口未显示\"" ]' 'echo "  paste status: $(paste_status)"'
+  wait_clipboard_back "$before" 3000
+  hold_until 1500 '[ "$(client_field input)" = "\"\"" ]' 'echo "  client input: $(client_field input)"'
+  expect_eq "client window visible" "$(drv visible 微信)" no
+  wait_until 3000 '(($(pixels_of Veskaro 粘贴状态 FF0000) > 0))' 'echo "red $(pixels_of Veskaro 粘贴状态 FF0000)"'
+  client show
+  drv click-row Veskaro 超级列表框1 0
+  expect_client_input_within 4000 "$(json_of "$greeting")"
+  wait_until 1500 '[ "$(paste_status)" = "\"\"" ]' 'echo "  paste status: $(paste_status)"'
+  wait_clipboard_back "$before"
 }
 
 case_editor_add_edit_delete() {

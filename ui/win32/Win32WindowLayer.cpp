@@ -131,6 +131,11 @@ void Win32WindowLayer::focus(std::string_view window, std::string_view control) 
 // Only the UI thread's own queue is there to dispatch.
 void Win32WindowLayer::dispatchPending() { loop_.dispatchPending(); }
 
+// The timer belongs to the UI thread's window, so it is set there.
+void Win32WindowLayer::after(uint32_t ms, std::function<void()> call) {
+    marshal_.run([&] { delayed_.after(ms, std::move(call)); });
+}
+
 void Win32WindowLayer::runOnUiThread(const std::function<void()>& call) { marshal_.run(call); }
 
 void Win32WindowLayer::serviceWaitingThreads() { win32::Marshal::serviceWaitingCallers(); }

@@ -14,6 +14,7 @@
 
 #include "ui/WindowLayer.h"
 #include "ui/win32/Win32ComboEntries.h"
+#include "ui/win32/Win32DelayedCalls.h"
 #include "ui/win32/Win32EventBindings.h"
 #include "ui/win32/Win32KeyFilter.h"
 #include "ui/win32/Win32ListRows.h"
@@ -65,6 +66,7 @@ public:
                            int32_t dy) override;
     void focus(std::string_view window, std::string_view control) override;
     void dispatchPending() override;
+    void after(uint32_t ms, std::function<void()> call) override;
     void runOnUiThread(const std::function<void()>& call) override;
     void serviceWaitingThreads() override;
 
@@ -72,6 +74,7 @@ private:
     // In the order they are made: the marshal's window comes first and goes last, and
     // each part knows only the parts above it.
     win32::Marshal marshal_;
+    win32::DelayedCalls delayed_;
     win32::EventBindings bindings_;
     win32::WindowRegistry windows_;
     win32::WindowClosing closing_{windows_, bindings_};

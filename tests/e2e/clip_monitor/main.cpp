@@ -1,11 +1,15 @@
-// clip_monitor LOG [STOPFILE]: a clipboard monitor, as clipboard managers and remote
-// desktop tools are: a hidden window that listens for clipboard changes and, on each,
-// opens the clipboard with its window and reads every format it holds. A format offered
-// for delayed rendering is rendered by that read.
+// clip_monitor [--delay MS] LOG [STOPFILE]: a clipboard monitor, as clipboard managers and
+// remote desktop tools are: a hidden window that listens for clipboard changes and, on
+// each, opens the clipboard with its window and reads every format it holds. A format
+// offered for delayed rendering is rendered by that read. With --delay each change is read
+// MS milliseconds after it came (a timer per change), as clipboard managers wait for a
+// program to finish what it puts there; without it, at once.
 //
 // It prints "listening" once registered, then appends one JSON line to LOG per read:
-//   {"ms":TICK,"seq":SEQUENCE,"read":N,"formats":[{"format":F,"name":..,"size":..,"text":..},..]}
-// N counts the reads from 1; "size" is a memory block's size (absent for handle formats
+//   {"ms":TICK,"seq":SEQUENCE,"changed":SEQUENCE,"read":N,"formats":[{"format":F,"name":..,
+//    "size":..,"text":..},..]}
+// "seq" is the clipboard's sequence number at the read, "changed" the one at the change
+// the read answers; N counts the reads from 1; "size" is a memory block's size (absent for handle formats
 // and for data the clipboard did not give: then "data":null); "text" is the Unicode text.
 // A read that cannot open the clipboard logs {"ms":..,"seq":..,"read":N,"open":false}.
 // It runs until it is killed or STOPFILE exists (looked for every 50 ms); exit 1 when
@@ -14,6 +18,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <string>
 
 #include "tests/e2e/support/WideJson.h"
@@ -21,9 +26,13 @@
 namespace {
 
 constexpr UINT_PTR kStopTimer = 1;
+constexpr UINT_PTR kFirstReadTimer = 2;  // one timer per change from here on
 
 std::wstring logPath, stopPath;
 int reads = 0;
+UINT delayMs = 0;
+UINT_PTR nextReadTimer = kFirstReadTimer;
+std::map<UINT_PTR, DWORD> changeOfTimer;  // the sequence number each waiting read answers
 
 using veskaro::e2e::json;
 using veskaro::e2e::utf8;
@@ -65,10 +74,11 @@ void append(const std::string& line) {
     CloseHandle(file);
 }
 
-void readClipboard(HWND window) {
+void readClipboard(HWND window, DWORD changed) {
     ++reads;
     std::string head = "{\"ms\":" + std::to_string(GetTickCount()) +
                        ",\"seq\":" + std::to_string(GetClipboardSequenceNumber()) +
+                       ",\"changed\":" + std::to_string(changed) +
                        ",\"read\":" + std::to_string(reads);
     // Another process may hold the clipboard open for a moment.
     bool open = false;
@@ -87,12 +97,23 @@ void readClipboard(HWND window) {
 LRESULT CALLBACK windowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
     switch (msg) {
         case WM_CLIPBOARDUPDATE:
-            readClipboard(h);
+            if (delayMs == 0) {
+                readClipboard(h, GetClipboardSequenceNumber());
+            } else if (SetTimer(h, nextReadTimer, delayMs, nullptr)) {
+                changeOfTimer[nextReadTimer++] = GetClipboardSequenceNumber();
+            }
             return 0;
         case WM_TIMER:
-            if (w == kStopTimer && !stopPath.empty() &&
-                GetFileAttributesW(stopPath.c_str()) != INVALID_FILE_ATTRIBUTES)
-                PostQuitMessage(0);
+            if (w == kStopTimer) {
+                if (!stopPath.empty() &&
+                    GetFileAttributesW(stopPath.c_str()) != INVALID_FILE_ATTRIBUTES)
+                    PostQuitMessage(0);
+            } else if (auto found = changeOfTimer.find(w); found != changeOfTimer.end()) {
+                KillTimer(h, w);
+                const DWORD changed = found->second;
+                changeOfTimer.erase(found);
+                readClipboard(h, changed);
+            }
             return 0;
     }
     return DefWindowProcW(h, msg, w, l);
@@ -101,12 +122,17 @@ LRESULT CALLBACK windowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: clip_monitor LOG [STOPFILE]\n");
+    int first = 1;
+    if (argc > 2 && std::wstring(argv[1]) == L"--delay") {
+        delayMs = UINT(_wtoi(argv[2]));
+        first = 3;
+    }
+    if (argc - first < 1 || argc - first > 2) {
+        std::fprintf(stderr, "usage: clip_monitor [--delay MS] LOG [STOPFILE]\n");
         return 2;
     }
-    logPath = argv[1];
-    if (argc == 3) stopPath = argv[2];
+    logPath = argv[first];
+    if (argc - first == 2) stopPath = argv[first + 1];
     HANDLE log = CreateFileW(logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (log == INVALID_HANDLE_VALUE) {

@@ -1,9 +1,15 @@
 // Checks the Win32 desktop, the clipboard and the system-backed text functions on the
-// running system, with this program's own process, memory and windows of its own. One line per check:
-// "ok NAME" or "FAIL NAME: details"; "note NAME: ..." records what the system does where
-// no single answer is right. Exits 1 when a check failed.
+// running system, with this program's own process, memory and windows of its own, and
+// children of its own as other processes. One line per check (Report.h). Exits 1 when a
+// check failed.
+//
+// Run with a mode as its first argument it is such a child instead (Checks.h):
+//   read-clipboard TEXT      reads the clipboard's Unicode text with a window of its own
+//   restore-clipboard TEXT   puts TEXT back as the clipboard's contents and ends
+//   idle MS                  does nothing for MS milliseconds
 #include "platform/win32/Win32Api.h"
 
+#include <shellapi.h>
 #include <winver.h>
 
 #include <cstdio>
@@ -17,47 +23,14 @@
 #include "platform/Cp936.h"
 #include "platform/Desktop.h"
 #include "platform/IntegerText.h"
+#include "tests/e2e/desktop_check/Checks.h"
+#include "tests/e2e/desktop_check/Report.h"
+#include "tests/e2e/desktop_check/ShownWindows.h"
 
 using namespace veskaro::platform;
+using namespace veskaro::desktop_check;
 
 namespace {
-
-int failures = 0;
-
-void check(bool ok, const std::string& name, const std::string& details = "") {
-    if (ok) {
-        std::printf("ok %s\n", name.c_str());
-    } else {
-        std::printf("FAIL %s: %s\n", name.c_str(), details.c_str());
-        ++failures;
-    }
-}
-
-void note(const std::string& name, const std::string& what) {
-    std::printf("note %s: %s\n", name.c_str(), what.c_str());
-}
-
-// Bytes as C escapes, so that CP936 output reads the same on any terminal.
-std::string escaped(std::string_view bytes) {
-    std::string text = "\"";
-    for (char c : bytes) {
-        auto b = static_cast<unsigned char>(c);
-        char piece[8];
-        if (b >= 0x20 && b < 0x7F && b != '"' && b != '\\') {
-            text += c;
-        } else {
-            std::snprintf(piece, sizeof piece, "\\x%02x", b);
-            text += piece;
-        }
-    }
-    return text + "\"";
-}
-
-std::string hex(uint64_t value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "0x%llx", static_cast<unsigned long long>(value));
-    return text;
-}
 
 std::string describe(std::optional<int32_t> value) {
     if (!value) return "nullopt";
@@ -385,50 +358,6 @@ void checkWindows(Desktop& desktop) {
 
 // ---- foreground window and keys --------------------------------------------------------
 
-constexpr wchar_t kShownClass[] = L"VeskaroShown";
-
-HWND makeShownWindow(const wchar_t* caption, int x) {
-    HWND window = CreateWindowExW(0, kShownClass, caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, 100,
-                                  240, 160, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    return window;
-}
-
-void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-}
-
-// A window of another thread that takes the foreground and keeps its own message loop.
-struct OtherThreadWindow {
-    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HWND hwnd = nullptr;
-    DWORD threadId = 0;
-    HANDLE thread = nullptr;
-
-    static DWORD WINAPI main(void* self) {
-        auto* me = static_cast<OtherThreadWindow*>(self);
-        me->hwnd = makeShownWindow(L"other thread", 700);
-        if (me->hwnd != nullptr) SetForegroundWindow(me->hwnd);
-        SetEvent(me->ready);
-        MSG msg;
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-        if (me->hwnd != nullptr) DestroyWindow(me->hwnd);
-        return 0;
-    }
-    bool start() {
-        thread = CreateThread(nullptr, 0, main, this, 0, &threadId);
-        return thread != nullptr && WaitForSingleObject(ready, 5000) == WAIT_OBJECT_0 &&
-               hwnd != nullptr;
-    }
-    void stop() {
-        if (thread == nullptr) return;
-        PostThreadMessageW(threadId, WM_QUIT, 0, 0);
-        WaitForSingleObject(thread, 5000);
-        CloseHandle(thread);
-        CloseHandle(ready);
-    }
-};
-
 // Waits up to a second for a key message of this thread; false when none came.
 bool nextKeyMessage(MSG& msg) {
     DWORD start = GetTickCount();
@@ -440,11 +369,6 @@ bool nextKeyMessage(MSG& msg) {
 }
 
 void checkForeground(Desktop& desktop) {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kShownClass;
-    RegisterClassW(&windowClass);
     HWND first = makeShownWindow(L"first", 100);
     HWND second = makeShownWindow(L"second", 400);
     check(first != nullptr && second != nullptr, "shown windows created",
@@ -472,7 +396,7 @@ void checkForeground(Desktop& desktop) {
     bool started = other.start();
     check(started, "window of another thread created", "");
     if (started) {
-        auto otherHandle = reinterpret_cast<WindowHandle>(other.hwnd);
+        auto otherHandle = reinterpret_cast<WindowHandle>(other.hwnd());
         note("another thread's window after its own SetForegroundWindow",
              desktop.foregroundWindow() == otherHandle ? "in front" : "not in front");
         desktop.setForegroundWindow(secondHandle);
@@ -531,201 +455,25 @@ void checkForeground(Desktop& desktop) {
     pump();
 }
 
-// ---- clipboard -------------------------------------------------------------------------
-
-std::string wideBytes(std::wstring_view text) {  // with the terminator, as the clipboard holds it
-    return std::string(reinterpret_cast<const char*>(text.data()),
-                       (text.size() + 1) * sizeof(wchar_t));
-}
-
-// A 2x2 32-bit bottom-up DIB: header and pixels in one block.
-std::string smallDib() {
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = 2;
-    header.biHeight = 2;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = BI_RGB;
-    header.biSizeImage = 16;
-    const unsigned char pixels[16] = {0x10, 0x20, 0x30, 0, 0x40, 0x50, 0x60, 0,
-                                      0x70, 0x80, 0x90, 0, 0xA0, 0xB0, 0xC0, 0};
-    std::string dib(reinterpret_cast<const char*>(&header), sizeof header);
-    dib.append(reinterpret_cast<const char*>(pixels), sizeof pixels);
-    return dib;
-}
-
-bool putRaw(UINT format, const std::string& bytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    if (block == nullptr) return false;
-    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    if (SetClipboardData(format, block) != nullptr) return true;
-    GlobalFree(block);
-    return false;
-}
-
-// The bytes of one format as the clipboard gives them now; nullopt when it has none.
-std::optional<std::string> readRaw(UINT format) {
-    if (!OpenClipboard(nullptr)) return std::nullopt;
-    std::optional<std::string> bytes;
-    HANDLE data = GetClipboardData(format);
-    if (data != nullptr) {
-        if (const void* at = GlobalLock(data)) {
-            bytes = std::string(static_cast<const char*>(at), GlobalSize(data));
-            GlobalUnlock(data);
-        }
+// The child modes; nullopt when the arguments name none.
+std::optional<int> runChildMode() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr || argc < 3) return std::nullopt;
+    const std::wstring mode = argv[1], argument = argv[2];
+    if (mode == L"read-clipboard") return readClipboardChild(argument);
+    if (mode == L"restore-clipboard") return restoreClipboardChild(argument);
+    if (mode == L"idle") {
+        Sleep(static_cast<DWORD>(_wtoi(argument.c_str())));
+        return 0;
     }
-    CloseClipboard();
-    return bytes;
-}
-
-std::string formatList(const ClipboardContents& contents) {
-    std::string text;
-    for (const ClipboardItem& item : contents) {
-        wchar_t name[128] = L"";
-        GetClipboardFormatNameW(item.format, name, 128);
-        char narrow[256] = "";
-        WideCharToMultiByte(CP_UTF8, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
-        text += (text.empty() ? "" : ", ") + std::to_string(item.format);
-        if (narrow[0] != '\0') text += std::string(" \"") + narrow + "\"";
-        text += " (" + std::to_string(item.bytes.size()) + " bytes)";
-    }
-    return text;
-}
-
-const ClipboardItem* itemOf(const ClipboardContents& contents, uint32_t format) {
-    for (const ClipboardItem& item : contents) {
-        if (item.format == format) return &item;
-    }
-    return nullptr;
-}
-
-// Holds the clipboard open from another thread until told to let it go, with a window
-// of its own as the owner: Wine lets a second opener in when both pass no window.
-struct ClipboardHolder {
-    HANDLE held, release;
-};
-
-DWORD WINAPI holdClipboard(void* param) {
-    auto* holder = static_cast<ClipboardHolder*>(param);
-    HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                 GetModuleHandleW(nullptr), nullptr);
-    bool open = OpenClipboard(owner) != FALSE;
-    SetEvent(holder->held);
-    WaitForSingleObject(holder->release, 10000);
-    if (open) CloseClipboard();
-    if (owner != nullptr) DestroyWindow(owner);
-    return 0;
-}
-
-void checkClipboard(Clipboard& clipboard) {
-    const std::wstring emojiText = L"A\U0001F600 \u5fae\u4fe1\r\nz";
-    const std::string dib = smallDib();
-    bool opened = OpenClipboard(nullptr) != FALSE;
-    bool put = opened && EmptyClipboard() && putRaw(CF_UNICODETEXT, wideBytes(emojiText)) &&
-               putRaw(CF_DIB, dib);
-    if (opened) CloseClipboard();
-    check(put, "clipboard set up with text and a DIB", "error " + std::to_string(GetLastError()));
-    if (!put) return;
-
-    auto saved = clipboard.save();
-    check(saved.has_value(), "clipboard save", "nullopt");
-    if (!saved) return;
-    note("clipboard formats saved", formatList(*saved));
-    const ClipboardItem* text = itemOf(*saved, CF_UNICODETEXT);
-    const ClipboardItem* picture = itemOf(*saved, CF_DIB);
-    check(text != nullptr &&
-              text->bytes.substr(0, wideBytes(emojiText).size()) == wideBytes(emojiText),
-          "clipboard save keeps the Unicode text",
-          text == nullptr ? "missing" : escaped(text->bytes));
-    check(picture != nullptr && picture->bytes.substr(0, dib.size()) == dib,
-          "clipboard save keeps the DIB", picture == nullptr ? "missing" : escaped(picture->bytes));
-    check(!itemOf(*saved, CF_TEXT) && !itemOf(*saved, CF_OEMTEXT) && !itemOf(*saved, CF_LOCALE),
-          "clipboard save leaves out the text the system makes", formatList(*saved));
-    check(!itemOf(*saved, CF_BITMAP), "clipboard save leaves out the bitmap handle",
-          formatList(*saved));
-
-    uint32_t before = clipboard.sequenceNumber();
-    bool offered = clipboard.offerText("\xce\xa2\xd0\xc5" /* 微信 */);
-    check(offered, "clipboard offerText", "false");
-    check(clipboard.sequenceNumber() != before, "clipboard sequenceNumber changes on offerText",
-          "still " + std::to_string(before));
-    check(clipboard.holdsOffer(), "clipboard holds the offer", "false");
-    check(!clipboard.offerWasRead(), "clipboard offer not read before a read", "read");
-    auto unicode = readRaw(CF_UNICODETEXT);
-    check(unicode == wideBytes(L"\u5fae\u4fe1"), "clipboard offerText gives Unicode text when read",
-          unicode ? escaped(*unicode) : "none");
-    check(clipboard.offerWasRead(), "clipboard offer read once a program read it", "not read");
-    auto ansi = readRaw(CF_TEXT);
-    note("ANSI code page", std::to_string(GetACP()));
-    check(ansi && ansi->substr(0, ansi->find('\0')) == "\xce\xa2\xd0\xc5" /* 微信 */,
-          "clipboard offered text reads as CP936 text", ansi ? escaped(*ansi) : "none");
-    check(!IsClipboardFormatAvailable(CF_DIB), "clipboard offerText drops the other formats",
-          "a DIB is still there");
-    for (const wchar_t* name : {L"ExcludeClipboardContentFromMonitorProcessing",
-                                L"CanIncludeInClipboardHistory", L"CanUploadToCloudClipboard"}) {
-        UINT format = RegisterClipboardFormatW(name);
-        char narrow[128] = "";
-        WideCharToMultiByte(CP_UTF8, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr);
-        auto mark = readRaw(format);
-        check(mark && mark->size() >= 4 && mark->substr(0, 4) == std::string(4, '\0'),
-              std::string("clipboard offerText marks ") + narrow, mark ? escaped(*mark) : "none");
-    }
-
-    uint32_t afterPut = clipboard.sequenceNumber();
-    check(clipboard.restore(*saved), "clipboard restore", "false");
-    check(!clipboard.holdsOffer(), "clipboard holds no offer once put back", "still held");
-    check(clipboard.sequenceNumber() != afterPut, "clipboard sequenceNumber changes on restore",
-          "still " + std::to_string(afterPut));
-    auto back = readRaw(CF_UNICODETEXT);
-    check(back && back->substr(0, wideBytes(emojiText).size()) == wideBytes(emojiText),
-          "clipboard restore brings the emoji text back", back ? escaped(*back) : "none");
-    auto dibBack = readRaw(CF_DIB);
-    check(dibBack && picture && *dibBack == picture->bytes && dibBack->substr(0, dib.size()) == dib,
-          "clipboard restore brings the DIB back byte for byte",
-          dibBack ? escaped(*dibBack) : "none");
-    auto again = clipboard.save();
-    check(again == saved, "clipboard saved again after restore is the same",
-          again ? formatList(*again) : "nullopt");
-
-    check(clipboard.restore({}), "clipboard restore of nothing", "false");
-    check(CountClipboardFormats() == 0, "clipboard restore of nothing empties it",
-          std::to_string(CountClipboardFormats()) + " formats");
-    auto empty = clipboard.save();
-    check(empty && empty->empty(), "clipboard save of an empty clipboard",
-          empty ? formatList(*empty) : "nullopt");
-
-    // Held open by another thread: save waits a little, then gives up.
-    HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ClipboardHolder holder{held, release};
-    HANDLE thread = CreateThread(nullptr, 0, holdClipboard, &holder, 0, nullptr);
-    WaitForSingleObject(held, 5000);
-    check(!clipboard.save(), "clipboard save while another thread holds it", "not nullopt");
-    check(!clipboard.offerText("x"), "clipboard offerText while another thread holds it", "true");
-    SetEvent(release);
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
-    CloseHandle(held);
-    CloseHandle(release);
-    check(clipboard.offerText(""), "clipboard offerText of the empty text", "false");
-    auto emptyText = readRaw(CF_UNICODETEXT);
-    check(emptyText && emptyText->substr(0, 2) == std::string(2, '\0'),
-          "clipboard offerText of the empty text gives an empty Unicode text",
-          emptyText ? escaped(*emptyText) : "none");
-    // Another program copies over the offer.
-    if (OpenClipboard(nullptr)) {
-        EmptyClipboard();
-        CloseClipboard();
-    }
-    check(!clipboard.holdsOffer(), "clipboard holds no offer once something else was copied",
-          "still held");
+    return std::nullopt;
 }
 
 }  // namespace
 
 int main() {
+    if (auto code = runChildMode()) return *code;
     Desktop& desktop = systemDesktop();
     checkProcesses(desktop);
     checkModules(desktop);
@@ -734,7 +482,8 @@ int main() {
     checkUtf16();
     checkWindows(desktop);
     checkForeground(desktop);
+    checkWindowStates(desktop);
     checkClipboard(systemClipboard());
-    std::printf("%s\n", failures == 0 ? "all checks passed" : "some checks FAILED");
-    return failures == 0 ? 0 : 1;
+    std::printf("%s\n", failures() == 0 ? "all checks passed" : "some checks FAILED");
+    return failures() == 0 ? 0 : 1;
 }

@@ -821,6 +821,67 @@ void offerDelayed(const std::wstring& text, double seconds) {
     out("requests " + num(offer.requests));
 }
 
+// ---- paste timing ---------------------------------------------------------------------
+
+// Sends WM_NULL to the window every EVERY_MS for SECONDS and times each answer: how long
+// the window's thread kept it waiting. One JSON line: {"probes":N,"max_ms":..,"gone":..},
+// "gone" true when the window went away before the end (the probes stop then).
+void probeAnswers(HWND top, double seconds, DWORD everyMs) {
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    int probes = 0;
+    double maxMs = 0;
+    bool gone = false;
+    while (msSince(start) < seconds * 1000) {
+        LARGE_INTEGER sent;
+        QueryPerformanceCounter(&sent);
+        DWORD_PTR answer = 0;
+        SetLastError(0);
+        const bool answered =
+            SendMessageTimeoutW(top, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer) != 0 ||
+            GetLastError() != ERROR_TIMEOUT;
+        const double took = msSince(sent);
+        if (!IsWindow(top)) {
+            gone = true;
+            break;
+        }
+        if (!answered) fail("the window did not answer within 30 s");
+        ++probes;
+        maxMs = std::max(maxMs, took);
+        if (took < everyMs) Sleep(DWORD(everyMs - took));
+    }
+    out("{\"probes\":" + num(probes) + ",\"max_ms\":" + msText(maxMs) +
+        ",\"gone\":" + (gone ? "true" : "false") + "}");
+}
+
+// The list box child of top that lists an entry with exactly this text, and the entry.
+HWND listWithEntry(HWND top, const std::wstring& entry, int& index) {
+    for (HWND c : children(top)) {
+        if (lstrcmpiW(className(c).c_str(), L"ListBox") != 0) continue;
+        LRESULT count = send(c, LB_GETCOUNT);
+        for (LRESULT i = 0; i < count; ++i) {
+            LRESULT n = send(c, LB_GETTEXTLEN, WPARAM(i));
+            std::wstring text(size_t(n > 0 ? n : 0) + 1, L'\0');
+            send(c, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
+            text.resize(wcslen(text.c_str()));
+            if (text == entry) {
+                index = int(i);
+                return c;
+            }
+        }
+    }
+    fail("no list box entry " + utf8(entry) + " in " + utf8(windowText(top)));
+}
+
+// Selects the entry as a click on it would (LB_SETCURSEL, then the parent's
+// LBN_SELCHANGE), without activating its window; returns once its thread handled it.
+void selectEntry(HWND top, const std::wstring& entry) {
+    int index = -1;
+    HWND list = listWithEntry(top, entry, index);
+    send(list, LB_SETCURSEL, WPARAM(index));
+    send(top, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), LPARAM(list));
+}
+
 // ---- commands -------------------------------------------------------------------------
 
 double seconds(const std::wstring& s) { return _wtof(s.c_str()); }
@@ -865,7 +926,16 @@ int usage() {
         "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash\n"
         "  click-and-time-restore CAPTION CONTROL ROW [SECONDS]\n"
         "                                  click a row, time until the earlier clipboard is back\n"
-        "  clipboard-offer-delayed TEXT SECONDS  offer TEXT for delayed rendering, log requests");
+        "  clipboard-offer-delayed TEXT SECONDS  offer TEXT for delayed rendering, log requests\n"
+        "  probe-answers CAPTION SECONDS [EVERY_MS]  WM_NULL every EVERY_MS (50), timed; prints\n"
+        "                                  the longest wait as one JSON line\n"
+        "  click-row-then-close CAPTION CONTROL ROW MS  a real click on a list row, then\n"
+        "                                  WM_CLOSE to the window MS milliseconds later\n"
+        "  select-then-click-row LIST_CAPTION ENTRY MS CAPTION CONTROL ROW  select ENTRY in\n"
+        "                                  a list box of LIST_CAPTION's window, then MS\n"
+        "                                  milliseconds later a real click on a list row\n"
+        "  minimize-then-click-row MIN_CAPTION CAPTION CONTROL ROW  minimise MIN_CAPTION's\n"
+        "                                  window, then at once a real click on a list row");
 }
 
 }  // namespace
@@ -1076,6 +1146,46 @@ int main() {
         clickAndTimeRestore(top, list, _wtoi(arg(4).c_str()), argc > 5 ? seconds(argv[5]) : 10);
     } else if (cmd == L"clipboard-offer-delayed") {
         offerDelayed(arg(2), seconds(arg(3)));
+    } else if (cmd == L"probe-answers") {
+        HWND top = needTopLevel(arg(2));
+        probeAnswers(top, seconds(arg(3)), argc > 4 ? DWORD(_wtoi(argv[4])) : 50);
+    } else if (cmd == L"click-row-then-close") {
+        HWND top = needTopLevel(arg(2));
+        HWND list = needControl(top, arg(3));
+        POINT p = uncoveredPoint(list, rowPoint(list, _wtoi(arg(4).c_str())));
+        DWORD gap = DWORD(_wtoi(arg(5).c_str()));
+        activate(top);
+        settlePointerAt(p.x, p.y);
+        mouseAt(p.x, p.y, false);
+        Sleep(gap);
+        PostMessageW(top, WM_CLOSE, 0, 0);
+    } else if (cmd == L"select-then-click-row") {
+        // Everything for the click is ready before the selection, so only the gap lies
+        // between the two.
+        HWND listTop = needTopLevel(arg(2));
+        std::wstring entry = arg(3);
+        DWORD gap = DWORD(_wtoi(arg(4).c_str()));
+        HWND top = needTopLevel(arg(5));
+        HWND list = needControl(top, arg(6));
+        POINT p = uncoveredPoint(list, rowPoint(list, _wtoi(arg(7).c_str())));
+        activate(top);
+        settlePointerAt(p.x, p.y);
+        selectEntry(listTop, entry);
+        Sleep(gap);
+        mouseAt(p.x, p.y, false);
+    } else if (cmd == L"minimize-then-click-row") {
+        // The click follows the minimise at once: the assistant docks beside the client's
+        // window at its next tick, and a minimised window's rectangle is its icon's.
+        HWND minimise = needTopLevel(arg(2));
+        HWND top = needTopLevel(arg(3));
+        HWND list = needControl(top, arg(4));
+        POINT p = uncoveredPoint(list, rowPoint(list, _wtoi(arg(5).c_str())));
+        activate(top);
+        settlePointerAt(p.x, p.y);
+        PostMessageW(minimise, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        if (!waitFor(10, [&] { return IsIconic(minimise) != FALSE; }))
+            fail("window did not minimise");
+        mouseAt(p.x, p.y, false);
     } else if (cmd == L"face-color") {
         COLORREF c = GetSysColor(COLOR_3DFACE);
         char text[8];
