@@ -823,24 +823,44 @@ case_clipboard_monitor_paste_lands() {
   ((reads >= 1)) || { echo "the monitor never read the reply; its log:"; cat "$work/clip_monitor/log"; return 1; }
 }
 
-# A measurement: how long after a click the operator's clipboard is back, with the client
-# idle and with it busy for a second (the case checks only that the clipboard came back,
-# and that the idle paste landed).
+# Figures: for each way the client meets a paste, how long after a click the reply is on
+# the clipboard, in the client's input box and the operator's clipboard back, and what
+# the input box ended with. With VESKARO_EARLIER_APP naming another Veskaro.exe
+# (bench/paste-figures.sh builds one), the same for that program in the same run. The
+# case checks only that the idle paste landed: the other cases check the rest.
 case_paste_restore_time() {
-  start_with_replies restore_time
-  copy_operators_clipboard >/dev/null
-  local idle busy landed
-  idle=$(drv click-and-time-restore Veskaro 超级列表框1 0 10 | tr -d '\r')
-  expect_client_input "$(json_of "$greeting")"
-  client clear
-  client_busy_when_active
-  busy=$(drv click-and-time-restore Veskaro 超级列表框1 0 10 | tr -d '\r')
-  wait_until 4000 '[ "$(client_field input)" != "\"\"" ]' 'echo "  client: $(client_state)"'
-  expect_busy_once
-  landed=$(client_field input)
-  [ "$landed" = "$(json_of "$greeting")" ] && landed="the reply" || landed="not the reply: $landed"
-  report_restore "idle client" "$idle" ""
-  report_restore "client busy 1000 ms" "$busy" " (pasted: $landed)"
+  time_pastes this_build
+  if [ -n "${VESKARO_EARLIER_APP:-}" ]; then
+    client_quit
+    stop_app
+    app_exe=$VESKARO_EARLIER_APP
+    time_pastes earlier_build
+  fi
+}
+
+time_pastes() {   # LABEL
+  start_with_replies "restore_time_$1"
+  local how timing landed
+  for how in idle busy_1000 busy_3000 monitor_busy_1000; do
+    client clear
+    copy_operators_clipboard >/dev/null
+    case $how in
+      busy_*) client busy-when-active "${how#busy_}" ;;
+      monitor_busy_*) start_clip_monitor 100; client busy-when-active "${how#monitor_busy_}" ;;
+    esac
+    timing=$(drv click-and-time-restore Veskaro 超级列表框1 0 12 | tr -d '\r')
+    # What the box ends with once the client's busy time is over.
+    wait_until 8000 '[ "$(client_field input)" != "\"\"" ]' true || true
+    [ "$how" = idle ] || sleep 1
+    case $how in monitor_*) stop_clip_monitor ;; esac
+    landed=$(client_field input)
+    if [ "$landed" = "$(json_of "$greeting")" ]; then landed="the reply"
+    elif [ "$landed" = '""' ]; then landed="nothing"
+    elif [ "$landed" = "$(json_of "早先复制的 😀 text")" ]; then landed="THE OPERATOR'S CLIPBOARD"
+    else landed="other: $landed"; fi
+    [ "$how" != idle ] || expect_eq "idle paste" "$landed" "the reply"
+    report_restore "$1, $how" "$timing" " — the input box got $landed"
+  done
 }
 
 # The driver's timing line as one report line.
@@ -848,8 +868,8 @@ report_restore() {   # WHAT JSON TAIL
   report "$(python3 -c '
 import json, sys
 what, f, tail = sys.argv[1], json.loads(sys.argv[2]), sys.argv[3]
-print("earlier clipboard back after a click, %s: reply on the clipboard after %s ms, back after %s ms%s"
-      % (what, f["reply_ms"], f["restored_ms"], tail))' "$1" "$2" "$3")"
+print("paste figures, %s: reply on the clipboard %s ms after the click, in the input box %s ms, earlier clipboard back %s ms%s"
+      % (what, f["reply_ms"], f["input_ms"], f["restored_ms"], tail))' "$1" "$2" "$3")"
 }
 
 # ---- pastes that wait for the client --------------------------------------------------

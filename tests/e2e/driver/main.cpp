@@ -724,33 +724,59 @@ std::string msText(double ms) {
 // a reply has none): a read of the reply's own text would render it for a sender that
 // offers it without data, as a clipboard monitor would. One JSON line:
 // {"reply_ms":..,"restored_ms":..}, reply_ms being when the sequence number first moved.
+// The client's input box (the demo client's one edit control), or null.
+HWND clientInputBox() {
+    HWND client = FindWindowW(L"WeChatMainWndForPC", nullptr);
+    return client ? FindWindowExW(client, nullptr, L"EDIT", nullptr) : nullptr;
+}
+
+// Whether the box holds text; a client that does not answer within a few milliseconds
+// reads as empty, so the timing loop goes on.
+bool holdsText(HWND box) {
+    DWORD_PTR length = 0;
+    return box && SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5,
+                                      &length) != 0 &&
+           length > 0;
+}
+
+// Times a click on a row: until the clipboard first changes (the reply offered), until
+// the earlier clipboard is back, and, when the client's input box was empty, until it
+// holds text (-1 when neither within the limit). The box is watched on after the
+// clipboard is back, so a paste that lands later is timed too.
 void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds) {
     POINT p = uncoveredPoint(list, rowPoint(list, row));
     const std::string before = clipboardDump();
     if (before.find("\"format\":8,") == std::string::npos)
         fail("the clipboard holds no DIB before the click");
+    HWND input = clientInputBox();
+    const bool watchInput = input && !holdsText(input);
     activate(top);
     settlePointerAt(p.x, p.y);
     const DWORD startSeq = GetClipboardSequenceNumber();
     LARGE_INTEGER start;
     QueryPerformanceCounter(&start);
     mouseAt(p.x, p.y, false);
-    double replyMs = -1;
+    double replyMs = -1, restoredMs = -1, inputMs = -1;
     DWORD compared = startSeq;
-    for (;;) {
+    while (restoredMs < 0 || (watchInput && inputMs < 0)) {
         const DWORD seq = GetClipboardSequenceNumber();
         if (seq != startSeq && replyMs < 0) replyMs = msSince(start);
-        if (seq != startSeq && seq != compared && IsClipboardFormatAvailable(CF_DIB)) {
+        if (restoredMs < 0 && seq != startSeq && seq != compared &&
+            IsClipboardFormatAvailable(CF_DIB)) {
             compared = seq;
-            if (clipboardDump() == before) break;
+            if (clipboardDump() == before) restoredMs = msSince(start);
         }
-        if (msSince(start) > limitSeconds * 1000)
-            fail("the earlier clipboard did not come back within " + msText(limitSeconds * 1000) +
-                 " ms");
+        if (watchInput && inputMs < 0 && holdsText(input)) inputMs = msSince(start);
+        if (msSince(start) > limitSeconds * 1000) {
+            if (restoredMs < 0)
+                fail("the earlier clipboard did not come back within " +
+                     msText(limitSeconds * 1000) + " ms");
+            break;
+        }
         Sleep(1);
     }
-    const double restoredMs = msSince(start);
-    out("{\"reply_ms\":" + msText(replyMs) + ",\"restored_ms\":" + msText(restoredMs) + "}");
+    out("{\"reply_ms\":" + msText(replyMs) + ",\"input_ms\":" + msText(inputMs) +
+        ",\"restored_ms\":" + msText(restoredMs) + "}");
 }
 
 // Offers TEXT on the clipboard for delayed rendering, owned by a hidden window of this
@@ -926,6 +952,7 @@ int usage() {
         "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash\n"
         "  click-and-time-restore CAPTION CONTROL ROW [SECONDS]\n"
         "                                  click a row, time until the earlier clipboard is back\n"
+        "                                  and until the client's empty input box holds text\n"
         "  clipboard-offer-delayed TEXT SECONDS  offer TEXT for delayed rendering, log requests\n"
         "  probe-answers CAPTION SECONDS [EVERY_MS]  WM_NULL every EVERY_MS (50), timed; prints\n"
         "                                  the longest wait as one JSON line\n"
