@@ -734,8 +734,8 @@ HWND clientInputBox() {
 // reads as empty, so the timing loop goes on.
 bool holdsText(HWND box) {
     DWORD_PTR length = 0;
-    return box && SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5,
-                                      &length) != 0 &&
+    return box &&
+           SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5, &length) != 0 &&
            length > 0;
 }
 
