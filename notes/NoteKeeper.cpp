@@ -221,9 +221,11 @@ void NoteKeeper::markUnsaved() {
     layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kUnsaved));
 }
 
-bool NoteKeeper::isUnsaved() {
-    return layer_.text(names::kMainWindow, names::kNoteStatus, Property::Caption) == kUnsaved;
+bool NoteKeeper::shows(const char* status) {
+    return layer_.text(names::kMainWindow, names::kNoteStatus, Property::Caption) == status;
 }
+
+bool NoteKeeper::isUnsaved() { return shows(kUnsaved); }
 
 bool NoteKeeper::noteBoxDisabled() {
     return layer_.flag(names::kMainWindow, names::kNoteBox, Property::Disabled);
@@ -235,7 +237,10 @@ client::BeforeChange NoteKeeper::saveBeforeChange() {
     };
     if (closing_) return client::BeforeChange::Hold;
     if (saving_ != 0 || reporting_) return held();
-    if (!isUnsaved() || noteBoxDisabled()) return client::BeforeChange::Change;
+    // Text typed and refused with 保存失败 (a full disk, say) is as unsaved as text a lock
+    // kept out: a change would load the next contact's note over it.
+    const bool typedAndUnsaved = isUnsaved() || (edited_ && shows(kSaveFailed));
+    if (!typedAndUnsaved || noteBoxDisabled()) return client::BeforeChange::Change;
     // Quiet: a message box from a tick would come without any act of the operator's.
     startSave(true);
     if (saving_ != 0) return held();

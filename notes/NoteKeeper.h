@@ -19,7 +19,9 @@
 // box stays disabled and empty, says 备注已损坏, and is not read again for that contact.
 // A save that meets another process's lock tries again for a moment first; when it is
 // still refused, or its search failed, nothing is written, the text stays 未保存, the
-// contact stays shown and every tick tries again. The saves a tick starts never show a
+// contact stays shown and every tick tries again. Typed text that the focus loss's save
+// could not store for another reason (保存失败) is saved again before a change, and
+// keeps its contact shown the same way while that fails. The saves a tick starts never show a
 // message box: any failure of theirs keeps the text 未保存 and the contact shown. At
 // close such a note is tried once more, and the operator asked before it is given up.
 #pragma once
@@ -95,6 +97,8 @@ private:
     void runSave(const Save& save);
     void finishSave(const Save& save, WriteOutcome outcome);
     Save takeNote(bool quiet);
+    // Whether 便签状态 says status.
+    bool shows(const char* status);
     bool isUnsaved();
     bool noteBoxDisabled();
     void endWithWrongKind();

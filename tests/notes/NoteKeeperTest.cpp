@@ -409,7 +409,8 @@ TEST_F(Notes, SaveBeforeChange_ThatFails_HoldsTheContactQuietly_TheFocusLossTell
         BeforeChange thenTheTick;
     } cases[] = {
         {"another process's lock", "wxid_a", false, "未保存", BeforeChange::Hold},
-        {"a disk that is full", "wxid_b", true, "保存失败", BeforeChange::Change},
+        // Saved again before the change, and held while that fails: never dropped.
+        {"a disk that is full", "wxid_b", true, "保存失败", BeforeChange::Wait},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -440,6 +441,12 @@ TEST_F(Notes, SaveBeforeChange_ThatFails_HoldsTheContactQuietly_TheFocusLossTell
         EXPECT_EQ(status(), cp936(c.afterFocusLoss));
         EXPECT_EQ(keeper.saveBeforeChange(), c.thenTheTick);
         runJobs();
+        EXPECT_EQ(noteText(), "typed");
+        if (c.diskFull) {
+            EXPECT_EQ(status(), cp936("未保存"));
+            EXPECT_NE(keeper.saveBeforeChange(), BeforeChange::Change);
+            runJobs();
+        }
         other.reset();
         keeper.retryFailed();  // the lock is gone: saved at the next tick
         runJobs();
@@ -753,9 +760,13 @@ TEST_F(Notes, Save_Failing_ShowsSaveFailedAndKeepsTheText) {
         EXPECT_EQ(l.messageBoxes()[0].title, cp936("提醒"));
         EXPECT_EQ(std::get<std::string>(l.get(names::kMainWindow, names::kNoteBox, Property::Text)),
                   "typed");
-        // No lock stood in the way: waiting would change nothing, and the contact may go.
+        // No lock stood in the way: nothing was waited for.
         EXPECT_TRUE(clock.sleeps().empty());
-        EXPECT_EQ(k.saveBeforeChange(), BeforeChange::Change);
+        // The typed text is not dropped for the next contact's note: saved again first,
+        // and the contact held while that fails.
+        EXPECT_EQ(k.saveBeforeChange(), BeforeChange::Hold);
+        EXPECT_EQ(std::get<std::string>(l.get(names::kMainWindow, names::kNoteBox, Property::Text)),
+                  "typed");
     }
 }
 
