@@ -944,6 +944,7 @@ busy_from_activation() {   # NAME BUSY_MS
   sleep 1   # the probe runs before the click
   drv click-row Veskaro 超级列表框1 0
   wait "$probe" || { echo "the probe of Veskaro's window failed"; return 1; }
+  grep -q '"gone":false' "$work/probe.json" || { echo "Veskaro's window went away: $(cat "$work/probe.json")"; return 1; }
   local max; max=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["max_ms"])' "$work/probe.json")
   report "Veskaro's longest answer while the client was busy ${2} ms: $max ms"
   python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) <= 250 else 1)' "$max" ||
