@@ -964,6 +964,7 @@ busy_from_activation() {   # NAME BUSY_MS
   sleep 1   # the probe runs before the click
   drv click-row Veskaro 超级列表框1 0
   wait "$probe" || { echo "the probe of Veskaro's window failed"; return 1; }
+  grep -q '"gone":false' "$work/probe.json" || { echo "Veskaro's window went away: $(cat "$work/probe.json")"; return 1; }
   local max; max=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["max_ms"])' "$work/probe.json")
   report "Veskaro's longest answer while the client was busy ${2} ms: $max ms"
   python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) <= 250 else 1)' "$max" ||
@@ -1001,15 +1002,21 @@ case_nickname_after_quick_change() {
   expect_eq "client's open conversation" "$(client_field nickname)" '"小雨😀"'
 }
 
-# WM_CLOSE 50 ms after a click, while the paste runs: the process ends, and the clipboard
-# holds the operator's clipboard again.
+# WM_CLOSE 50 ms after a click, while the paste runs and a second click waits behind it:
+# the process ends with the clipboard holding the operator's clipboard again; the client
+# got the first reply or nothing, never the queued one nor the operator's clipboard.
 case_close_during_paste() {
   start_with_replies close_during_paste
   local before; before=$(copy_operators_clipboard)
-  drv click-row-then-close Veskaro 超级列表框1 0 50
+  drv click-rows-then-close Veskaro 超级列表框1 30 50 0 1
   expect_exit 30 0
   local after; after=$(drv clipboard-dump)
   [ "$after" = "$before" ] || { echo "clipboard after the end:"; echo "$after"; echo "before:"; echo "$before"; return 1; }
+  local input; input=$(client_field input)
+  [ "$input" = '""' ] || [ "$input" = "$(json_of "$greeting")" ] ||
+    { echo "client input after the close: $input, expected the first reply or nothing"; return 1; }
+  hold_until 1000 '[ "$(client_field input)" = "$input" ]' 'echo "  client input: $(client_field input)"'
+  report "closed 50 ms after a click: client input $([ "$input" = '""' ] && echo empty || echo 'the first reply')"
 }
 
 # A minimised client is restored, then gets the keys.

@@ -956,8 +956,9 @@ int usage() {
         "  clipboard-offer-delayed TEXT SECONDS  offer TEXT for delayed rendering, log requests\n"
         "  probe-answers CAPTION SECONDS [EVERY_MS]  WM_NULL every EVERY_MS (50), timed; prints\n"
         "                                  the longest wait as one JSON line\n"
-        "  click-row-then-close CAPTION CONTROL ROW MS  a real click on a list row, then\n"
-        "                                  WM_CLOSE to the window MS milliseconds later\n"
+        "  click-rows-then-close CAPTION CONTROL GAP_MS CLOSE_MS ROW...  real left clicks on\n"
+        "                                  those rows GAP_MS apart, then WM_CLOSE to the\n"
+        "                                  window CLOSE_MS after the first click\n"
         "  select-then-click-row LIST_CAPTION ENTRY MS CAPTION CONTROL ROW  select ENTRY in\n"
         "                                  a list box of LIST_CAPTION's window, then MS\n"
         "                                  milliseconds later a real click on a list row\n"
@@ -1176,15 +1177,26 @@ int main() {
     } else if (cmd == L"probe-answers") {
         HWND top = needTopLevel(arg(2));
         probeAnswers(top, seconds(arg(3)), argc > 4 ? DWORD(_wtoi(argv[4])) : 50);
-    } else if (cmd == L"click-row-then-close") {
+    } else if (cmd == L"click-rows-then-close") {
+        // Every point is found before the first click, so the clicks are only the gap apart.
         HWND top = needTopLevel(arg(2));
         HWND list = needControl(top, arg(3));
-        POINT p = uncoveredPoint(list, rowPoint(list, _wtoi(arg(4).c_str())));
-        DWORD gap = DWORD(_wtoi(arg(5).c_str()));
+        DWORD gap = DWORD(_wtoi(arg(4).c_str()));
+        DWORD closeAfter = DWORD(_wtoi(arg(5).c_str()));
+        std::vector<POINT> points;
+        for (int i = 6; i < argc; ++i)
+            points.push_back(uncoveredPoint(list, rowPoint(list, _wtoi(argv[i]))));
+        if (points.empty()) usage();
         activate(top);
-        settlePointerAt(p.x, p.y);
-        mouseAt(p.x, p.y, false);
-        Sleep(gap);
+        settlePointerAt(points[0].x, points[0].y);
+        LARGE_INTEGER first;
+        QueryPerformanceCounter(&first);
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (i) Sleep(gap);
+            mouseAt(points[i].x, points[i].y, false);
+        }
+        const double spent = msSince(first);
+        if (spent < closeAfter) Sleep(DWORD(closeAfter - spent));
         PostMessageW(top, WM_CLOSE, 0, 0);
     } else if (cmd == L"select-then-click-row") {
         // Everything for the click is ready before the selection, so only the gap lies
