@@ -1,9 +1,15 @@
 // Keeps the main window against the right edge of the client window, with its top and
-// height, and stretches the reply list and the line below it to the new height. Works
-// only when the client window's rectangle changed since the last docking.
+// height, and stretches the reply list and the line below it to the new height. Where
+// the work area of the client's monitor leaves less room to the client's right than the
+// main window's width (a maximised client, one pushed to the screen's right edge), the
+// main window stands against the inside of that edge instead, over the client, so that
+// it never stands off the screen. Works only when the client window's rectangle or its
+// work area changed since the last docking.
 //
 // Threads: UI thread only, inside the tracker's tick.
 #pragma once
+
+#include <optional>
 
 #include "platform/Desktop.h"
 #include "ui/WindowLayer.h"
@@ -17,10 +23,16 @@ public:
 
     // The window's rectangle; all zeros for no window (or one that is gone).
     platform::WindowRect queryWindowRect(platform::WindowHandle window);
-    // Moves and sizes the main window and its list beside rect; keeps rect.
-    void dock(const platform::WindowRect& rect);
-    // Docks when rect differs from the last rectangle docked to.
-    void follow(const platform::WindowRect& rect);
+    // The work area of the window's monitor; nullopt when none can be read.
+    std::optional<platform::WindowRect> queryWorkArea(platform::WindowHandle window);
+    // Moves and sizes the main window and its list beside rect, or inside its right edge
+    // when workArea leaves too little room; without a work area, always beside it.
+    // Keeps both.
+    void dock(const platform::WindowRect& rect,
+              const std::optional<platform::WindowRect>& workArea = std::nullopt);
+    // Docks when rect or workArea differs from the last ones docked to.
+    void follow(const platform::WindowRect& rect,
+                const std::optional<platform::WindowRect>& workArea = std::nullopt);
 
     const platform::WindowRect& lastClientRect() const { return lastClientRect_; }
 
@@ -28,6 +40,7 @@ private:
     ui::WindowLayer& layer_;
     platform::Desktop& desktop_;
     platform::WindowRect lastClientRect_;  // all zeros at start
+    std::optional<platform::WindowRect> lastWorkArea_;
 };
 
 }  // namespace veskaro::client

@@ -47,6 +47,41 @@ TEST_F(DockPlacement, Dock_StandsAgainstTheRightEdge_ListAndLabelFollowTheHeight
     }
 }
 
+// With the client's monitor's work area: beside the client while the room to the work
+// area's right edge holds the main window's width, else its right edge on the client's
+// right edge. Top, height, list and label as beside.
+TEST_F(DockPlacement, Dock_TooLittleRoomInTheWorkArea_StandsInsideTheClientsRightEdge) {
+    const platform::WindowRect screen{0, 0, 1280, 984};  // a taskbar of 40 below
+    const platform::WindowRect right{1280, -200, 1920, 1040}, left{-1920, 0, 1920, 1040};
+    const struct {
+        const char* what;
+        platform::WindowRect client;
+        std::optional<platform::WindowRect> workArea;
+        int32_t width;  // the main window's
+        Placement want;
+    } cases[] = {
+        {"room enough", {100, 50, 800, 600}, screen, 342, {900, 50, 600, 166, 553}},
+        {"exactly enough", {138, 50, 800, 600}, screen, 342, {938, 50, 600, 166, 553}},
+        {"one pixel too little", {139, 50, 800, 600}, screen, 342, {597, 50, 600, 166, 553}},
+        {"right edge on the screen's", {480, 50, 800, 600}, screen, 342, {938, 50, 600, 166, 553}},
+        {"partly off the screen", {700, 50, 800, 600}, screen, 342, {1158, 50, 600, 166, 553}},
+        {"maximised", screen, screen, 342, {938, 0, 984, 550, 937}},
+        {"a narrower window", {480, 50, 800, 600}, screen, 200, {1080, 50, 600, 166, 553}},
+        {"right monitor, room", {1500, -100, 800, 600}, right, 342, {2300, -100, 600, 166, 553}},
+        {"right monitor, maximised", right, right, 342, {2858, -200, 1040, 606, 993}},
+        {"left monitor, maximised", left, left, 342, {-342, 0, 1040, 606, 993}},
+        {"no work area readable", {480, 50, 800, 600}, {}, 342, {1280, 50, 600, 166, 553}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layer.HeadlessWindowLayer::set(names::kMainWindow, {}, Property::Width, c.width);
+        dock.dock(c.client, c.workArea);
+        expectPlacement(c.want);
+        EXPECT_EQ(property("", Property::Width), c.width);  // docking never sizes it
+        EXPECT_EQ(dock.lastClientRect(), c.client);
+    }
+}
+
 TEST_F(DockPlacement, Dock_UsesTheHeightTheWindowTook) {
     layer.limitWindowHeights(27, 500);
     dock.dock({100, 50, 800, 600});
@@ -70,6 +105,51 @@ TEST_F(DockPlacement, Follow_DocksOnlyWhenTheRectangleChanged) {
         EXPECT_EQ(property("", Property::Left), moved.left + moved.width);
         EXPECT_EQ(property("", Property::Height), moved.height);
     }
+}
+
+TEST_F(DockPlacement, Follow_AWorkAreaChangeAloneDocksAgain) {
+    const platform::WindowRect client{480, 50, 800, 600};
+    dock.follow(client, platform::WindowRect{0, 0, 1280, 984});
+    EXPECT_EQ(property("", Property::Left), 938);
+    const int sets = layer.sets;
+    dock.follow(client, platform::WindowRect{0, 0, 1280, 984});
+    EXPECT_EQ(layer.sets, sets);
+    dock.follow(client, platform::WindowRect{0, 0, 1920, 1040});  // a larger resolution
+    EXPECT_EQ(property("", Property::Left), 1280);
+    dock.follow(client, std::nullopt);  // no longer readable: a change too
+    EXPECT_EQ(property("", Property::Left), 1280);
+    dock.follow(client, platform::WindowRect{0, 0, 1280, 984});
+    EXPECT_EQ(property("", Property::Left), 938);
+}
+
+// The tick asks the desktop for the work area of the client's own monitor, at every
+// tick, so the main window follows the client across the edge and across monitors.
+TEST_F(DockPlacement, Tick_ClientAtTheScreensRightEdge_StandsInsideUntilMovedBack) {
+    const size_t primary = desktop.addMonitor({0, 0, 1280, 1024}, {0, 0, 1280, 984});
+    desktop.addMonitor({1280, -200, 1920, 1080}, {1280, -200, 1920, 1040});
+    startClient();
+    tracker.resolveProbe();
+    auto window = client->showWindow({480, 50, 800, 600});
+    tracker.tick();
+    expectPlacement({938, 50, 600, 166, 553});
+    desktop.moveWindow(window, {100, 50, 800, 600});
+    tracker.tick();
+    expectPlacement({900, 50, 600, 166, 553});
+    desktop.moveWindow(window, {0, 0, 1280, 984});  // maximised
+    tracker.tick();
+    expectPlacement({938, 0, 984, 550, 937});
+    desktop.moveWindow(window, {2400, -200, 800, 1040});  // against the second's right edge
+    tracker.tick();
+    expectPlacement({2858, -200, 1040, 606, 993});
+    desktop.moveWindow(window, {100, 50, 800, 600});
+    tracker.tick();
+    expectPlacement({900, 50, 600, 166, 553});
+    desktop.setWorkArea(primary, {0, 0, 1180, 1024});  // the taskbar moved to the right
+    tracker.tick();
+    expectPlacement({558, 50, 600, 166, 553});
+    desktop.moveWindow(window, {38, 50, 800, 600});  // exactly room enough again
+    tracker.tick();
+    expectPlacement({838, 50, 600, 166, 553});
 }
 
 TEST_F(DockPlacement, Tick_MainWindowMovedByHand_StaysUntilTheClientMoves) {
