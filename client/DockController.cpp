@@ -34,10 +34,6 @@ platform::WindowRect DockController::queryWindowRect(platform::WindowHandle wind
     return desktop_.windowRect(window).value_or(platform::WindowRect{});
 }
 
-std::optional<platform::WindowRect> DockController::queryWorkArea(platform::WindowHandle window) {
-    return desktop_.workArea(window);
-}
-
 void DockController::dock(const platform::WindowRect& rect,
                           const std::optional<platform::WindowRect>& workArea) {
     auto getInt = [this](const char* control, Property property) {
@@ -57,12 +53,11 @@ void DockController::dock(const platform::WindowRect& rect,
     const int32_t listHeight = getInt(names::kReplyList, Property::Height);
     setInt(names::kVersionLabel, Property::Top, int64_t{newListTop} + listHeight + 3);
     lastClientRect_ = rect;
-    lastWorkArea_ = workArea;
 }
 
-void DockController::follow(const platform::WindowRect& rect,
-                            const std::optional<platform::WindowRect>& workArea) {
-    if (rect != lastClientRect_ || workArea != lastWorkArea_) dock(rect, workArea);
+void DockController::follow(platform::WindowHandle window) {
+    const platform::WindowRect rect = queryWindowRect(window);
+    if (rect != lastClientRect_) dock(rect, desktop_.workArea(window));
 }
 
 }  // namespace veskaro::client

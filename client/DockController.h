@@ -3,8 +3,10 @@
 // the work area of the client's monitor leaves less room to the client's right than the
 // main window's width (a maximised client, one pushed to the screen's right edge), the
 // main window stands against the inside of that edge instead, over the client, so that
-// it never stands off the screen. Works only when the client window's rectangle or its
-// work area changed since the last docking.
+// it never stands off the screen. Works only when the client window's rectangle changed
+// since the last docking; only then is the work area asked for (under Wine the query
+// costs more than the tick's read of the client), so a work area that changes under a
+// client standing still is taken up at the client's next move or resize.
 //
 // Threads: UI thread only, inside the tracker's tick.
 #pragma once
@@ -23,16 +25,14 @@ public:
 
     // The window's rectangle; all zeros for no window (or one that is gone).
     platform::WindowRect queryWindowRect(platform::WindowHandle window);
-    // The work area of the window's monitor; nullopt when none can be read.
-    std::optional<platform::WindowRect> queryWorkArea(platform::WindowHandle window);
     // Moves and sizes the main window and its list beside rect, or inside its right edge
     // when workArea leaves too little room; without a work area, always beside it.
-    // Keeps both.
+    // Keeps rect.
     void dock(const platform::WindowRect& rect,
               const std::optional<platform::WindowRect>& workArea = std::nullopt);
-    // Docks when rect or workArea differs from the last ones docked to.
-    void follow(const platform::WindowRect& rect,
-                const std::optional<platform::WindowRect>& workArea = std::nullopt);
+    // Docks to the window, with its monitor's work area, when its rectangle differs from
+    // the last one docked to.
+    void follow(platform::WindowHandle window);
 
     const platform::WindowRect& lastClientRect() const { return lastClientRect_; }
 
@@ -40,7 +40,6 @@ private:
     ui::WindowLayer& layer_;
     platform::Desktop& desktop_;
     platform::WindowRect lastClientRect_;  // all zeros at start
-    std::optional<platform::WindowRect> lastWorkArea_;
 };
 
 }  // namespace veskaro::client

@@ -100,6 +100,7 @@ int64_t overlapAlong(int64_t start1, int64_t length1, int64_t start2, int64_t le
 
 std::optional<WindowRect> SimDesktop::workArea(WindowHandle window) {
     std::lock_guard lock(mutex_);
+    ++calls_.workAreaQueries;
     const Window* w = findWindow(window);
     if (!w || monitors_.empty()) return std::nullopt;
     // Overlapping monitors rank by the area shared, the others after them by distance.

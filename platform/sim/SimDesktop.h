@@ -1,7 +1,7 @@
 // A Desktop for tests: processes with an executable name, modules and readable memory
-// ranges, top-level windows with a class, a caption and a rectangle, and monitors. Tests change
-// it while the code under test runs (a process exits, a window moves) and read the
-// counts of what the code asked for. Safe to use from several threads.
+// ranges, top-level windows with a class, a caption and a rectangle, and monitors. Tests
+// change it while the code under test runs (a process exits, a window moves) and read
+// the counts of what the code asked for. Safe to use from several threads.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ struct SimDesktopCalls {
     int versionReads = 0;
     int windowLookups = 0;
     int rectQueries = 0;
+    int workAreaQueries = 0;
 };
 
 class SimDesktop final : public Desktop {

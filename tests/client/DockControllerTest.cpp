@@ -91,41 +91,45 @@ TEST_F(DockPlacement, Dock_UsesTheHeightTheWindowTook) {
 }
 
 TEST_F(DockPlacement, Follow_DocksOnlyWhenTheRectangleChanged) {
-    const platform::WindowRect rect{100, 50, 800, 600};
-    dock.follow(rect);
+    desktop.addMonitor({0, 0, 1920, 1080}, {0, 0, 1920, 1080});
+    const auto window = desktop.addWindow("C", "T", {100, 50, 800, 600});
+    dock.follow(window);
     const int gets = layer.gets, sets = layer.sets;
-    dock.follow(rect);
+    const int workAreaQueries = desktop.calls().workAreaQueries;
+    dock.follow(window);
     EXPECT_EQ(layer.gets, gets);  // not even a read
     EXPECT_EQ(layer.sets, sets);
+    EXPECT_EQ(desktop.calls().workAreaQueries, workAreaQueries);
     // Any one value that differs is a change; a width change moves the window's left.
     for (platform::WindowRect moved :
          {platform::WindowRect{101, 50, 800, 600}, platform::WindowRect{101, 51, 800, 600},
           platform::WindowRect{101, 51, 900, 600}, platform::WindowRect{101, 51, 900, 599}}) {
-        dock.follow(moved);
+        desktop.moveWindow(window, moved);
+        dock.follow(window);
         EXPECT_EQ(property("", Property::Left), moved.left + moved.width);
         EXPECT_EQ(property("", Property::Height), moved.height);
     }
 }
 
-TEST_F(DockPlacement, Follow_AWorkAreaChangeAloneDocksAgain) {
-    const platform::WindowRect client{480, 50, 800, 600};
-    dock.follow(client, platform::WindowRect{0, 0, 1280, 984});
+// The work area is asked for with each change of the client's rectangle, and only then:
+// one that changes under a client standing still counts from the client's next move.
+TEST_F(DockPlacement, Follow_TakesTheWorkAreaWithTheClientsMove) {
+    const size_t monitor = desktop.addMonitor({0, 0, 1280, 1024}, {0, 0, 1280, 984});
+    const auto window = desktop.addWindow("C", "T", {480, 50, 800, 600});
+    dock.follow(window);
     EXPECT_EQ(property("", Property::Left), 938);
-    const int sets = layer.sets;
-    dock.follow(client, platform::WindowRect{0, 0, 1280, 984});
-    EXPECT_EQ(layer.sets, sets);
-    dock.follow(client, platform::WindowRect{0, 0, 1920, 1040});  // a larger resolution
-    EXPECT_EQ(property("", Property::Left), 1280);
-    dock.follow(client, std::nullopt);  // no longer readable: a change too
-    EXPECT_EQ(property("", Property::Left), 1280);
-    dock.follow(client, platform::WindowRect{0, 0, 1280, 984});
+    desktop.setWorkArea(monitor, {0, 0, 1920, 1040});  // a larger resolution
+    dock.follow(window);
     EXPECT_EQ(property("", Property::Left), 938);
+    desktop.moveWindow(window, {479, 50, 800, 600});
+    dock.follow(window);
+    EXPECT_EQ(property("", Property::Left), 1279);
 }
 
-// The tick asks the desktop for the work area of the client's own monitor, at every
-// tick, so the main window follows the client across the edge and across monitors.
+// The tick docks to the client's window with the work area of its own monitor, so the
+// main window follows the client to the edge, back, and across monitors.
 TEST_F(DockPlacement, Tick_ClientAtTheScreensRightEdge_StandsInsideUntilMovedBack) {
-    const size_t primary = desktop.addMonitor({0, 0, 1280, 1024}, {0, 0, 1280, 984});
+    desktop.addMonitor({0, 0, 1280, 1024}, {0, 0, 1280, 984});
     desktop.addMonitor({1280, -200, 1920, 1080}, {1280, -200, 1920, 1040});
     startClient();
     tracker.resolveProbe();
@@ -141,15 +145,12 @@ TEST_F(DockPlacement, Tick_ClientAtTheScreensRightEdge_StandsInsideUntilMovedBac
     desktop.moveWindow(window, {2400, -200, 800, 1040});  // against the second's right edge
     tracker.tick();
     expectPlacement({2858, -200, 1040, 606, 993});
+    desktop.moveWindow(window, {1400, -100, 800, 600});  // room on the second
+    tracker.tick();
+    expectPlacement({2200, -100, 600, 166, 553});
     desktop.moveWindow(window, {100, 50, 800, 600});
     tracker.tick();
     expectPlacement({900, 50, 600, 166, 553});
-    desktop.setWorkArea(primary, {0, 0, 1180, 1024});  // the taskbar moved to the right
-    tracker.tick();
-    expectPlacement({558, 50, 600, 166, 553});
-    desktop.moveWindow(window, {38, 50, 800, 600});  // exactly room enough again
-    tracker.tick();
-    expectPlacement({838, 50, 600, 166, 553});
 }
 
 TEST_F(DockPlacement, Tick_MainWindowMovedByHand_StaysUntilTheClientMoves) {
