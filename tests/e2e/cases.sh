@@ -358,10 +358,10 @@ case_redock_on_move_and_resize() {
   done
 }
 
-# No room beside a client whose right edge is on its monitor's work area's (pushed to the
-# screen's right edge, or covering the work area as a maximised one): Veskaro stands
-# inside that edge, over the client, wholly on the screen. Moved back left, the client has
-# Veskaro beside it again.
+# No room beside a client whose right edge lies on the right edge of its monitor's work
+# area (pushed to the screen's right edge, or covering the work area as a maximised one):
+# Veskaro stands inside that edge, over the client, wholly on the screen. Moved back
+# left, the client has Veskaro beside it again.
 case_dock_inside_at_screen_edge() {
   start_client_then_main inside
   local wx wy ww wh right rect
