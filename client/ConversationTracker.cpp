@@ -51,7 +51,7 @@ void ConversationTracker::resolveFor(platform::ProcessId process) {
 
 void ConversationTracker::tick() {
     probe_.clientWindow = reader_.findTopWindow(layout::kWindowClass, layout::kWindowCaption);
-    dock_.follow(dock_.queryWindowRect(probe_.clientWindow));
+    dock_.follow(probe_.clientWindow);
     followWindowProcess();
 
     const std::string id = probe_.layoutApplies ? readOpenConversationId() : std::string();

@@ -18,13 +18,24 @@ int32_t toInt32(int64_t value) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// The main window's left edge: on the client's right edge, or that edge less the
+// window's width when the work area's right edge is nearer than that width.
+int64_t dockedLeft(const platform::WindowRect& client,
+                   const std::optional<platform::WindowRect>& workArea, int32_t windowWidth) {
+    const int64_t clientRight = int64_t{client.left} + client.width;
+    if (!workArea) return clientRight;
+    const int64_t room = int64_t{workArea->left} + workArea->width - clientRight;
+    return room < windowWidth ? clientRight - windowWidth : clientRight;
+}
+
 }  // namespace
 
 platform::WindowRect DockController::queryWindowRect(platform::WindowHandle window) {
     return desktop_.windowRect(window).value_or(platform::WindowRect{});
 }
 
-void DockController::dock(const platform::WindowRect& rect) {
+void DockController::dock(const platform::WindowRect& rect,
+                          const std::optional<platform::WindowRect>& workArea) {
     auto getInt = [this](const char* control, Property property) {
         return layer_.integer(names::kMainWindow, control, property);
     };
@@ -32,7 +43,7 @@ void DockController::dock(const platform::WindowRect& rect) {
         layer_.set(names::kMainWindow, control, property, toInt32(value));
     };
 
-    setInt("", Property::Left, int64_t{rect.left} + rect.width);
+    setInt("", Property::Left, dockedLeft(rect, workArea, getInt("", Property::Width)));
     setInt("", Property::Top, rect.top);
     setInt("", Property::Height, rect.height);
     const int32_t windowHeight = getInt("", Property::Height);  // as the window took it
@@ -44,8 +55,9 @@ void DockController::dock(const platform::WindowRect& rect) {
     lastClientRect_ = rect;
 }
 
-void DockController::follow(const platform::WindowRect& rect) {
-    if (rect != lastClientRect_) dock(rect);
+void DockController::follow(platform::WindowHandle window) {
+    const platform::WindowRect rect = queryWindowRect(window);
+    if (rect != lastClientRect_) dock(rect, desktop_.workArea(window));
 }
 
 }  // namespace veskaro::client

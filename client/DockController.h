@@ -1,9 +1,17 @@
 // Keeps the main window against the right edge of the client window, with its top and
-// height, and stretches the reply list and the line below it to the new height. Works
-// only when the client window's rectangle changed since the last docking.
+// height, and stretches the reply list and the line below it to the new height. Where
+// the work area of the client's monitor leaves less room to the client's right than the
+// main window's width (a maximised client, one pushed to the screen's right edge), the
+// main window stands against the inside of that edge instead, over the client, so that
+// it never stands off the screen. Works only when the client window's rectangle changed
+// since the last docking; only then is the work area asked for (under Wine the query
+// costs more than the tick's read of the client), so a work area that changes under a
+// client standing still is taken up at the client's next move or resize.
 //
 // Threads: UI thread only, inside the tracker's tick.
 #pragma once
+
+#include <optional>
 
 #include "platform/Desktop.h"
 #include "ui/WindowLayer.h"
@@ -17,10 +25,14 @@ public:
 
     // The window's rectangle; all zeros for no window (or one that is gone).
     platform::WindowRect queryWindowRect(platform::WindowHandle window);
-    // Moves and sizes the main window and its list beside rect; keeps rect.
-    void dock(const platform::WindowRect& rect);
-    // Docks when rect differs from the last rectangle docked to.
-    void follow(const platform::WindowRect& rect);
+    // Moves and sizes the main window and its list beside rect, or inside its right edge
+    // when workArea leaves too little room; without a work area, always beside it.
+    // Keeps rect.
+    void dock(const platform::WindowRect& rect,
+              const std::optional<platform::WindowRect>& workArea = std::nullopt);
+    // Docks to the window, with its monitor's work area, when its rectangle differs from
+    // the last one docked to.
+    void follow(platform::WindowHandle window);
 
     const platform::WindowRect& lastClientRect() const { return lastClientRect_; }
 

@@ -1,6 +1,7 @@
 // The desktop as the client bridge sees it: process and module lists, reads of another
-// process's memory, and top-level windows with their rectangles. The Win32 desktop is
-// the product's; the simulated one (platform/sim) plays processes and windows in tests.
+// process's memory, and top-level windows with their rectangles and the work areas of
+// their monitors. The Win32 desktop is the product's; the simulated one (platform/sim)
+// plays processes, windows and monitors in tests.
 //
 // Threads: an implementation keeps no state between calls that a caller can see, so
 // calls may come from any thread.
@@ -86,6 +87,10 @@ public:
     virtual ProcessId windowProcess(WindowHandle window) = 0;
     // The window's rectangle; nullopt when the handle names no window.
     virtual std::optional<WindowRect> windowRect(WindowHandle window) = 0;
+    // The work area (the screen less the taskbar and other docked bars) of the monitor
+    // the window is on, or nearest to when it is on none, in screen pixels; nullopt when
+    // the handle names no window or the monitor cannot be read.
+    virtual std::optional<WindowRect> workArea(WindowHandle window) = 0;
 
     // The foreground window, or 0.
     virtual WindowHandle foregroundWindow() = 0;

@@ -89,6 +89,46 @@ std::optional<WindowRect> SimDesktop::windowRect(WindowHandle window) {
     return std::nullopt;
 }
 
+namespace {
+
+// Pixels two rectangles share along one axis, or minus the gap between them.
+int64_t overlapAlong(int64_t start1, int64_t length1, int64_t start2, int64_t length2) {
+    return std::min(start1 + length1, start2 + length2) - std::max(start1, start2);
+}
+
+}  // namespace
+
+std::optional<WindowRect> SimDesktop::workArea(WindowHandle window) {
+    std::lock_guard lock(mutex_);
+    ++calls_.workAreaQueries;
+    const Window* w = findWindow(window);
+    if (!w || monitors_.empty()) return std::nullopt;
+    // Overlapping monitors rank by the area shared, the others after them by distance.
+    auto rank = [&w](const Monitor& m) {
+        const int64_t x = overlapAlong(w->rect.left, w->rect.width, m.bounds.left, m.bounds.width);
+        const int64_t y = overlapAlong(w->rect.top, w->rect.height, m.bounds.top, m.bounds.height);
+        if (x > 0 && y > 0) return x * y;
+        const int64_t dx = std::max<int64_t>(0, -x), dy = std::max<int64_t>(0, -y);
+        return -(dx * dx + dy * dy) - 1;
+    };
+    const Monitor* best = &monitors_.front();
+    for (const Monitor& m : monitors_) {
+        if (rank(m) > rank(*best)) best = &m;
+    }
+    return best->workArea;
+}
+
+size_t SimDesktop::addMonitor(WindowRect bounds, WindowRect workArea) {
+    std::lock_guard lock(mutex_);
+    monitors_.push_back({bounds, workArea});
+    return monitors_.size() - 1;
+}
+
+void SimDesktop::setWorkArea(size_t monitor, WindowRect workArea) {
+    std::lock_guard lock(mutex_);
+    if (monitor < monitors_.size()) monitors_[monitor].workArea = workArea;
+}
+
 void SimDesktop::addProcess(ProcessId id, std::string exeName) {
     std::lock_guard lock(mutex_);
     processes_.push_back({id, std::move(exeName), {}, {}, {}, false});

@@ -1,7 +1,7 @@
 // A Desktop for tests: processes with an executable name, modules and readable memory
-// ranges, and top-level windows with a class, a caption and a rectangle. Tests change
-// it while the code under test runs (a process exits, a window moves) and read the
-// counts of what the code asked for. Safe to use from several threads.
+// ranges, top-level windows with a class, a caption and a rectangle, and monitors. Tests
+// change it while the code under test runs (a process exits, a window moves) and read
+// the counts of what the code asked for. Safe to use from several threads.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ struct SimDesktopCalls {
     int versionReads = 0;
     int windowLookups = 0;
     int rectQueries = 0;
+    int workAreaQueries = 0;
 };
 
 class SimDesktop final : public Desktop {
@@ -34,6 +35,7 @@ public:
     WindowHandle findTopWindow(std::string_view className, std::string_view caption) override;
     ProcessId windowProcess(WindowHandle window) override;
     std::optional<WindowRect> windowRect(WindowHandle window) override;
+    std::optional<WindowRect> workArea(WindowHandle window) override;
     WindowHandle foregroundWindow() override;
     void setForegroundWindow(WindowHandle window) override;
     void forceForegroundWindow(WindowHandle window) override;
@@ -81,6 +83,13 @@ public:
     // The process runs with more rights than the caller.
     void setElevated(ProcessId id, bool elevated);
 
+    // Monitors, numbered from 0 in the order they were added; with none, no work area can
+    // be read. A window's monitor is the one its rectangle overlaps most (the first of
+    // equals), or the nearest when it overlaps none, as Windows picks it.
+    size_t addMonitor(WindowRect bounds, WindowRect workArea);
+    // The taskbar moved or the resolution changed.
+    void setWorkArea(size_t monitor, WindowRect workArea);
+
     SimDesktopCalls calls() const;
 
     // Foreground switches: the next `plain` plain requests and the next `forced` forced
@@ -115,6 +124,10 @@ private:
         int pings = 0;
     };
 
+    struct Monitor {
+        WindowRect bounds, workArea;
+    };
+
     Process* find(ProcessId id);
     // Copies [address, address + count) between out and the mapped ranges; false when
     // a byte is not mapped (nothing is copied then).
@@ -124,6 +137,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Process> processes_;
     std::vector<Window> windows_;
+    std::vector<Monitor> monitors_;
     WindowHandle nextHandle_ = 0x10010;
     bool snapshotsFail_ = false;
     SimDesktopCalls calls_;

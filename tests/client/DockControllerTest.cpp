@@ -47,6 +47,41 @@ TEST_F(DockPlacement, Dock_StandsAgainstTheRightEdge_ListAndLabelFollowTheHeight
     }
 }
 
+// With the client's monitor's work area: beside the client while the room to the work
+// area's right edge holds the main window's width, else its right edge on the client's
+// right edge. Top, height, list and label as beside.
+TEST_F(DockPlacement, Dock_TooLittleRoomInTheWorkArea_StandsInsideTheClientsRightEdge) {
+    const platform::WindowRect screen{0, 0, 1280, 984};  // a taskbar of 40 below
+    const platform::WindowRect right{1280, -200, 1920, 1040}, left{-1920, 0, 1920, 1040};
+    const struct {
+        const char* what;
+        platform::WindowRect client;
+        std::optional<platform::WindowRect> workArea;
+        int32_t width;  // the main window's
+        Placement want;
+    } cases[] = {
+        {"room enough", {100, 50, 800, 600}, screen, 342, {900, 50, 600, 166, 553}},
+        {"exactly enough", {138, 50, 800, 600}, screen, 342, {938, 50, 600, 166, 553}},
+        {"one pixel too little", {139, 50, 800, 600}, screen, 342, {597, 50, 600, 166, 553}},
+        {"right edge on the screen's", {480, 50, 800, 600}, screen, 342, {938, 50, 600, 166, 553}},
+        {"partly off the screen", {700, 50, 800, 600}, screen, 342, {1158, 50, 600, 166, 553}},
+        {"maximised", screen, screen, 342, {938, 0, 984, 550, 937}},
+        {"a narrower window", {480, 50, 800, 600}, screen, 200, {1080, 50, 600, 166, 553}},
+        {"right monitor, room", {1500, -100, 800, 600}, right, 342, {2300, -100, 600, 166, 553}},
+        {"right monitor, maximised", right, right, 342, {2858, -200, 1040, 606, 993}},
+        {"left monitor, maximised", left, left, 342, {-342, 0, 1040, 606, 993}},
+        {"no work area readable", {480, 50, 800, 600}, {}, 342, {1280, 50, 600, 166, 553}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        layer.HeadlessWindowLayer::set(names::kMainWindow, {}, Property::Width, c.width);
+        dock.dock(c.client, c.workArea);
+        expectPlacement(c.want);
+        EXPECT_EQ(property("", Property::Width), c.width);  // docking never sizes it
+        EXPECT_EQ(dock.lastClientRect(), c.client);
+    }
+}
+
 TEST_F(DockPlacement, Dock_UsesTheHeightTheWindowTook) {
     layer.limitWindowHeights(27, 500);
     dock.dock({100, 50, 800, 600});
@@ -56,20 +91,66 @@ TEST_F(DockPlacement, Dock_UsesTheHeightTheWindowTook) {
 }
 
 TEST_F(DockPlacement, Follow_DocksOnlyWhenTheRectangleChanged) {
-    const platform::WindowRect rect{100, 50, 800, 600};
-    dock.follow(rect);
+    desktop.addMonitor({0, 0, 1920, 1080}, {0, 0, 1920, 1080});
+    const auto window = desktop.addWindow("C", "T", {100, 50, 800, 600});
+    dock.follow(window);
     const int gets = layer.gets, sets = layer.sets;
-    dock.follow(rect);
+    const int workAreaQueries = desktop.calls().workAreaQueries;
+    dock.follow(window);
     EXPECT_EQ(layer.gets, gets);  // not even a read
     EXPECT_EQ(layer.sets, sets);
+    EXPECT_EQ(desktop.calls().workAreaQueries, workAreaQueries);
     // Any one value that differs is a change; a width change moves the window's left.
     for (platform::WindowRect moved :
          {platform::WindowRect{101, 50, 800, 600}, platform::WindowRect{101, 51, 800, 600},
           platform::WindowRect{101, 51, 900, 600}, platform::WindowRect{101, 51, 900, 599}}) {
-        dock.follow(moved);
+        desktop.moveWindow(window, moved);
+        dock.follow(window);
         EXPECT_EQ(property("", Property::Left), moved.left + moved.width);
         EXPECT_EQ(property("", Property::Height), moved.height);
     }
+}
+
+// The work area is asked for with each change of the client's rectangle, and only then:
+// one that changes under a client standing still counts from the client's next move.
+TEST_F(DockPlacement, Follow_TakesTheWorkAreaWithTheClientsMove) {
+    const size_t monitor = desktop.addMonitor({0, 0, 1280, 1024}, {0, 0, 1280, 984});
+    const auto window = desktop.addWindow("C", "T", {480, 50, 800, 600});
+    dock.follow(window);
+    EXPECT_EQ(property("", Property::Left), 938);
+    desktop.setWorkArea(monitor, {0, 0, 1920, 1040});  // a larger resolution
+    dock.follow(window);
+    EXPECT_EQ(property("", Property::Left), 938);
+    desktop.moveWindow(window, {479, 50, 800, 600});
+    dock.follow(window);
+    EXPECT_EQ(property("", Property::Left), 1279);
+}
+
+// The tick docks to the client's window with the work area of its own monitor, so the
+// main window follows the client to the edge, back, and across monitors.
+TEST_F(DockPlacement, Tick_ClientAtTheScreensRightEdge_StandsInsideUntilMovedBack) {
+    desktop.addMonitor({0, 0, 1280, 1024}, {0, 0, 1280, 984});
+    desktop.addMonitor({1280, -200, 1920, 1080}, {1280, -200, 1920, 1040});
+    startClient();
+    tracker.resolveProbe();
+    auto window = client->showWindow({480, 50, 800, 600});
+    tracker.tick();
+    expectPlacement({938, 50, 600, 166, 553});
+    desktop.moveWindow(window, {100, 50, 800, 600});
+    tracker.tick();
+    expectPlacement({900, 50, 600, 166, 553});
+    desktop.moveWindow(window, {0, 0, 1280, 984});  // maximised
+    tracker.tick();
+    expectPlacement({938, 0, 984, 550, 937});
+    desktop.moveWindow(window, {2400, -200, 800, 1040});  // against the second's right edge
+    tracker.tick();
+    expectPlacement({2858, -200, 1040, 606, 993});
+    desktop.moveWindow(window, {1400, -100, 800, 600});  // room on the second
+    tracker.tick();
+    expectPlacement({2200, -100, 600, 166, 553});
+    desktop.moveWindow(window, {100, 50, 800, 600});
+    tracker.tick();
+    expectPlacement({900, 50, 600, 166, 553});
 }
 
 TEST_F(DockPlacement, Tick_MainWindowMovedByHand_StaysUntilTheClientMoves) {

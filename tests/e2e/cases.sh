@@ -11,6 +11,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        category_arrow_keys
        reply_table_missing esc_in_note_box_ends_process note_box_typing note_box_limit
        editor_esc_and_reopen desktop_check layer_check dock_beside_client redock_on_move_and_resize
+       dock_inside_at_screen_edge
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
        long_nickname none_empties_labels client_started_later client_restart_followed
        other_version_refused replies_listed category_filter
@@ -272,6 +273,12 @@ docked_beside() {   # X Y W H: the client window's outer rectangle
   [ "$win_left" = $(($1 + $3)) ] && [ "$win_top" = "$2" ] && [ "$win_height" = "$4" ] && list_follows
 }
 
+# Against the inside of the client window's right edge, over the client.
+docked_inside() {   # X Y W H: the client window's outer rectangle
+  [ "$win_left" = $(($1 + $3 - win_width)) ] && [ "$win_top" = "$2" ] &&
+    [ "$win_height" = "$4" ] && list_follows
+}
+
 # Docked to no window: left and top 0, and the height 0 as far as Windows allows, which
 # for a framed window is its smallest tracking height.
 min_height=""
@@ -349,6 +356,27 @@ case_redock_on_move_and_resize() {
     client move $rect
     wait_main "$next_tick_ms" "docked_beside $rect"
   done
+}
+
+# No room beside a client whose right edge lies on the right edge of its monitor's work
+# area (pushed to the screen's right edge, or covering the work area as a maximised one):
+# Veskaro stands inside that edge, over the client, wholly on the screen. Moved back
+# left, the client has Veskaro beside it again.
+case_dock_inside_at_screen_edge() {
+  start_client_then_main inside
+  local wx wy ww wh right rect
+  read -r wx wy ww wh <<<"$(drv monitor-work 微信)"
+  right=$((wx + ww))
+  for rect in "$((right - 800)) 50 800 600" "$wx $wy $ww $wh"; do
+    client move $rect
+    wait_main "$next_tick_ms" "docked_inside $rect"
+    if ((win_left < wx || win_left + win_width > right)); then
+      echo "off the work area $wx $wy ${ww}x$wh: $main_summary"
+      return 1
+    fi
+  done
+  client move 100 50 800 600
+  wait_main "$next_tick_ms" 'docked_beside 100 50 800 600'
 }
 
 case_hide_changes_nothing() {

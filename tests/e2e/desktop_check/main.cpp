@@ -325,6 +325,27 @@ void checkWindows(Desktop& desktop) {
     rect = desktop.windowRect(handle);
     check(rect == WindowRect{40, 50, 420, 260}, "windowRect after MoveWindow", describe(rect));
 
+    // The work area as Windows gives it for the primary monitor; with one monitor every
+    // window has it, even one off the screen (the nearest monitor's).
+    RECT primaryWork{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &primaryWork, 0);
+    const WindowRect wantWork{primaryWork.left, primaryWork.top,
+                              primaryWork.right - primaryWork.left,
+                              primaryWork.bottom - primaryWork.top};
+    auto work = desktop.workArea(handle);
+    check(work == wantWork, "workArea of a window on the primary monitor",
+          "got " + describe(work) + ", want " + describe(wantWork));
+    if (GetSystemMetrics(SM_CMONITORS) == 1) {
+        MoveWindow(window, 30000, 30000, 420, 260, FALSE);
+        work = desktop.workArea(handle);
+        check(work == wantWork, "workArea of a window off the screen: the nearest monitor's",
+              "got " + describe(work) + ", want " + describe(wantWork));
+        MoveWindow(window, 40, 50, 420, 260, FALSE);
+    } else {
+        note("workArea off the screen",
+             std::to_string(GetSystemMetrics(SM_CMONITORS)) + " monitors, not checked");
+    }
+
     found = desktop.findTopWindow(kClass, "\xce\xa2" /* 微 */);
     check(found == 0, "findTopWindow wants the whole caption", "got " + hex(found));
     found = desktop.findTopWindow(kClass, "");
@@ -354,6 +375,9 @@ void checkWindows(Desktop& desktop) {
     rect = desktop.windowRect(handle);
     check(!rect, "windowRect after DestroyWindow", describe(rect));
     check(!desktop.windowRect(0), "windowRect of handle 0", "not nullopt");
+    work = desktop.workArea(handle);
+    check(!work, "workArea after DestroyWindow", describe(work));
+    check(!desktop.workArea(0), "workArea of handle 0", "not nullopt");
 }
 
 // ---- foreground window and keys --------------------------------------------------------

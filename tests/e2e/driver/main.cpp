@@ -936,6 +936,7 @@ int usage() {
         "  focus CAPTION                   name of the control that holds the focus\n"
         "  move CAPTION X Y W H            move and size the window, as dragging its frame would\n"
         "  min-track                       the smallest outer size a framed window takes: W H\n"
+        "  monitor-work CAPTION            the work area of the window's monitor: X Y W H\n"
         "  face-color                      the 3-D face colour (COLOR_3DFACE) as RRGGBB\n"
         "  rows CAPTION CONTROL            one JSON line per list row: item value, cells, "
         "selected\n"
@@ -1230,6 +1231,14 @@ int main() {
         char text[8];
         snprintf(text, sizeof text, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
         out(text);
+    } else if (cmd == L"monitor-work") {
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        HMONITOR monitor = MonitorFromWindow(needTopLevel(arg(2)), MONITOR_DEFAULTTONEAREST);
+        if (!GetMonitorInfoW(monitor, &info)) fail("GetMonitorInfo failed");
+        const RECT& r = info.rcWork;
+        out(num(r.left) + " " + num(r.top) + " " + num(r.right - r.left) + " " +
+            num(r.bottom - r.top));
     } else if (cmd == L"min-track") {
         out(num(GetSystemMetrics(SM_CXMINTRACK)) + " " + num(GetSystemMetrics(SM_CYMINTRACK)));
     } else {

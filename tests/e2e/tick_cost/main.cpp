@@ -2,6 +2,7 @@
 // client, and next to it the remote reads a tick is made of, in the same run. The tick
 // runs over the headless window layer, so only the desktop side is real: the window
 // lookup, the rectangle query and the 42-byte read with its own process open and close.
+// Beside them, the work-area query that a tick adds when the client moved.
 //
 // Prints one line per figure, "NAME MICROSECONDS us", each the median of five rounds of
 // 2000 operations. Exits 1 when the client's conversation cannot be read: a tick that
@@ -77,6 +78,11 @@ int main() {
     if (layer.text(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption) != shown)
         return fail("the open conversation changed while the ticks were timed");
 
+    bool workAreaRead = true;
+    const double workArea =
+        microsPerCall([&] { workAreaRead &= desktop.workArea(probe.clientWindow).has_value(); });
+    if (!workAreaRead) return fail("the client window's work area could not be read");
+
     const auto address = reinterpret_cast<LPCVOID>(uintptr_t{probe.wxidAddress});
     unsigned char bytes[client::layout::kWxidBytes];
     bool allRead = true;
@@ -98,6 +104,7 @@ int main() {
     if (!allRead) return fail("a bare read failed");
 
     figure("steady_tick", tick);
+    figure("work_area", workArea);
     figure("open_read_close_42", openReadClose);
     figure("read_42_open_handle", readOnly);
     return 0;
