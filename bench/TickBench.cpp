@@ -26,7 +26,7 @@ constexpr uint32_t kTextBytes = 512;
 struct SimulatedClient {
     explicit SimulatedClient(platform::SimDesktop& desktop) : desktop(desktop) {
         desktop.addProcess(kClient, "WeChat.exe");
-        desktop.addModule(kClient, "WeChatWin.dll", kBase);
+        desktop.addModule(kClient, "WeChatWin.dll", kBase, platform::FileVersion{2, 9, 5, 41});
         pointer(kBase + 0x178CA34, kWxidText);
         // [[[[[base + 0x1789D54] + 0] + 0x110] + 0] + 0x58] + 0x3DC
         pointer(kBase + 0x1789D54, 0x20000000);

@@ -55,7 +55,10 @@ void DockController::dock(const platform::WindowRect& rect,
     lastClientRect_ = rect;
 }
 
+// A minimised client's rectangle is its taskbar button's, or far off the screen: Veskaro
+// stays where it stands until the client is shown again.
 void DockController::follow(platform::WindowHandle window) {
+    if (window != 0 && desktop_.windowShow(window) == platform::WindowShow::Minimised) return;
     const platform::WindowRect rect = queryWindowRect(window);
     if (rect != lastClientRect_) dock(rect, desktop_.workArea(window));
 }

@@ -111,6 +111,25 @@ TEST_F(DockPlacement, Follow_DocksOnlyWhenTheRectangleChanged) {
     }
 }
 
+// Minimised, the client's rectangle is its taskbar button's (or -32000 on Windows):
+// Veskaro keeps its place, and docks again once the client is restored.
+TEST_F(DockPlacement, Follow_MinimisedClient_KeepsThePlaceUntilRestored) {
+    const auto window = desktop.addWindow("C", "T", {100, 50, 800, 600});
+    dock.follow(window);
+    EXPECT_EQ(property("", Property::Left), 900);
+    desktop.setWindowShow(window, platform::WindowShow::Minimised);
+    desktop.moveWindow(window, {-32000, -32000, 160, 24});
+    dock.follow(window);
+    EXPECT_EQ(property("", Property::Left), 900);
+    EXPECT_EQ(property("", Property::Top), 50);
+    desktop.setWindowShow(window, platform::WindowShow::Shown);
+    desktop.moveWindow(window, {200, 60, 700, 500});
+    dock.follow(window);
+    EXPECT_EQ(property("", Property::Left), 900);
+    EXPECT_EQ(property("", Property::Top), 60);
+    EXPECT_EQ(property("", Property::Height), 500);
+}
+
 // The work area is asked for with each change of the client's rectangle, and only then:
 // one that changes under a client standing still counts from the client's next move.
 TEST_F(DockPlacement, Follow_TakesTheWorkAreaWithTheClientsMove) {
