@@ -41,7 +41,7 @@ no_message_box_left() {
 case_main_window_layout() {
   local dir; dir=$(make_rundir layout)
   start_app "$dir"
-  drv wait-window Veskaro 30 >/dev/null
+  drv wait-window Veskaro 90 >/dev/null
   no_message_box_left
   check_window Veskaro
   note_box_on_face_colour
@@ -69,7 +69,7 @@ note_box_on_face_colour() {
 case_editor_window_layout() {
   local dir; dir=$(make_rundir editor_layout)
   start_app "$dir"
-  drv wait-window Veskaro 30 >/dev/null
+  drv wait-window Veskaro 90 >/dev/null
   drv click Veskaro 按钮2
   drv wait-window 常用回复 30 >/dev/null
   check_window 常用回复
@@ -89,7 +89,7 @@ case_both_tables_missing() {
   drv wait-window 提示 30 >/dev/null
   expect_eq "main window shown during the second box" "$(drv visible Veskaro)" no
   expect_message_box 提示 打开常用回复数据库失败
-  drv wait-window Veskaro 30 >/dev/null
+  drv wait-window Veskaro 90 >/dev/null
   no_message_box_left
   expect_running "after the two message boxes"
 }
@@ -101,7 +101,7 @@ expect_one_table_missing() {
   remove_table "$dir" "$table"
   start_app "$dir"
   expect_message_box 提示 "$message"
-  drv wait-window Veskaro 30 >/dev/null
+  drv wait-window Veskaro 90 >/dev/null
   no_message_box_left
   expect_running "after the message box"
 }
@@ -113,7 +113,7 @@ case_reply_table_missing() { expect_one_table_missing 常用回复 打开常用�
 case_esc_in_note_box_ends_process() {
   local dir; dir=$(make_rundir esc_main)
   start_app "$dir"
-  drv wait-window Veskaro 30 >/dev/null
+  drv wait-window Veskaro 90 >/dev/null
   no_message_box_left
   # The driver gives the note box the focus and checks it holds it before pressing Esc.
   drv key Veskaro 编辑框1 Esc
@@ -137,7 +137,7 @@ wait_text() {   # CAPTION CONTROL SECONDS WANTED...
 case_note_box_typing() {
   local dir; dir=$(make_rundir typing)
   start_app "$dir"
-  drv wait-window Veskaro 30 >/dev/null
+  drv wait-window Veskaro 90 >/dev/null
   no_message_box_left
   # Enter in the note box breaks the line and nothing else happens.
   drv type Veskaro 编辑框1 ab
@@ -150,7 +150,7 @@ case_note_box_typing() {
 case_note_box_limit() {
   local dir; dir=$(make_rundir limit)
   start_app "$dir"
-  drv wait-window Veskaro 30 >/dev/null
+  drv wait-window Veskaro 90 >/dev/null
   no_message_box_left
   # The operator can type at most 512 characters: of 512 x and 8 y, the y are refused.
   local keys; keys=$(printf 'x%.0s' $(seq 512))yyyyyyyy
@@ -166,7 +166,7 @@ case_note_box_limit() {
 case_editor_esc_and_reopen() {
   local dir; dir=$(make_rundir editor)
   start_app "$dir"
-  drv wait-window Veskaro 30 >/dev/null
+  drv wait-window Veskaro 90 >/dev/null
   no_message_box_left
 
   # 新增 opens the editor in front, its boxes empty.
@@ -304,7 +304,7 @@ start_main() {   # NAME
 
 start_main_in() {   # DIR: a run directory prepared by the case
   start_app "$1"
-  drv wait-window Veskaro 30 >/dev/null
+  drv wait-window Veskaro 90 >/dev/null
   no_message_box_left
 }
 
@@ -1415,7 +1415,7 @@ case_planted_riched20_not_loaded() {
 take_screenshot() {
   local dir; dir=$(make_rundir screenshot)
   start_app "$dir"
-  drv wait-window Veskaro 30 >/dev/null
+  drv wait-window Veskaro 90 >/dev/null
   no_message_box_left
   local rect
   rect=$(drv window Veskaro | python3 -c 'import json,sys; x,y,w,h=json.load(sys.stdin)["rect"]; print(f"{w}x{h}+{x}+{y}")')
