@@ -47,7 +47,7 @@ std::unique_ptr<File> openFile(std::string_view path, DWORD access, DWORD dispos
         return nullptr;
     }
     error = FileError::None;
-    return std::make_unique<Win32File>(handle);
+    return std::make_unique<Win32File>(handle, (access & GENERIC_WRITE) != 0);
 }
 
 class Win32FileSystem final : public FileSystem {
