@@ -30,7 +30,8 @@ bool Utf8StreamBuf::pass(bool finish) {
     }
     const size_t ready = pending_.size() - (finish ? 0 : unfinishedUtf8Tail(pending_));
     if (ready == 0) return true;
-    bool written = sink_.writeCharacters(utf16FromUtf8Replacing(std::string_view(pending_).substr(0, ready)));
+    bool written =
+        sink_.writeCharacters(utf16FromUtf8Replacing(std::string_view(pending_).substr(0, ready)));
     pending_.erase(0, ready);
     return written;
 }
