@@ -112,6 +112,13 @@ std::unique_ptr<File> LatencyFileSystem::openExisting(std::string_view path, Fil
     return std::make_unique<LatencyFile>(*this, std::move(file));
 }
 
+std::unique_ptr<File> LatencyFileSystem::openForReading(std::string_view path, FileError& error) {
+    roundTrip(FileCall::Open);
+    auto file = inner_.openForReading(path, error);
+    if (!file) return nullptr;
+    return std::make_unique<LatencyFile>(*this, std::move(file));
+}
+
 std::unique_ptr<File> LatencyFileSystem::createNew(std::string_view path, FileError& error) {
     roundTrip(FileCall::Open);
     auto file = inner_.createNew(path, error);

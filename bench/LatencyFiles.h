@@ -51,6 +51,8 @@ public:
 
     std::unique_ptr<platform::File> openExisting(std::string_view path,
                                                  platform::FileError& error) override;
+    std::unique_ptr<platform::File> openForReading(std::string_view path,
+                                                   platform::FileError& error) override;
     std::unique_ptr<platform::File> createNew(std::string_view path,
                                               platform::FileError& error) override;
     // Path arithmetic stays on this machine: neither waits nor counts.

@@ -1,5 +1,5 @@
-// The program's command line as UTF-8, and standard output that passes UTF-8 bytes
-// through unchanged. Only the table tool uses it; the assistant itself takes no arguments.
+// The program's command line as UTF-8, and standard output and error that take UTF-8.
+// Only the table tool uses it; the assistant itself takes no arguments.
 #pragma once
 
 #include <string>
@@ -11,7 +11,8 @@ namespace veskaro::platform {
 // main; a platform whose argv is not UTF-8 reads its own command line instead.
 std::vector<std::string> commandLineUtf8(int argc, char** argv);
 
-// Puts stdout and stderr into binary mode, so no byte is translated on the way out.
-void useBinaryStdio();
+// Makes std::cout and std::cerr take UTF-8 text: a console shows its characters, a file
+// or a pipe gets the bytes, none translated on the way out (Utf8StreamBuf.h).
+void useUtf8StandardStreams();
 
 }  // namespace veskaro::platform

@@ -61,6 +61,11 @@ public:
     // Opens an existing file for reading and writing, shared with other processes for
     // reading and writing. Never creates a file. Null with error set on failure.
     virtual std::unique_ptr<File> openExisting(std::string_view path, FileError& error) = 0;
+    // Opens an existing file for reading only, shared with other processes for reading
+    // and writing, so that a file another program holds open for writing (a spreadsheet
+    // program its workbook) can still be read. Its writes and truncation fail with
+    // AccessDenied; it is not for locks. Never creates a file.
+    virtual std::unique_ptr<File> openForReading(std::string_view path, FileError& error) = 0;
     // Creates a new empty file for reading and writing; fails when the path exists.
     virtual std::unique_ptr<File> createNew(std::string_view path, FileError& error) = 0;
     // The absolute, normalised form of path (at most 260 characters), or "" when the

@@ -11,7 +11,7 @@ std::vector<std::string> commandLineUtf8(int argc, char** argv) {
     return args;
 }
 
-// Streams carry bytes unchanged here already.
-void useBinaryStdio() {}
+// Streams carry bytes unchanged here already, and terminals take UTF-8.
+void useUtf8StandardStreams() {}
 
 }  // namespace veskaro::platform

@@ -73,6 +73,7 @@ int64_t PosixFile::readAt(uint64_t offset, void* data, size_t size) {
 // A short write (a signal, a nearly full disk) is continued until all is written or
 // the system reports why not.
 bool PosixFile::writeAt(uint64_t offset, const void* data, size_t size) {
+    if (!writable_) return fail(EACCES);
     if (!rangeFits(offset, size)) return fail(EFBIG);
     const auto* bytes = static_cast<const unsigned char*>(data);
     size_t done = 0;
@@ -99,6 +100,7 @@ int64_t PosixFile::length() {
 }
 
 bool PosixFile::truncate(uint64_t length) {
+    if (!writable_) return fail(EACCES);
     if (length > kMaxOffset) return fail(EFBIG);
     while (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
         if (errno != EINTR) return fail(errno);

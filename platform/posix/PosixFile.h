@@ -9,7 +9,9 @@ namespace veskaro::platform {
 
 class PosixFile final : public File {
 public:
-    explicit PosixFile(int fd) : fd_(fd) {}
+    // A file opened read-only is given writable false: its writes and truncation fail
+    // with AccessDenied, as they do on Windows.
+    explicit PosixFile(int fd, bool writable = true) : fd_(fd), writable_(writable) {}
     ~PosixFile() override;
     PosixFile(const PosixFile&) = delete;
     PosixFile& operator=(const PosixFile&) = delete;
@@ -26,6 +28,7 @@ private:
     bool fail(int err);
 
     int fd_;
+    bool writable_;
     FileError error_ = FileError::None;
 };
 

@@ -39,33 +39,48 @@ std::optional<std::string> currentDirectory() {
     return std::string(buffer.data());
 }
 
-std::unique_ptr<File> adopt(int fd, FileError& error) {
+std::unique_ptr<File> adopt(int fd, FileError& error, bool writable = true) {
     if (fd < 0) {
         error = fileErrorFromErrno(errno);
         return nullptr;
     }
     error = FileError::None;
-    return std::make_unique<PosixFile>(fd);
+    return std::make_unique<PosixFile>(fd, writable);
+}
+
+// Devices, pipes and directories are not table files.
+bool isRegularFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// POSIX has no share modes: a file another process writes is open to reading anyway.
+std::unique_ptr<File> openRegular(std::string_view path, int access, FileError& error) {
+    auto native = kernelPath(path);
+    if (!native) {
+        error = FileError::BadPath;
+        return nullptr;
+    }
+    int fd;
+    do {
+        fd = ::open(native->c_str(), access | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 && !isRegularFile(fd)) {
+        ::close(fd);
+        error = FileError::AccessDenied;
+        return nullptr;
+    }
+    return adopt(fd, error, access != O_RDONLY);
 }
 
 class PosixFileSystem final : public FileSystem {
 public:
     std::unique_ptr<File> openExisting(std::string_view path, FileError& error) override {
-        auto native = kernelPath(path);
-        if (!native) {
-            error = FileError::BadPath;
-            return nullptr;
-        }
-        int fd;
-        do {
-            fd = ::open(native->c_str(), O_RDWR | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        if (fd >= 0 && !isRegularFile(fd)) {
-            ::close(fd);
-            error = FileError::AccessDenied;
-            return nullptr;
-        }
-        return adopt(fd, error);
+        return openRegular(path, O_RDWR, error);
+    }
+
+    std::unique_ptr<File> openForReading(std::string_view path, FileError& error) override {
+        return openRegular(path, O_RDONLY, error);
     }
 
     std::unique_ptr<File> createNew(std::string_view path, FileError& error) override {
@@ -98,13 +113,6 @@ public:
     }
 
     bool isSeparator(char c) const override { return c == '/'; }
-
-private:
-    // Devices, pipes and directories are not table files.
-    static bool isRegularFile(int fd) {
-        struct stat info {};
-        return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    }
 };
 
 }  // namespace

@@ -20,8 +20,8 @@
 
 namespace veskaro::platform {
 
-// The kinds of call that are counted and can be made to fail. Open covers both
-// openExisting and createNew.
+// The kinds of call that are counted and can be made to fail. Open covers
+// openExisting, openForReading and createNew.
 enum class SimCall { Open, Read, Write, Length, Truncate, Lock, Unlock };
 
 class SimDisk {

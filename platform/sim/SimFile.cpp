@@ -59,6 +59,10 @@ bool SimFile::writeAt(uint64_t offset, const void* data, size_t size) {
         error_ = fault;
         return false;
     }
+    if (!writable_) {
+        error_ = FileError::AccessDenied;
+        return false;
+    }
     if (size_t storeFirst = 0; disk_.halted(offset, size, storeFirst)) {
         // A torn write leaves its first bytes; the process is gone before the rest.
         if (storeFirst > 0 && offset <= kMaxFileBytes && !blockedByLock(offset, storeFirst)) {
@@ -107,6 +111,10 @@ bool SimFile::truncate(uint64_t length) {
     std::lock_guard<std::mutex> guard(disk_.mutex_);
     if (FileError fault = disk_.enter(SimCall::Truncate); fault != FileError::None) {
         error_ = fault;
+        return false;
+    }
+    if (!writable_) {
+        error_ = FileError::AccessDenied;
         return false;
     }
     if (size_t ignored = 0; disk_.halted(0, 0, ignored)) {

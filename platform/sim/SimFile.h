@@ -11,8 +11,11 @@ namespace veskaro::platform {
 
 class SimFile final : public File {
 public:
-    SimFile(SimDisk& disk, std::shared_ptr<SimDisk::Node> node, uint64_t holder)
-        : disk_(disk), node_(std::move(node)), holder_(holder) {}
+    // A handle opened for reading only is given writable false: its writes and
+    // truncation fail with AccessDenied.
+    SimFile(SimDisk& disk, std::shared_ptr<SimDisk::Node> node, uint64_t holder,
+            bool writable = true)
+        : disk_(disk), node_(std::move(node)), holder_(holder), writable_(writable) {}
     ~SimFile() override;
     SimFile(const SimFile&) = delete;
     SimFile& operator=(const SimFile&) = delete;
@@ -31,6 +34,7 @@ private:
     SimDisk& disk_;
     std::shared_ptr<SimDisk::Node> node_;
     uint64_t holder_;
+    bool writable_;
     FileError error_ = FileError::None;
 };
 

@@ -15,6 +15,14 @@ FileError refusalOf(std::string_view path) {
 }  // namespace
 
 std::unique_ptr<File> SimFileSystem::openExisting(std::string_view path, FileError& error) {
+    return open(path, true, error);
+}
+
+std::unique_ptr<File> SimFileSystem::openForReading(std::string_view path, FileError& error) {
+    return open(path, false, error);
+}
+
+std::unique_ptr<File> SimFileSystem::open(std::string_view path, bool writable, FileError& error) {
     std::string full = simFullPath(path);
     std::lock_guard<std::mutex> guard(disk_.mutex_);
     error = disk_.enter(SimCall::Open);
@@ -28,7 +36,7 @@ std::unique_ptr<File> SimFileSystem::openExisting(std::string_view path, FileErr
         error = FileError::NotFound;
         return nullptr;
     }
-    return std::make_unique<SimFile>(disk_, std::move(node), disk_.nextHolder_++);
+    return std::make_unique<SimFile>(disk_, std::move(node), disk_.nextHolder_++, writable);
 }
 
 std::unique_ptr<File> SimFileSystem::createNew(std::string_view path, FileError& error) {

@@ -13,6 +13,8 @@ public:
     explicit SimFileSystem(SimDisk& disk) : disk_(disk) {}
 
     std::unique_ptr<File> openExisting(std::string_view path, FileError& error) override;
+    // The disk has no share modes: any open file can be opened for reading too.
+    std::unique_ptr<File> openForReading(std::string_view path, FileError& error) override;
     // An existing path gives AccessDenied, as on the real file systems.
     std::unique_ptr<File> createNew(std::string_view path, FileError& error) override;
     std::string fullPath(std::string_view path) override;
@@ -21,6 +23,8 @@ public:
     SimDisk& disk() const { return disk_; }
 
 private:
+    std::unique_ptr<File> open(std::string_view path, bool writable, FileError& error);
+
     SimDisk& disk_;
 };
 

@@ -1,9 +1,6 @@
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
 
-#include <fcntl.h>
-#include <io.h>
 #include <shellapi.h>
-#include <stdio.h>
 
 #include "platform/CommandLine.h"
 
@@ -36,12 +33,6 @@ std::vector<std::string> commandLineUtf8(int argc, char** argv) {
     for (int i = 0; i < count; ++i) args.push_back(utf8FromWide(wide[i]));
     LocalFree(wide);
     return args;
-}
-
-// Text mode would turn each "\n" into "\r\n" and break exported CSV and JSON lines.
-void useBinaryStdio() {
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
 }
 
 }  // namespace veskaro::platform

@@ -61,6 +61,7 @@ int64_t Win32File::readAt(uint64_t offset, void* data, size_t size) {
 }
 
 bool Win32File::writeAt(uint64_t offset, const void* data, size_t size) {
+    if (!writable_) return fail(ERROR_ACCESS_DENIED);
     if (!rangeFits(offset, size)) return fail(ERROR_DISK_FULL);
     const auto* bytes = static_cast<const unsigned char*>(data);
     size_t done = 0;
@@ -87,6 +88,7 @@ int64_t Win32File::length() {
 }
 
 bool Win32File::truncate(uint64_t length) {
+    if (!writable_) return fail(ERROR_ACCESS_DENIED);
     if (length > kMaxOffset) return fail(ERROR_DISK_FULL);
     LARGE_INTEGER end{};
     end.QuadPart = static_cast<LONGLONG>(length);

@@ -11,7 +11,11 @@ namespace veskaro::platform {
 
 class Win32File final : public File {
 public:
-    explicit Win32File(HANDLE handle) : handle_(handle) {}
+    // A handle opened for reading only is given writable false: its writes and
+    // truncation fail with AccessDenied without asking the system, whose answer to
+    // SetEndOfFile differs between Windows and Wine.
+    explicit Win32File(HANDLE handle, bool writable = true)
+        : handle_(handle), writable_(writable) {}
     ~Win32File() override;
     Win32File(const Win32File&) = delete;
     Win32File& operator=(const Win32File&) = delete;
@@ -28,6 +32,7 @@ private:
     bool fail(DWORD code);
 
     HANDLE handle_;
+    bool writable_;
     FileError error_ = FileError::None;
 };
 

@@ -25,15 +25,17 @@ std::optional<std::wstring> widePath(std::string_view path) {
     return std::wstring(units->begin(), units->end());
 }
 
-std::unique_ptr<File> openFile(std::string_view path, DWORD disposition, FileError& error) {
+// Shared for reading and writing whatever the access: the tables are shared, and a file
+// read only must not refuse, or be refused by, a program that writes it.
+std::unique_ptr<File> openFile(std::string_view path, DWORD access, DWORD disposition,
+                               FileError& error) {
     auto wide = widePath(path);
     if (!wide) {
         error = FileError::BadPath;
         return nullptr;
     }
-    HANDLE handle =
-        CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                    nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(wide->c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = fileErrorFromWin32(GetLastError());
         return nullptr;
@@ -45,17 +47,21 @@ std::unique_ptr<File> openFile(std::string_view path, DWORD disposition, FileErr
         return nullptr;
     }
     error = FileError::None;
-    return std::make_unique<Win32File>(handle);
+    return std::make_unique<Win32File>(handle, (access & GENERIC_WRITE) != 0);
 }
 
 class Win32FileSystem final : public FileSystem {
 public:
     std::unique_ptr<File> openExisting(std::string_view path, FileError& error) override {
-        return openFile(path, OPEN_EXISTING, error);
+        return openFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, error);
+    }
+
+    std::unique_ptr<File> openForReading(std::string_view path, FileError& error) override {
+        return openFile(path, GENERIC_READ, OPEN_EXISTING, error);
     }
 
     std::unique_ptr<File> createNew(std::string_view path, FileError& error) override {
-        return openFile(path, CREATE_NEW, error);
+        return openFile(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, error);
     }
 
     std::string fullPath(std::string_view path) override {

@@ -67,8 +67,31 @@ TEST_P(FileContract, OpenExisting_GivesNotFoundAndCreatesNothing_WhenFileIsMissi
         FileError error = FileError::None;
         EXPECT_EQ(rig->files(0).openExisting(rig->path(name), error), nullptr);
         EXPECT_EQ(error, FileError::NotFound);
+        error = FileError::None;
+        EXPECT_EQ(rig->files(0).openForReading(rig->path(name), error), nullptr);
+        EXPECT_EQ(error, FileError::NotFound);
         EXPECT_FALSE(rig->exists(name));
     }
+}
+
+// A spreadsheet program holds its file open for writing: a read-only open reads it all
+// the same, sees what the writer writes, and changes nothing itself.
+TEST_P(FileContract, OpenForReading_ReadsWhatAnotherOpenWrites_AndChangesNothing) {
+    auto writer = create("t.csv");
+    ASSERT_TRUE(writer->writeAt(0, "a,b", 3));
+    FileError error = FileError::Unknown;
+    auto reader = rig->files(1).openForReading(rig->path("t.csv"), error);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(error, FileError::None);
+    EXPECT_EQ(readAll(*reader), "a,b");
+    ASSERT_TRUE(writer->writeAt(3, "\r\nc,d", 5));
+    EXPECT_EQ(readAll(*reader), "a,b\r\nc,d");
+
+    EXPECT_FALSE(reader->writeAt(0, "x", 1));
+    EXPECT_EQ(reader->error(), FileError::AccessDenied);
+    EXPECT_FALSE(reader->truncate(0));
+    EXPECT_EQ(reader->error(), FileError::AccessDenied);
+    EXPECT_EQ(readAll(*writer), "a,b\r\nc,d");
 }
 
 TEST_P(FileContract, CreateNew_RefusesAndKeepsContent_WhenFileExists) {
@@ -94,6 +117,9 @@ TEST_P(FileContract, Open_GivesBadPathAndCreatesNothing_WhenPathIsMalformed) {
         EXPECT_EQ(rig->files(0).createNew(rig->path(name), error), nullptr);
         EXPECT_EQ(error, FileError::BadPath);
         EXPECT_EQ(rig->files(0).openExisting(rig->path(name), error), nullptr);
+        EXPECT_EQ(error, FileError::BadPath);
+        error = FileError::None;
+        EXPECT_EQ(rig->files(0).openForReading(rig->path(name), error), nullptr);
         EXPECT_EQ(error, FileError::BadPath);
     }
     EXPECT_TRUE(rig->holdsNoFile(names));

@@ -12,6 +12,10 @@ public:
         e = FileError::NotFound;
         return nullptr;
     }
+    std::unique_ptr<File> openForReading(std::string_view, FileError& e) override {
+        e = FileError::NotFound;
+        return nullptr;
+    }
     std::unique_ptr<File> createNew(std::string_view, FileError& e) override {
         e = FileError::NotFound;
         return nullptr;

@@ -40,5 +40,28 @@ TEST_F(Win32FileTest, Open_MapsWindowsRefusals) {
     }
 }
 
+// A spreadsheet program holds the file it shows open for reading and writing and lets
+// other programs only read it: a read-only open gets through where a read-write one is
+// refused, and reads what is there.
+TEST_F(Win32FileTest, OpenForReading_GetsThrough_WhereASpreadsheetHoldsTheFile) {
+    const std::string path = dir.file("replies.csv");
+    FileError error = FileError::None;
+    ASSERT_TRUE(files.createNew(path, error)->writeAt(0, "a,b", 3));
+    const std::wstring widePath(path.begin(), path.end());  // the scratch paths are ASCII
+    HANDLE spreadsheet =
+        CreateFileW(widePath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(spreadsheet, INVALID_HANDLE_VALUE) << GetLastError();
+
+    EXPECT_EQ(files.openExisting(path, error), nullptr);
+    EXPECT_EQ(error, FileError::SharingViolation);
+    auto reader = files.openForReading(path, error);
+    ASSERT_NE(reader, nullptr) << static_cast<int>(error);
+    char bytes[8] = {};
+    EXPECT_EQ(reader->readAt(0, bytes, sizeof bytes), 3);
+    EXPECT_EQ(std::string(bytes, 3), "a,b");
+    CloseHandle(spreadsheet);
+}
+
 }  // namespace
 }  // namespace veskaro::platform

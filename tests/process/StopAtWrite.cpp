@@ -38,6 +38,12 @@ std::unique_ptr<platform::File> StopAtWrite::openExisting(std::string_view path,
     return file ? std::make_unique<StoppingFile>(std::move(file), *this) : nullptr;
 }
 
+std::unique_ptr<platform::File> StopAtWrite::openForReading(std::string_view path,
+                                                            platform::FileError& error) {
+    auto file = inner_.openForReading(path, error);
+    return file ? std::make_unique<StoppingFile>(std::move(file), *this) : nullptr;
+}
+
 std::unique_ptr<platform::File> StopAtWrite::createNew(std::string_view path,
                                                        platform::FileError& error) {
     auto file = inner_.createNew(path, error);

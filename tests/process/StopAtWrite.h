@@ -20,6 +20,8 @@ public:
 
     std::unique_ptr<platform::File> openExisting(std::string_view path,
                                                  platform::FileError& error) override;
+    std::unique_ptr<platform::File> openForReading(std::string_view path,
+                                                   platform::FileError& error) override;
     std::unique_ptr<platform::File> createNew(std::string_view path,
                                               platform::FileError& error) override;
     std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }

@@ -24,6 +24,10 @@ public:
                                                  platform::FileError& error) override {
         return wrap(inner_.openExisting(path, error));
     }
+    std::unique_ptr<platform::File> openForReading(std::string_view path,
+                                                   platform::FileError& error) override {
+        return wrap(inner_.openForReading(path, error));
+    }
     std::unique_ptr<platform::File> createNew(std::string_view path,
                                               platform::FileError& error) override {
         return wrap(inner_.createNew(path, error));

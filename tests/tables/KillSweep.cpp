@@ -137,7 +137,7 @@ void checkAfterStop(const Files& left, const SweepCase& c, const std::vector<Liv
 
 }  // namespace
 
-void sweepKills(const SweepCase& c) {
+void sweepKills(const SweepCase& c, const ResumeAfterStop& resume) {
     SCOPED_TRACE(c.name);
     Files prepared;
     {
@@ -191,10 +191,17 @@ void sweepKills(const SweepCase& c) {
                 run.disk.clearFaults();
                 left = run.take();
             }  // the stopped process is gone, and with it its locks
-            checkAfterStop(left, c, allowed,
-                           "stopped before write " + std::to_string(k + 1) + " of " +
-                               std::to_string(writes) + (torn ? ", that write torn" : ""));
+            const std::string where = "stopped before write " + std::to_string(k + 1) + " of " +
+                                      std::to_string(writes) + (torn ? ", that write torn" : "");
+            checkAfterStop(left, c, allowed, where);
             if (::testing::Test::HasFatalFailure()) return;
+            if (resume) {
+                SCOPED_TRACE(where + ", then taken up again");
+                Run next;
+                next.put(left);
+                resume(next.files, next.clock);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
         }
     }
 }

@@ -31,12 +31,17 @@ struct SweepCase {
     bool stepsOpenTheTable = false;
 };
 
+// A process that takes the table up after a stop (the change run again, say), on its own
+// copy of what the stop left, at kSweepTable; its checks are its own.
+using ResumeAfterStop = std::function<void(platform::FileSystem&, platform::Clock&)>;
+
 // Runs the change once whole to learn its writes and what each step leaves; then, for
 // every number of writes below that, stops it there (torn or not) on a fresh copy of the
 // prepared files. After each stop the next open must succeed, the check find nothing, the
 // live records (serial and every value, in order) be those before the change or after one
-// of its steps, and an add and a find work. Failures are reported through GoogleTest.
-void sweepKills(const SweepCase& c);
+// of its steps, and an add and a find work; then resume, when given, runs. Failures are
+// reported through GoogleTest.
+void sweepKills(const SweepCase& c, const ResumeAfterStop& resume = {});
 
 // A record as a change leaves it: its serial and every value.
 struct LiveRecord {

@@ -41,31 +41,34 @@ TEST(Csv, Parse_SplitsRecordsAndFields_ForEachQuotingForm) {
     }
 }
 
-TEST(Csv, Parse_CountsLines_AcrossQuotedLineBreaks) {
-    CsvParse parsed = parseCsv("h,h\r\n\"1\r\n2\n3\r4\",x\r\n\r\nlast,y\n");
+// A spreadsheet shows an empty line as an empty row, and a quoted line break inside its
+// cell: the row counts records and empty lines, the line every break.
+TEST(Csv, Parse_PlacesRecords_OnTheirRowAndLine_AcrossQuotedLineBreaks) {
+    CsvParse parsed = parseCsv("h,h\r\n\"1\r\n2\n3\r4\",x\r\n\r\nlast,y\n\"p\nq\",z\n,\n");
     ASSERT_TRUE(parsed.ok());
-    ASSERT_EQ(parsed.rows.size(), 3u);
-    EXPECT_EQ(parsed.rows[0].line, 1u);
-    EXPECT_EQ(parsed.rows[1].line, 2u);
-    EXPECT_EQ(parsed.rows[2].line, 7u);
+    std::vector<std::pair<size_t, size_t>> places;
+    for (const auto& row : parsed.rows) places.emplace_back(row.place.row, row.place.line);
+    EXPECT_EQ(places,
+              (std::vector<std::pair<size_t, size_t>>{{1, 1}, {2, 2}, {4, 7}, {5, 8}, {6, 10}}));
 }
 
-TEST(Csv, Parse_FailsAtTheRightLine_ForMalformedText) {
+TEST(Csv, Parse_FailsAtTheRecordsRow_AndTheLineWhereTheProblemStarts) {
     struct Case {
         std::string text;
+        size_t row;
         size_t line;
     };
     const std::vector<Case> cases = {
-        {"a,b\n\"open\nstill open", 2},
-        {"a,b\nc,\"", 2},
-        {"a,b\n\"q\"x,y\n", 2},
-        {"a\n\n\"x\ny\" z", 4},
+        {"a,b\n\"open\nstill open", 2, 2},  {"a,b\nc,\"", 2, 2},
+        {"a,b\n\"q\"x,y\n", 2, 2},          {"a\n\n\"x\ny\" z", 3, 4},
+        {"a,\"1\n2\n3\"\n\nb,\"c\n", 3, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         CsvParse parsed = parseCsv(c.text);
         EXPECT_FALSE(parsed.ok());
-        EXPECT_EQ(parsed.errorLine, c.line);
+        EXPECT_EQ(parsed.errorPlace.row, c.row);
+        EXPECT_EQ(parsed.errorPlace.line, c.line);
     }
 }
 

@@ -67,14 +67,82 @@ TEST_F(EdbToolRepliesTest, ImportThenExport_KeepsQuotesCommasAndLineBreaks_InBod
     EXPECT_EQ(toStdout.out, expected);
 
     // Exporting over a longer file leaves nothing of it behind; re-importing the export
-    // gives the same replies again.
+    // finds every reply stored already, line breaks and quotes as they were.
     writeBytes(csv, std::string(5000, 'x'));
     ASSERT_EQ(runEdbtool({"export-replies", table, csv}).exitCode, 0);
     EXPECT_EQ(readBytes(csv), expected);
-    ASSERT_EQ(runEdbtool({"import-replies", table, csv}).exitCode, 0);
-    std::vector<std::string> values = storedValues();
-    ASSERT_EQ(values.size(), 6u);
-    EXPECT_EQ(values[4], "5,\"售后, 退货\",\"第一行\\r\\n第二行\\nsaid \\\"ok\\\"\"");
+    ToolResult again = runEdbtool({"import-replies", table, csv});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(again.out, "跳过 3 条已有的回复\n");
+    EXPECT_EQ(storedValues().size(), 3u);
+}
+
+TEST_F(EdbToolRepliesTest, Import_SkipsRepliesStoredOrEarlierInTheFile_AndSaysHowMany) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> stored;  // 分类, 正文
+        bool deleteStored = false;
+        std::string csv;
+        std::vector<std::string> added;  // 编号, 分类, 正文 as dump prints them
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"one stored already",
+         {{"售后", "退货流程"}},
+         false,
+         "分类,正文\r\n售后,退货流程\r\n售后,换货\r\n",
+         {"2,\"售后\",\"换货\""},
+         "跳过 1 条已有的回复\n"},
+        {"twice in the file",
+         {},
+         false,
+         "分类,正文\r\na,b\r\na,\"b\"\r\na,c\r\na,b\r\n",
+         {"1,\"a\",\"b\"", "2,\"a\",\"c\""},
+         "跳过 2 条已有的回复\n"},
+        {"the same body in another category, the same category with another body",
+         {{"a", "b"}},
+         false,
+         "分类,正文\r\nx,b\r\na,bb\r\na,\r\n",
+         {"2,\"x\",\"b\"", "3,\"a\",\"bb\"", "4,\"a\",\"\""},
+         ""},
+        {"one stored and deleted",
+         {{"a", "b"}},
+         true,
+         "分类,正文\r\na,b\r\n",
+         {"2,\"a\",\"b\""},
+         ""},
+        {"blank rows are no replies",
+         {},
+         false,
+         "分类,正文\r\n,\r\na,b\r\n,\r\n",
+         {"1,\"a\",\"b\""},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir fresh;
+        ASSERT_EQ(runEdbtool({"init", fresh.path()}).exitCode, 0);
+        table = fresh.file("常用回复.edb");
+        csv = fresh.file("in.csv");
+        for (size_t i = 0; i < c.stored.size(); ++i) {
+            ASSERT_EQ(
+                runEdbtool({"add", table, std::to_string(i + 1), c.stored[i][0], c.stored[i][1]})
+                    .exitCode,
+                0);
+        }
+        if (c.deleteStored) {
+            ASSERT_EQ(runEdbtool({"delete", table, "0"}).exitCode, 0);
+        }
+        std::vector<std::string> before = storedValues();
+
+        ToolResult imported = import(c.csv);
+
+        EXPECT_EQ(imported.exitCode, 0) << imported.err;
+        EXPECT_EQ(imported.out, c.out);
+        std::vector<std::string> after = storedValues();
+        ASSERT_EQ(after.size(), before.size() + c.added.size());
+        EXPECT_EQ(std::vector<std::string>(after.begin() + before.size(), after.end()), c.added);
+    }
 }
 
 TEST_F(EdbToolRepliesTest, Import_ReadsEveryEncoding_AsTheSameReplies) {
@@ -139,31 +207,32 @@ TEST_F(EdbToolRepliesTest, Import_NumbersRows_AfterLargestOfCountAndStoredNumber
     }
 }
 
-TEST_F(EdbToolRepliesTest, Import_AddsNothingAndNamesTheLine_ForMalformedCsv) {
+TEST_F(EdbToolRepliesTest, Import_AddsNothingAndNamesTheRowAndLine_ForMalformedCsv) {
     ASSERT_EQ(import("分类,正文\r\n旧,old\r\n").exitCode, 0);
     std::string tableBefore = readBytes(table);
     std::string memoBefore = readBytes(dir.file("常用回复.EDT"));
     struct Case {
         const char* what;
         std::string bytes;
-        std::string line;
+        std::string place;
     };
     const std::vector<Case> cases = {
-        {"unterminated quote", "分类,正文\r\na,b\r\nc,\"never\r\nclosed\r\n", "CSV line 3"},
-        {"wrong header", "类别,正文\r\na,b\r\n", "CSV line 1"},
-        {"header with a third column", "分类,正文,备注\r\na,b\r\n", "CSV line 1"},
-        {"empty file", "", "CSV line 1"},
-        {"three fields", "分类,正文\r\na,b\r\nc,d,e\r\n", "CSV line 3"},
-        {"one field", "分类,正文\r\n\"multi\nline\",b\r\nalone\r\n", "CSV line 4"},
-        {"text after a closing quote", "分类,正文\na,\"b\"c\n", "CSV line 2"},
-        {"text that GBK cannot hold", "分类,正文\na,😀\n", "CSV line 2"},
-        {"a NUL byte in a body", std::string("分类,正文\na,b\0c\n", 20), "CSV line 2"},
+        {"unterminated quote", "分类,正文\r\na,b\r\nc,\"never\r\nclosed\r\n",
+         "CSV row 3 (text line 3)"},
+        {"wrong header", "类别,正文\r\na,b\r\n", "CSV row 1 (text line 1)"},
+        {"header with a third column", "分类,正文,备注\r\na,b\r\n", "CSV row 1 (text line 1)"},
+        {"empty file", "", "CSV row 1 (text line 1)"},
+        {"three fields", "分类,正文\r\na,b\r\nc,d,e\r\n", "CSV row 3 (text line 3)"},
+        {"one field", "分类,正文\r\n\"multi\nline\",b\r\nalone\r\n", "CSV row 3 (text line 4)"},
+        {"text after a closing quote", "分类,正文\na,\"b\"c\n", "CSV row 2 (text line 2)"},
+        {"text that GBK cannot hold", "分类,正文\na,😀\n", "CSV row 2 (text line 2)"},
+        {"a NUL byte in a body", std::string("分类,正文\na,b\0c\n", 20), "CSV row 2 (text line 2)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ToolResult result = import(c.bytes);
         EXPECT_EQ(result.exitCode, 2);
-        EXPECT_NE(result.err.find(c.line + ":"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("edbtool: " + c.place + ":"), 0u) << result.err;
         EXPECT_EQ(readBytes(table), tableBefore);
         EXPECT_EQ(readBytes(dir.file("常用回复.EDT")), memoBefore);
     }

@@ -1,10 +1,11 @@
 // The import on a table that another process is using: a lock it meets for a moment is
 // waited out and every reply lands once; one held past the wait stops the import with a
-// message, and nothing is stored twice.
+// message, nothing is stored twice, and the import run again adds what is missing.
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,7 +17,9 @@
 #include "tables/LockProtocol.h"
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
+#include "tables/TableNames.h"
 #include "tables/TableRegistry.h"
+#include "tests/replies/LockHookFiles.h"
 #include "tools/edbtool/ReplyImport.h"
 
 namespace veskaro::edbtool {
@@ -199,12 +202,96 @@ private:
     uint32_t now_ = 0;
 };
 
+// Run again after a lock stopped it, the import adds the replies still missing, each
+// once, in the file's order, and says how many it skipped.
+TEST(ReplyImportLock, RunAgainAfterALockStoppedIt_AddsOnlyWhatIsMissing) {
+    ImportWorld w;
+    {
+        ReplyImport first(w.run, w.tables, w.clock);
+        ASSERT_EQ(first.open(kTable), kExitOk);
+        auto other = platform::holdByteAsAnotherProcess(w.disk, kTable, kSecondNewRecord);
+        ASSERT_TRUE(other);
+        ASSERT_EQ(first.add(w.replies), kExitFailure);
+        EXPECT_EQ(first.skipped(), 0u);
+    }
+    ASSERT_EQ(w.stored().size(), 2u);
+
+    // A new process.
+    platform::SimFileSystem files(w.disk);
+    platform::SimClock clock;
+    tables::TableRegistry tables(files, clock);
+    std::ostringstream out, err;
+    Invocation run{{}, "edbtool import-replies FILE CSV", out, err};
+    ReplyImport again(run, tables, clock);
+    ASSERT_EQ(again.open(kTable), kExitOk);
+    ASSERT_EQ(again.add(w.replies), kExitOk) << err.str();
+
+    EXPECT_EQ(again.skipped(), 1u);
+    std::vector<Stored> records = w.stored();
+    ASSERT_EQ(records.size(), 1 + w.replies.size());
+    for (size_t i = 0; i < w.replies.size(); ++i) {
+        EXPECT_EQ(records[1 + i].category, w.replies[i].category);
+        EXPECT_EQ(records[1 + i].body, w.replies[i].body);
+    }
+    EXPECT_EQ(tables::checkTable(w.files, kTable), std::vector<std::string>{});
+}
+
+// A stored reply's text that another process holds when the import reads it is waited
+// for, not taken for damage and passed over: the import still knows the reply and skips
+// it. A damaged one reads the same every time: the import passes over it and adds.
+TEST(ReplyImportLock, AStoredReplysTextHeldWhenRead_IsWaitedFor_ADamagedOneIsPassedOver) {
+    // The memo file's block 1 holds the stored reply's 分类.
+    const uint64_t categoryBlock = tables::format::blockOffset(1);
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "held");
+        ImportWorld w;
+        const std::string memoPath = tables::memoPathOf(kTable);
+        if (damaged) {
+            std::optional<platform::SimDisk::Bytes> memo = w.disk.read(memoPath);
+            ASSERT_TRUE(memo);
+            uint8_t* header = memo->data() + categoryBlock;
+            tables::format::BlockHeader h = tables::format::decodeBlockHeader(header);
+            h.dataLength = 600;  // more than a block holds
+            tables::format::encodeBlockHeader(h, header);
+            ASSERT_TRUE(w.disk.write(memoPath, *memo));
+        }
+        // The other process takes the byte just before the import's first lock over it
+        // short of a whole file's: after the open, when the import reads the replies.
+        std::unique_ptr<platform::File> other;
+        bool taken = false;
+        replies::testing::LockHookFiles files(w.files);
+        files.beforeLock([&](uint64_t offset, uint64_t length) {
+            if (damaged || taken || length >= tables::locking::kWholeFile.end) return;
+            if (offset <= categoryBlock && categoryBlock - offset < length) {
+                other = platform::holdByteAsAnotherProcess(w.disk, memoPath, categoryBlock);
+                taken = true;
+            }
+        });
+        w.clock.onSleep([&](uint32_t) {
+            if (w.clock.totalSleptMs() >= 300) other.reset();
+        });
+        tables::TableRegistry tables(files, w.clock);
+        ReplyImport import(w.run, tables, w.clock);
+        ASSERT_EQ(import.open(kTable), kExitOk) << w.err.str();
+        ASSERT_EQ(import.add({{"old", "kept"}, {"new", "one"}}), kExitOk) << w.err.str();
+        other.reset();
+
+        EXPECT_EQ(taken, !damaged);
+        EXPECT_GE(w.clock.totalSleptMs(), damaged ? 0u : 300u);
+        EXPECT_EQ(import.skipped(), damaged ? 0u : 1u);
+        std::vector<Stored> records = w.stored();
+        ASSERT_EQ(records.size(), damaged ? 3u : 2u);
+        EXPECT_EQ(records.back().category, "new");
+    }
+}
+
 // Another process retrying every 20 to 39 ms must find the table free now and then,
 // however long the import: it pauses longer than such a sleep after each 200 ms or so.
 TEST(ReplyImportLock, ALongImport_LeavesTheTableFreeForAWhile_EveryFewHundredMs) {
     ImportWorld w;
     SlowShareClock clock;
-    std::vector<CsvReply> many(60, CsvReply{"k", "body"});
+    std::vector<CsvReply> many;
+    for (int i = 0; i < 60; ++i) many.push_back({"k", "body " + std::to_string(i)});
     ReplyImport import(w.run, w.tables, clock);
     ASSERT_EQ(import.open(kTable), kExitOk);
     uint32_t started = clock.now();

@@ -18,7 +18,7 @@ public:
                 continue;
             }
             CsvRow row;
-            row.line = line_;
+            row.place = {row_, line_};
             if (!readRecord(row, result)) return result;
             result.rows.push_back(std::move(row));
         }
@@ -30,16 +30,18 @@ private:
         return pos_ < text_.size() && (text_[pos_] == '\r' || text_[pos_] == '\n');
     }
 
-    // CRLF counts as one break, and so does a lone CR or LF.
+    // CRLF counts as one break, and so does a lone CR or LF. Outside quotes a break ends
+    // a row as well as a line.
     void skipLineBreak() {
         if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
         ++pos_;
         ++line_;
+        ++row_;
     }
 
     bool fail(CsvParse& result, std::string message, size_t line) {
         result.error = std::move(message);
-        result.errorLine = line;
+        result.errorPlace = {row_, line};
         return false;
     }
 
@@ -93,6 +95,7 @@ private:
     std::string_view text_;
     size_t pos_ = 0;
     size_t line_ = 1;
+    size_t row_ = 1;
 };
 
 }  // namespace

@@ -8,15 +8,23 @@
 
 namespace veskaro::edbtool {
 
+// Where a record stands: the row a spreadsheet shows it on (records, an empty line
+// counting as an empty row) and the text line it starts on. A quoted line break moves
+// the line on but not the row.
+struct CsvPlace {
+    size_t row = 0;   // 1-based
+    size_t line = 0;  // 1-based
+};
+
 struct CsvRow {
-    size_t line = 0;  // 1-based line on which the record starts
+    CsvPlace place;  // where the record starts
     std::vector<std::string> fields;
 };
 
 struct CsvParse {
     std::vector<CsvRow> rows;
-    std::string error;     // empty when the text parsed
-    size_t errorLine = 0;  // where the problem starts
+    std::string error;    // empty when the text parsed
+    CsvPlace errorPlace;  // the record's row, and the line where the problem starts
     bool ok() const { return error.empty(); }
 };
 

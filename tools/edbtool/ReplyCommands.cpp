@@ -9,6 +9,7 @@
 #include "platform/Utf8.h"
 #include "tools/edbtool/Commands.h"
 #include "tools/edbtool/Csv.h"
+#include "tools/edbtool/ReplyCsv.h"
 #include "tools/edbtool/ReplyImport.h"
 #include "tools/edbtool/ReplyTable.h"
 #include "tools/edbtool/TableAccess.h"
@@ -24,62 +25,6 @@ namespace {
 // The CSV header, in UTF-8.
 constexpr std::string_view kHeaderUtf8 = "\xe5\x88\x86\xe7\xb1\xbb,\xe6\xad\xa3\xe6\x96\x87\r\n";
 
-std::string lineError(size_t line, std::string_view what) {
-    return "CSV line " + std::to_string(line) + ": " + std::string(what);
-}
-
-// The replies of a CSV file, in CP936; nullopt after a usage error.
-// The file is UTF-8, with or without a byte order mark, or else CP936.
-std::optional<std::vector<CsvReply>> readReplies(const Invocation& run, std::string_view bytes) {
-    std::string_view text = platform::withoutUtf8Bom(bytes);
-    bool utf8 = platform::isValidUtf8(text);
-    auto parsed = parseCsv(text);
-    if (!parsed.ok()) {
-        run.usageError(lineError(parsed.errorLine, parsed.error));
-        return std::nullopt;
-    }
-
-    auto toCp936 = [&](const std::string& field) -> std::optional<std::string> {
-        if (!utf8) return field;
-        return platform::cp936FromUtf8(field);
-    };
-    const auto& rows = parsed.rows;
-    bool headerOk = !rows.empty() && rows[0].fields.size() == 2 &&
-                    toCp936(rows[0].fields[0]) == tables::schema::kCategoryField &&
-                    toCp936(rows[0].fields[1]) == tables::schema::kBodyField;
-    if (!headerOk) {
-        run.usageError(lineError(rows.empty() ? 1 : rows[0].line,
-                                 "the header must be \xe5\x88\x86\xe7\xb1\xbb,"
-                                 "\xe6\xad\xa3\xe6\x96\x87"));
-        return std::nullopt;
-    }
-
-    std::vector<CsvReply> replies;
-    for (size_t i = 1; i < rows.size(); ++i) {
-        const auto& row = rows[i];
-        if (row.fields.size() != 2) {
-            run.usageError(lineError(
-                row.line, "expected 2 fields, found " + std::to_string(row.fields.size())));
-            return std::nullopt;
-        }
-        // A table text ends at its first NUL, so one inside a field would lose the rest.
-        for (const auto& field : row.fields) {
-            if (field.find('\0') != std::string::npos) {
-                run.usageError(lineError(row.line, "a NUL byte inside a field"));
-                return std::nullopt;
-            }
-        }
-        auto category = toCp936(row.fields[0]);
-        auto body = toCp936(row.fields[1]);
-        if (!category || !body) {
-            run.usageError(lineError(row.line, "text that code page 936 cannot hold"));
-            return std::nullopt;
-        }
-        replies.push_back({std::move(*category), std::move(*body)});
-    }
-    return replies;
-}
-
 }  // namespace
 
 int runImportReplies(const Invocation& run) {
@@ -88,17 +33,25 @@ int runImportReplies(const Invocation& run) {
     if (!csvPath) return kExitUsage;
     auto& files = platform::nativeFileSystem();
     platform::FileError error = platform::FileError::None;
+    // Read-only and shared, so a file still open in a spreadsheet program imports.
     auto bytes = readWholeFile(files, *csvPath, error);
     if (!bytes) return run.failure(run.args[1] + ": " + std::string(describeFileError(error)));
     // The whole file is checked before the table is touched, so bad input adds nothing.
-    auto replies = readReplies(run, *bytes);
-    if (!replies) return kExitUsage;
+    ReplyCsv csv = readReplyCsv(*bytes);
+    if (!csv.ok()) return run.usageError(csv.error);
 
     TableRegistry tables(files, platform::systemClock());
     ReplyImport import(run, tables, platform::systemClock());
     int code = import.open(run.args[0]);
     if (code != kExitOk) return code;
-    return import.add(*replies);
+    code = import.add(csv.replies);
+    // Said also after a failed add: the run again skips what this one added.
+    if (import.skipped() > 0) {
+        // 跳过 N 条已有的回复
+        run.out << "\xe8\xb7\xb3\xe8\xbf\x87 " << import.skipped()
+                << " \xe6\x9d\xa1\xe5\xb7\xb2\xe6\x9c\x89\xe7\x9a\x84\xe5\x9b\x9e\xe5\xa4\x8d\n";
+    }
+    return code;
 }
 
 int runExportReplies(const Invocation& run) {

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "tables/Failure.h"
 #include "tools/edbtool/TableAccess.h"
@@ -14,23 +17,50 @@ using tables::TableRegistry;
 
 namespace {
 
-// The largest number any stored record carries, deleted ones included; -infinity when
-// there is none.
-std::optional<double> largestNumber(TableRegistry& tables, size_t numberField) {
+struct StoredReplies {
     double largest = -std::numeric_limits<double>::infinity();
+    std::set<std::pair<std::string, std::string>> texts;
+};
+
+// A text read failed in a way that another try may get past, which the scan retries;
+// any other failure is damage, which reads the same every time.
+bool textReadRefused() { return tables::isLockRefusal(tables::lastFailure().code); }
+
+// The largest number any stored record carries, deleted ones included (-infinity when
+// there is none), and the texts of the replies not deleted, damaged ones left out.
+// nullopt when the walk, a number or a serial could not be read, or a lock kept a text.
+std::optional<StoredReplies> scanStored(TableRegistry& tables, const ReplyFields& fields) {
+    StoredReplies stored;
     bool readFailed = false;
     tables.goToFirst();
     const bool walked = tables.walk([&] {
-        double number = tables.readFieldAt(numberField).asNumber();
+        double number = tables.readFieldAt(fields.number).asNumber();
         if (layerFailed()) {
             readFailed = true;
             return false;
         }
-        if (!std::isnan(number)) largest = std::max(largest, number);
+        if (!std::isnan(number)) stored.largest = std::max(stored.largest, number);
+        std::optional<int32_t> serial = tables.readSerial();
+        if (!serial) {
+            readFailed = true;
+            return false;
+        }
+        if (*serial < 0) return true;
+        tables::FieldValue category = tables.readFieldAt(fields.category);
+        if (layerFailed()) {
+            readFailed = textReadRefused();
+            return !readFailed;
+        }
+        tables::FieldValue body = tables.readFieldAt(fields.body);
+        if (layerFailed()) {
+            readFailed = textReadRefused();
+            return !readFailed;
+        }
+        stored.texts.emplace(category.asBytes(), body.asBytes());
         return true;
     });
     if (!walked || readFailed) return std::nullopt;
-    return largest;
+    return stored;
 }
 
 }  // namespace
@@ -43,15 +73,24 @@ int ReplyImport::open(std::string_view utf8Path) {
     auto fields = replyFields(info_);
     if (!fields) return notAReplyTable(run_);
     fields_ = *fields;
-    std::optional<double> largest;
-    auto scan = [&] { return (largest = largestNumber(tables_, fields_.number)).has_value(); };
+    std::optional<StoredReplies> stored;
+    auto scan = [&] { return (stored = scanStored(tables_, fields_)).has_value(); };
     if (!retryWhileLocked(clock_, kOpenWaitMs, scan)) return waitedTableFailure(run_, kOpenWaitMs);
-    largest_ = *largest;
+    largest_ = stored->largest;
+    known_ = std::move(stored->texts);
     count_ = info_.recordCount;
     return kExitOk;
 }
 
-int ReplyImport::add(const std::vector<CsvReply>& replies) {
+int ReplyImport::add(const std::vector<CsvReply>& csvReplies) {
+    std::vector<CsvReply> replies;
+    for (const CsvReply& reply : csvReplies) {
+        if (known_.emplace(reply.category, reply.body).second) {
+            replies.push_back(reply);
+        } else {
+            ++skipped_;
+        }
+    }
     uint32_t sliceStarted = clock_.tickMs();
     for (size_t i = 0; i < replies.size(); ++i) {
         // One more than both the count and every stored number, so numbers keep rising.

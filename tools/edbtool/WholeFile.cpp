@@ -6,7 +6,7 @@ using platform::FileError;
 
 std::optional<std::string> readWholeFile(platform::FileSystem& files, std::string_view cp936Path,
                                          FileError& error) {
-    auto file = files.openExisting(cp936Path, error);
+    auto file = files.openForReading(cp936Path, error);
     if (!file) return std::nullopt;
     int64_t length = file->length();
     if (length < 0) {

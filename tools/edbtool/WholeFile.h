@@ -10,7 +10,9 @@
 
 namespace veskaro::edbtool {
 
-// The file's bytes; nullopt with error set when it cannot be opened or read.
+// The file's bytes, read through a read-only open shared with writers, so a file that a
+// spreadsheet program holds open reads too; nullopt with error set when it cannot be
+// opened or read.
 std::optional<std::string> readWholeFile(platform::FileSystem& files, std::string_view cp936Path,
                                          platform::FileError& error);
 

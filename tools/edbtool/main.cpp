@@ -5,7 +5,7 @@
 #include "tools/edbtool/Commands.h"
 
 int main(int argc, char** argv) {
-    veskaro::platform::useBinaryStdio();
+    veskaro::platform::useUtf8StandardStreams();
     auto args = veskaro::platform::commandLineUtf8(argc, argv);
     int code = veskaro::edbtool::runTool(args, std::cout, std::cerr);
     std::cout.flush();
