@@ -364,8 +364,18 @@ case_redock_on_move_and_resize() {
 # left, the client has Veskaro beside it again.
 case_dock_inside_at_screen_edge() {
   start_client_then_main inside
-  local wx wy ww wh right rect
-  read -r wx wy ww wh <<<"$(drv monitor-work 微信)"
+  local wx wy ww wh right rect area
+  # Read until it makes sense: a work area of no width would move the client off the screen.
+  for _ in $(seq 10); do
+    area=$(drv monitor-work 微信 2>&1) || true
+    read -r wx wy ww wh <<<"$area"
+    [[ $ww =~ ^[0-9]+$ && $wh =~ ^[0-9]+$ ]] && ((ww > 0 && wh > 0)) && break
+    sleep 1
+  done
+  if ! [[ $ww =~ ^[0-9]+$ && $wh =~ ^[0-9]+$ ]] || ((ww <= 0 || wh <= 0)); then
+    echo "the client's work area was not read: $area"
+    return 1
+  fi
   right=$((wx + ww))
   for rect in "$((right - 800)) 50 800 600" "$wx $wy $ww $wh"; do
     client move $rect
