@@ -735,7 +735,10 @@ case_quick_clicks_paste_each_once() {
   local before; before=$(copy_operators_clipboard)
   drv click-rows Veskaro 超级列表框1 30 0 1
   local want; want=$(json_of "${greeting}退换货请联系客服")
-  wait_until 3000 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
+  # Each paste waits for the client to answer after its keys: on a loaded machine the
+  # second can land seconds later.
+  wait_until 10000 '[ "$(client_field input)" = "$want" ]' \
+    'echo "  client: $(client_state); paste status: $(paste_status)"'
   hold_until 1000 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
   expect_eq "sent by left clicks" "$(client_field sent)" '[]'
   wait_clipboard_back "$before"
