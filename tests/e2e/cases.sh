@@ -1388,26 +1388,41 @@ case_note_close_asks_while_unsaved() {
 }
 
 # A measurement, not a check: what a steady tick costs against the real client under
-# Wine, beside the bare reads. It passes when the program could measure.
+# Wine, beside the bare reads. It passes when the program could measure. When the build
+# under test is the i686 release, the x86_64 build is measured beside it in the same
+# run, each against the demo client of its own build.
 case_tick_cost() {
-  client_start "$work/clients/tick_cost"
+  tick_cost_of "$rig_arch" "$tick_cost_exe" "$client_exe" "$client_dll"
+  [ -z "$beside_win" ] ||
+    tick_cost_of x86_64 "$beside_win/tick_cost.exe" "$beside_win/WeChat.exe" "$beside_win/WeChatWin.dll"
+}
+
+tick_cost_of() {   # ARCH TICK_COST_EXE CLIENT_EXE CLIENT_DLL
+  client_exe=$3 client_start "$work/clients/tick_cost_$1" "$4"
   client open wxid_alice 爱丽丝
   local code=0
-  (cd "$work" && "$wine" "$tick_cost_exe") >"$work/tick_cost.log" 2>&1 || code=$?
+  (cd "$work" && "$wine" "$2") >"$work/tick_cost.log" 2>&1 || code=$?
   cat "$work/tick_cost.log"
-  if [ "$code" != 0 ]; then echo "tick_cost exited with $code"; return 1; fi
+  if [ "$code" != 0 ]; then echo "tick_cost ($1) exited with $code"; return 1; fi
   # Wine's C library ends lines with \r\n.
-  tr -d '\r' <"$work/tick_cost.log" | grep ' us$' | while read -r line; do report "$line"; done
+  tr -d '\r' <"$work/tick_cost.log" | grep ' us$' | while read -r line; do report "$1: $line"; done
+  client_quit
 }
 
 # Filling the real list with 2000 replies, beside the table scan alone (a measurement;
-# the case checks only that the list matched the table).
+# the case checks only that the list matched the table); the x86_64 build's beside the
+# i686 release's, as above.
 case_list_fill() {
+  list_fill_of "$rig_arch" "$list_fill_exe"
+  [ -z "$beside_win" ] || list_fill_of x86_64 "$beside_win/list_fill.exe"
+}
+
+list_fill_of() {   # ARCH LIST_FILL_EXE
   local code=0
-  (cd "$work" && "$wine" "$list_fill_exe") >"$work/list_fill.log" 2>&1 || code=$?
+  (cd "$work" && "$wine" "$2") >"$work/list_fill.log" 2>&1 || code=$?
   cat "$work/list_fill.log"
-  if [ "$code" != 0 ]; then echo "list_fill exited with $code"; return 1; fi
-  tr -d '\r' <"$work/list_fill.log" | grep ' ms$' | while read -r line; do report "$line"; done
+  if [ "$code" != 0 ]; then echo "list_fill ($1) exited with $code"; return 1; fi
+  tr -d '\r' <"$work/list_fill.log" | grep ' ms$' | while read -r line; do report "$1: $line"; done
 }
 
 # A riched20.dll beside the program is never loaded: the note box comes from the
