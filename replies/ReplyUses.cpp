@@ -29,9 +29,9 @@ bool ReplyUses::load(std::string_view dir) {
     compactPath_ = path_ + ".new";
     uses_.clear();
     uint64_t records = 0;
-    readWhole_ = readFile(uses_, records);
-    if (!readWhole_) uses_.clear();
-    return readWhole_;
+    if (readFile(uses_, records)) return true;
+    uses_.clear();
+    return false;
 }
 
 double ReplyUses::decayed(const Use& use, int64_t nowSeconds) {
@@ -64,7 +64,7 @@ bool ReplyUses::recordUse(std::string_view tableKey, int32_t serial, int64_t now
     if (!append({key.first, key.second, next.updatedSeconds, next.count}, records)) return false;
     uses_[key] = next;
     // The use is stored; a compaction that fails leaves the log as it was.
-    if (readWhole_ && records > 2 * uses_.size() + kSpareRecords) compact();
+    if (records > 2 * uses_.size() + kSpareRecords) compact();
     return true;
 }
 
@@ -74,7 +74,7 @@ bool ReplyUses::readFile(Uses& uses, uint64_t& records) const {
     if (!file) return error == platform::FileError::NotFound;
     const int64_t length = file->length();
     if (length < 0) return false;
-    std::vector<uint8_t> bytes(size_t(length));
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
     if (file->readAt(0, bytes.data(), bytes.size()) != length) return false;
     records = uint64_t(length) / kUseRecordBytes;
     for (uint64_t i = 0; i < records; ++i) {

@@ -40,8 +40,8 @@ public:
 
     // Reads the use file in dir, dropping what was held before. A missing file starts
     // empty; damaged records are passed over. False when the file is there but could not
-    // be read: the counts start empty, uses are still recorded, and the file is never
-    // compacted (that would drop what could not be read).
+    // be read: the counts start empty and uses are still recorded (a compaction reads
+    // the whole file again first, and is left undone when it cannot).
     bool load(std::string_view dir);
 
     // The reply's count decayed to nowSeconds (seconds since 1970); 0 for a reply never
@@ -74,7 +74,6 @@ private:
     platform::FileSystem& files_;
     std::string path_;
     std::string compactPath_;
-    bool readWhole_ = false;
     Uses uses_;
 };
 

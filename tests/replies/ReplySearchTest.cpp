@@ -73,7 +73,7 @@ TEST_F(ReplySearchTest, QueriesFindTheirRowsInDisplayOrder) {
         {"abc", {3, 6}},  // ASCII and full-width text alike
         {"ＡＢＣ１２３", {3, 6}},
         // 行 reads hang and xing: either initial finds it.
-        {"yh", {5}},
+        {"yh", {5, 4}},  // 银行, and 说好: 说 reads shuo, shui and yue
         {"yx", {5}},
         {"gx", {5}},
         {"jh", {5}},
@@ -86,7 +86,7 @@ TEST_F(ReplySearchTest, QueriesFindTheirRowsInDisplayOrder) {
         // A word never spans the category and the body (问候 | 您好).
         {"候您", {}},
         {"xyz123", {}},
-        {"w", {0, 2, 3, 4, 6}},  // 问候, 物流 (categories), then w, 无 and w in bodies
+        {"w", {0, 2, 4, 6, 3}},  // 问候, 物流, 售后服务, 英文 (categories), then within
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);
@@ -104,7 +104,7 @@ TEST_F(ReplySearchTest, UsesOrderEachGroupButNeverMoveARowAcrossGroups) {
     EXPECT_EQ(find("nh"), (std::vector<int32_t>{7, 0}));
     EXPECT_EQ(find("dd"), (std::vector<int32_t>{2, 1}));
     EXPECT_EQ(find("售后"), (std::vector<int32_t>{4, 1}));
-    EXPECT_EQ(find("w"), (std::vector<int32_t>{0, 2, 4, 3, 6}));
+    EXPECT_EQ(find("w"), (std::vector<int32_t>{0, 2, 4, 6, 3}));
     EXPECT_EQ(find(""), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,10 +185,11 @@ TEST(ReplyUses, AnUnreadableFileKeepsItsCountsWhileUsesGoOn) {
 
 // A session of uses that compacts the log more than once, killed at each of its writes
 // and replaces in turn (and with that write torn at a page boundary): the next process
-// finds every use that was reported stored, and goes on counting.
+// finds every use that was reported stored, and the use under way at most, and goes on
+// counting.
 TEST(ReplyUses, AKillAtAnyWriteLosesAtMostTheUseUnderWay) {
-    using Uses = std::vector<std::pair<const char*, int32_t>>;
-    Uses session;
+    using Reply = std::pair<std::string, int32_t>;
+    std::vector<Reply> session;
     for (int i = 0; i < 300; ++i) session.push_back({i % 3 == 0 ? kTableB : kTableA, i % 7});
 
     platform::SimDisk whole;
@@ -202,17 +204,17 @@ TEST(ReplyUses, AKillAtAnyWriteLosesAtMostTheUseUnderWay) {
         for (bool torn : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "stop " << stop << (torn ? " torn" : ""));
             platform::SimDisk disk;
-            std::map<std::pair<std::string, int32_t>, double> stored;
-            size_t failed = 0;
+            std::map<Reply, double> stored;
+            std::optional<Reply> underWay;
             {
                 Session s(disk);
                 disk.haltAfter(stop, torn);
-                for (const auto& [table, serial] : session) {
-                    if (s.uses.recordUse(table, serial, kNow)) {
-                        ASSERT_EQ(failed, 0u) << "a use stored after the kill";
-                        stored[{table, serial}] += 1;
-                    } else {
-                        ++failed;
+                for (const Reply& reply : session) {
+                    if (s.uses.recordUse(reply.first, reply.second, kNow)) {
+                        ASSERT_FALSE(underWay) << "a use stored after the kill";
+                        stored[reply] += 1;
+                    } else if (!underWay) {
+                        underWay = reply;
                     }
                 }
             }
@@ -222,13 +224,19 @@ TEST(ReplyUses, AKillAtAnyWriteLosesAtMostTheUseUnderWay) {
             ASSERT_TRUE(next.loaded);
             for (int32_t serial = 0; serial < 7; ++serial) {
                 for (const char* table : {kTableA, kTableB}) {
-                    auto it = stored.find({table, serial});
-                    const double count = it == stored.end() ? 0.0 : it->second;
-                    ASSERT_EQ(next.uses.score(table, serial, kNow), count) << table << " " << serial;
+                    const Reply reply{table, serial};
+                    const double count = stored[reply];
+                    const double found = next.uses.score(table, serial, kNow);
+                    // The kill may come after the use's record reached the disk.
+                    if (found != count) {
+                        ASSERT_EQ(underWay, reply) << table << " " << serial;
+                        ASSERT_EQ(found, count + 1) << table << " " << serial;
+                        stored[reply] += 1;
+                    }
                 }
             }
             ASSERT_TRUE(next.uses.recordUse(kTableA, 1, kNow));
-            const double before = stored[{kTableA, 1}];
+            const double before = stored[Reply{kTableA, 1}];
             ASSERT_EQ(Session(disk).uses.score(kTableA, 1, kNow), before + 1);
         }
     }
