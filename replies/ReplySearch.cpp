@@ -12,13 +12,17 @@ namespace {
 
 // Appends text folded, and adds what it holds to the row's summary.
 void appendFolded(std::u16string_view text, const InitialsMask* matches,
-                  std::vector<char16_t>& units, uint32_t& letters, uint64_t& others) {
+                  std::vector<char16_t>& units, uint32_t& letters, uint64_t& others,
+                  uint64_t* pairs) {
+    InitialsMask previous = 0;
     for (char16_t raw : text) {
         const char16_t unit = foldUnit(raw);
         units.push_back(unit);
         const InitialsMask unitLetters = matches[unit];
         letters |= unitLetters;
         if (!(unit >= u'a' && unit <= u'z')) others |= otherUnitBit(unit);
+        if (previous != 0 && unitLetters != 0) addLetterPairs(previous, unitLetters, pairs);
+        previous = unitLetters;
     }
 }
 
@@ -34,16 +38,18 @@ void ReplySearch::load(std::vector<SearchEntry> rows, std::string tableKey) {
     units_.clear();
     rows_.clear();
     rowsBySerial_.clear();
+    letterPairs_.assign(rows.size() * kLetterPairWords, 0);
     rows_.reserve(rows.size());
     rowsBySerial_.reserve(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         Row row{uint32_t(units_.size()), 0, 0, 0, 0};
+        uint64_t* pairs = &letterPairs_[i * kLetterPairWords];
         appendFolded(platform::utf16FromCp936(rows[i].category), matches, units_, row.letters,
-                     row.others);
+                     row.others, pairs);
         row.categoryEnd = uint32_t(units_.size());
         units_.push_back(0);  // no word spans the two fields
         appendFolded(platform::utf16FromCp936(rows[i].body), matches, units_, row.letters,
-                     row.others);
+                     row.others, pairs);
         row.end = uint32_t(units_.size());
         units_.push_back(0);
         rows_.push_back(row);
@@ -68,9 +74,14 @@ std::vector<int32_t> ReplySearch::find(std::string_view query, const ReplyUses& 
         const Row& row = rows_[i];
         const char16_t* start = units_.data() + row.start;
         const char16_t* end = units_.data() + row.end;
+        const uint64_t* pairs = &letterPairs_[i * kLetterPairWords];
+        // Every word's summary first: it costs nothing beside a search of the text.
+        const bool mayHold = std::all_of(words.begin(), words.end(), [&](const QueryWord& word) {
+            return holdsSummary(row.letters, row.others, word) && holdsLetterPairs(pairs, word);
+        });
+        if (!mayHold) continue;
         const bool all = std::all_of(words.begin(), words.end(), [&](const QueryWord& word) {
-            return holdsSummary(row.letters, row.others, word) &&
-                   containsWord(start, end, word, matches);
+            return containsWord(start, end, word, matches);
         });
         if (!all) continue;
         const char16_t* categoryEnd = units_.data() + row.categoryEnd;

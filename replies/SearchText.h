@@ -33,11 +33,25 @@ struct QueryUnit {
     InitialsMask letter;
 };
 
+// Which pairs of letters (first, then second) two neighbouring units answer: one bit per
+// pair, 26 x 26 of them.
+inline constexpr size_t kLetterPairWords = (26 * 26 + 63) / 64;
+using LetterPairs = uint64_t[kLetterPairWords];
+void addLetterPairs(InitialsMask first, InitialsMask second, uint64_t* pairs);
+
 struct QueryWord {
     std::vector<QueryUnit> units;
     InitialsMask letters = 0;  // every letter of the word
     uint64_t others = 0;       // otherUnitBit of every other unit
+    // Every pair of neighbouring letters of the word (addLetterPairs).
+    std::vector<uint16_t> letterPairs;
+    // The unit the search looks for first: the first that is no letter (one character
+    // is rarer than every character one letter answers), else the first.
+    size_t anchor = 0;
 };
+
+// Whether the pairs of a text hold every pair of the word.
+bool holdsLetterPairs(const uint64_t* pairs, const QueryWord& word);
 
 // The words of a query (UTF-16, as converted from CP936), split at spaces.
 std::vector<QueryWord> queryWords(std::u16string_view query);
