@@ -35,15 +35,29 @@ struct Lcg {
 // Bodies of 20 to 200 characters from phrases of a shop's service desk, Chinese with
 // some ASCII; half the categories Chinese.
 std::vector<replies::SearchEntry> makeReplies() {
-    const char* const chinese[] = {
-        "您好，", "亲，", "感谢您的耐心等待。", "您的订单已发货，", "请提供订单号，",
-        "我们会尽快为您处理。", "售后服务请联系客服，", "支持七天无理由退换货。", "运费由我们承担，",
-        "商品均为正品，", "物流信息可在订单详情查看，", "退款将在三个工作日内到账。",
-        "如有问题请随时联系我们，", "祝您生活愉快！", "活动期间满减优惠，", "发票可在收货后申请，",
-        "颜色以实物为准，", "尺码请参考详情页，", "快递一般两到三天送达，", "已为您登记，"};
-    const char* const ascii[] = {"OK ", "VIP ", "App ", "order #A1023 ", "refund ", "tracking ",
-                                 "SF Express ", "7x24 ", "iPhone 15 ", "Wi-Fi ", "size XL ",
-                                 "www.example.com "};
+    const char* const chinese[] = {"您好，",
+                                   "亲，",
+                                   "感谢您的耐心等待。",
+                                   "您的订单已发货，",
+                                   "请提供订单号，",
+                                   "我们会尽快为您处理。",
+                                   "售后服务请联系客服，",
+                                   "支持七天无理由退换货。",
+                                   "运费由我们承担，",
+                                   "商品均为正品，",
+                                   "物流信息可在订单详情查看，",
+                                   "退款将在三个工作日内到账。",
+                                   "如有问题请随时联系我们，",
+                                   "祝您生活愉快！",
+                                   "活动期间满减优惠，",
+                                   "发票可在收货后申请，",
+                                   "颜色以实物为准，",
+                                   "尺码请参考详情页，",
+                                   "快递一般两到三天送达，",
+                                   "已为您登记，"};
+    const char* const ascii[] = {"OK ",        "VIP ",      "App ",        "order #A1023 ",
+                                 "refund ",    "tracking ", "SF Express ", "7x24 ",
+                                 "iPhone 15 ", "Wi-Fi ",    "size XL ",    "www.example.com "};
     const char* const chineseCategories[] = {"常用问候", "售后服务", "价格说明", "物流发货",
                                              "活动优惠", "订单问题", "退换货"};
     const char* const otherCategories[] = {"", "FAQ", "English", "VIP", "misc"};
@@ -61,8 +75,8 @@ std::vector<replies::SearchEntry> makeReplies() {
                                   : std::string(otherCategories[random.next(5)]);
         const size_t characters = 20 + random.next(181);
         while (platform::cp936CharacterCount(row.body) < characters) {
-            row.body += random.next(5) == 0 ? asciiBytes[random.next(12)]
-                                            : chineseBytes[random.next(20)];
+            row.body +=
+                random.next(5) == 0 ? asciiBytes[random.next(12)] : chineseBytes[random.next(20)];
         }
         rows.push_back(std::move(row));
     }
@@ -81,7 +95,8 @@ struct Searched {
         search.load(sampleReplies(), kTableKey);
         uses.load("/sim/appdata");
         Lcg random;
-        for (int i = 0; i < 300; ++i) uses.recordUse(kTableKey, int32_t(1 + random.next(kReplies)), kNow);
+        for (int i = 0; i < 300; ++i)
+            uses.recordUse(kTableKey, int32_t(1 + random.next(kReplies)), kNow);
     }
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};

@@ -6,6 +6,7 @@
 
 namespace veskaro::replies {
 
+// clang-format off
 const InitialsRun kInitialsRuns[] = {
     {0x3007,
      "l"
@@ -288,6 +289,7 @@ const InitialsRun kInitialsRuns[] = {
      "CzzQyyXyOyewyczdcjycchyjlbtzKyycqwlpgpyLmlgkDtlDtlgkGJqqbGJqycHsJlJXyy"
     },
 };
+// clang-format on
 const size_t kInitialsRunCount = sizeof(kInitialsRuns) / sizeof(kInitialsRuns[0]);
 
 }  // namespace veskaro::replies

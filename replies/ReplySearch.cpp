@@ -98,7 +98,8 @@ std::vector<int32_t> ReplySearch::find(std::string_view query, const ReplyUses& 
             auto range = std::equal_range(
                 rowsBySerial_.begin(), rowsBySerial_.end(), std::make_pair(s.serial, 0),
                 [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (auto it = range.first; it != range.second; ++it) rowScores[size_t(it->second)] = s.score;
+            for (auto it = range.first; it != range.second; ++it)
+                rowScores[size_t(it->second)] = s.score;
         }
         auto higherFirst = [&](int32_t a, int32_t b) {
             return rowScores[size_t(a)] > rowScores[size_t(b)];

@@ -47,8 +47,8 @@ double ReplyUses::score(std::string_view tableKey, int32_t serial, int64_t nowSe
 std::vector<SerialScore> ReplyUses::scoresOf(std::string_view tableKey, int64_t nowSeconds) const {
     const uint64_t hash = tableKeyHash(tableKey);
     std::vector<SerialScore> scores;
-    for (auto it = uses_.lower_bound(Key{hash, std::numeric_limits<int32_t>::min()}); it != uses_.end() && it->first.first == hash;
-         ++it) {
+    for (auto it = uses_.lower_bound(Key{hash, std::numeric_limits<int32_t>::min()});
+         it != uses_.end() && it->first.first == hash; ++it) {
         scores.push_back({it->first.second, decayed(it->second, nowSeconds)});
     }
     return scores;

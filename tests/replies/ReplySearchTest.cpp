@@ -26,14 +26,14 @@ protected:
             const char* body;
             int32_t serial;
         } rows[] = {
-            {"问候", "您好，请问有什么可以帮您？", 11},              // 0
-            {"售后", "订单已发货，请耐心等待", 12},                  // 1
-            {"物流", "亲，您的订单正在派送", 13},                    // 2
-            {"", "Refund within 7 days, order ABC123", 14},          // 3
-            {"售后服务", "说好售后七天无理由退换", 15},              // 4
-            {"银行", "工行与建行都可以付款", 16},                    // 5
-            {"英文", "ＡＢＣ１２３ full width", 17},                 // 6
-            {"nh", "plain ascii category", 18},                      // 7
+            {"问候", "您好，请问有什么可以帮您？", 11},      // 0
+            {"售后", "订单已发货，请耐心等待", 12},          // 1
+            {"物流", "亲，您的订单正在派送", 13},            // 2
+            {"", "Refund within 7 days, order ABC123", 14},  // 3
+            {"售后服务", "说好售后七天无理由退换", 15},      // 4
+            {"银行", "工行与建行都可以付款", 16},            // 5
+            {"英文", "ＡＢＣ１２３ full width", 17},         // 6
+            {"nh", "plain ascii category", 18},              // 7
         };
         std::vector<SearchEntry> entries;
         for (const auto& r : rows) entries.push_back({gbk(r.category), gbk(r.body), r.serial});
@@ -66,7 +66,7 @@ TEST_F(ReplySearchTest, QueriesFindTheirRowsInDisplayOrder) {
         {"ｎｈ", {7, 0}},
         {"dd", {1, 2}},  // 订单 in both, and 等待
         {"订单", {1, 2}},
-        {"sh售后", {4}},  // 说好售后: initials, then the characters themselves
+        {"sh售后", {4}},   // 说好售后: initials, then the characters themselves
         {"售后", {1, 4}},  // both categories hold it: table order
         {"refund", {3}},
         {"REFUND", {3}},
@@ -98,8 +98,8 @@ TEST_F(ReplySearchTest, QueriesFindTheirRowsInDisplayOrder) {
 // table order.
 TEST_F(ReplySearchTest, UsesOrderEachGroupButNeverMoveARowAcrossGroups) {
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(uses.recordUse(kTable, 11, kNow));  // row 0
-    ASSERT_TRUE(uses.recordUse(kTable, 13, kNow));                             // row 2
-    ASSERT_TRUE(uses.recordUse(kTable, 15, kNow));                             // row 4
+    ASSERT_TRUE(uses.recordUse(kTable, 13, kNow));                              // row 2
+    ASSERT_TRUE(uses.recordUse(kTable, 15, kNow));                              // row 4
 
     EXPECT_EQ(find("nh"), (std::vector<int32_t>{7, 0}));
     EXPECT_EQ(find("dd"), (std::vector<int32_t>{2, 1}));

@@ -114,7 +114,7 @@ TEST(ReplyUses, ATornOrForeignTailIsPassedOverAndWrittenOver) {
     ASSERT_EQ(bytes.size(), 3u * 40u);
     const std::vector<uint8_t> tails[] = {
         std::vector<uint8_t>(bytes.begin(), bytes.begin() + 17),  // a record cut short
-        std::vector<uint8_t>(40, 0xAB),                          // a whole record of junk
+        std::vector<uint8_t>(40, 0xAB),                           // a whole record of junk
         std::vector<uint8_t>(57, 0x00),
     };
     for (const auto& tail : tails) {
@@ -195,7 +195,8 @@ TEST(ReplyUses, AKillAtAnyWriteLosesAtMostTheUseUnderWay) {
     platform::SimDisk whole;
     {
         Session s(whole);
-        for (const auto& [table, serial] : session) ASSERT_TRUE(s.uses.recordUse(table, serial, kNow));
+        for (const auto& [table, serial] : session)
+            ASSERT_TRUE(s.uses.recordUse(table, serial, kNow));
     }
     const uint64_t changes = whole.changes();
     ASSERT_GT(whole.calls(SimCall::Replace), 1u);

@@ -85,6 +85,7 @@ def render(runs):
         "",
         "namespace veskaro::replies {",
         "",
+        "// clang-format off",
         "const InitialsRun kInitialsRuns[] = {",
     ]
     for start, text in runs:
@@ -94,6 +95,7 @@ def render(runs):
         out.append("    },")
     out += [
         "};",
+        "// clang-format on",
         "const size_t kInitialsRunCount = sizeof(kInitialsRuns) / sizeof(kInitialsRuns[0]);",
         "",
         "}  // namespace veskaro::replies",
