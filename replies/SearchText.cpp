@@ -45,7 +45,7 @@ std::vector<QueryWord> queryWords(std::u16string_view query) {
     bool inWord = false;
     for (char16_t raw : query) {
         const char16_t unit = foldUnit(raw);
-        if (unit == u' ') {
+        if (unit == u' ' || unit == 0) {  // a NUL would match the rows' field ends
             inWord = false;
             continue;
         }

@@ -94,6 +94,13 @@ TEST_F(ReplySearchTest, QueriesFindTheirRowsInDisplayOrder) {
     }
 }
 
+// The text keeps a NUL between a row's fields; a NUL in a query is no character of it.
+TEST_F(ReplySearchTest, ANulInTheQuerySeparatesWords) {
+    EXPECT_EQ(search.find(gbk("物流") + std::string(1, '\0') + gbk("派送"), uses, kNow),
+              std::vector<int32_t>{2});
+    EXPECT_EQ(search.find(std::string("y\0", 2), uses, kNow), find("y"));
+}
+
 // Within the category group and the rest, the more used row first; an empty query keeps
 // table order.
 TEST_F(ReplySearchTest, UsesOrderEachGroupButNeverMoveARowAcrossGroups) {
