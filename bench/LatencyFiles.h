@@ -55,6 +55,11 @@ public:
                                                    platform::FileError& error) override;
     std::unique_ptr<platform::File> createNew(std::string_view path,
                                               platform::FileError& error) override;
+    // Neither waits nor counts: no benchmarked operation replaces a file.
+    bool replace(std::string_view source, std::string_view target,
+                 platform::FileError& error) override {
+        return inner_.replace(source, target, error);
+    }
     // Path arithmetic stays on this machine: neither waits nor counts.
     std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }
     bool isSeparator(char c) const override { return inner_.isSeparator(c); }

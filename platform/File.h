@@ -68,6 +68,11 @@ public:
     virtual std::unique_ptr<File> openForReading(std::string_view path, FileError& error) = 0;
     // Creates a new empty file for reading and writing; fails when the path exists.
     virtual std::unique_ptr<File> createNew(std::string_view path, FileError& error) = 0;
+    // Puts the file at source in place of target in one step, target replaced when it
+    // exists: whoever opens target next finds the old file or the new one whole, never
+    // neither. Neither may be open (Windows refuses a file in use). On Win32 the move is
+    // written through to the disk before it returns.
+    virtual bool replace(std::string_view source, std::string_view target, FileError& error) = 0;
     // The absolute, normalised form of path (at most 260 characters), or "" when the
     // path is malformed or too long.
     virtual std::string fullPath(std::string_view path) = 0;

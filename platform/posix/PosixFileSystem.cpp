@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +95,21 @@ public:
             fd = ::open(native->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         } while (fd < 0 && errno == EINTR);
         return adopt(fd, error);
+    }
+
+    bool replace(std::string_view source, std::string_view target, FileError& error) override {
+        auto from = kernelPath(source);
+        auto to = kernelPath(target);
+        if (!from || !to) {
+            error = FileError::BadPath;
+            return false;
+        }
+        if (::rename(from->c_str(), to->c_str()) != 0) {
+            error = fileErrorFromErrno(errno);
+            return false;
+        }
+        error = FileError::None;
+        return true;
     }
 
     // Lexical only: symbolic links are not resolved, as GetFullPathName does not either.

@@ -101,7 +101,8 @@ void SimDisk::haltAfter(uint64_t writes, bool tearNext) {
 
 uint64_t SimDisk::changes() const {
     std::lock_guard<std::mutex> guard(mutex_);
-    return calls_[indexOf(SimCall::Write)] + calls_[indexOf(SimCall::Truncate)];
+    return calls_[indexOf(SimCall::Write)] + calls_[indexOf(SimCall::Truncate)] +
+           calls_[indexOf(SimCall::Replace)];
 }
 
 void SimDisk::setLocksUnsupported(bool unsupported) {

@@ -21,8 +21,8 @@
 namespace veskaro::platform {
 
 // The kinds of call that are counted and can be made to fail. Open covers
-// openExisting, openForReading and createNew.
-enum class SimCall { Open, Read, Write, Length, Truncate, Lock, Unlock };
+// openExisting, openForReading and createNew; Replace is FileSystem::replace.
+enum class SimCall { Open, Read, Write, Length, Truncate, Lock, Unlock, Replace };
 
 class SimDisk {
 public:
@@ -46,13 +46,13 @@ public:
     // After this many more bytes given to writeAt the disk is full: the write that
     // crosses the mark stores what fits, then fails with DiskFull, as do later writes.
     void fillAfter(uint64_t bytes);
-    // Plays a process killed in the middle of its work: after `writes` more writes and
-    // truncates, the next one and every later one fail with HardwareFault. With
+    // Plays a process killed in the middle of its work: after `writes` more writes,
+    // truncates and replaces, the next one and every later one fail with HardwareFault. With
     // tearNext, that next one, when it is a write, first stores its bytes up to the
     // first page boundary (kPageBytes) inside it, as a write cut short by the kill.
     static constexpr uint64_t kPageBytes = 4096;
     void haltAfter(uint64_t writes, bool tearNext = false);
-    // Writes and truncates counted so far (resetCalls clears them too).
+    // Writes, truncates and replaces counted so far (resetCalls clears them too).
     uint64_t changes() const;
 
     // Makes lock() answer Unsupported, as a system without byte locks does.
@@ -81,7 +81,7 @@ private:
         Bytes bytes;
         SimLockTable locks;
     };
-    static constexpr size_t kCallKinds = 7;
+    static constexpr size_t kCallKinds = 8;
 
     std::shared_ptr<Node> find(const std::string& fullPath) const;
     // Counts a call and returns the fault it hits (None when none).

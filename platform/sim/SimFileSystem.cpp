@@ -57,6 +57,31 @@ std::unique_ptr<File> SimFileSystem::createNew(std::string_view path, FileError&
     return std::make_unique<SimFile>(disk_, node, disk_.nextHolder_++);
 }
 
+bool SimFileSystem::replace(std::string_view source, std::string_view target, FileError& error) {
+    std::string from = simFullPath(source);
+    std::string to = simFullPath(target);
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    error = disk_.enter(SimCall::Replace);
+    if (error != FileError::None) return false;
+    size_t storeFirst = 0;
+    if (disk_.halted(0, 0, storeFirst)) {
+        error = FileError::HardwareFault;
+        return false;
+    }
+    if (from.empty() || to.empty()) {
+        error = refusalOf(from.empty() ? source : target);
+        return false;
+    }
+    auto node = disk_.find(from);
+    if (!node) {
+        error = FileError::NotFound;
+        return false;
+    }
+    disk_.files_[to] = std::move(node);
+    if (from != to) disk_.files_.erase(from);
+    return true;
+}
+
 std::string SimFileSystem::fullPath(std::string_view path) { return simFullPath(path); }
 
 std::unique_ptr<File> holdByteAsAnotherProcess(SimDisk& disk, std::string_view path,

@@ -17,6 +17,9 @@ public:
     std::unique_ptr<File> openForReading(std::string_view path, FileError& error) override;
     // An existing path gives AccessDenied, as on the real file systems.
     std::unique_ptr<File> createNew(std::string_view path, FileError& error) override;
+    // Counted as a Replace call, and as a change under SimDisk::haltAfter. Handles open
+    // on the old target keep it, as on POSIX.
+    bool replace(std::string_view source, std::string_view target, FileError& error) override;
     std::string fullPath(std::string_view path) override;
     bool isSeparator(char c) const override { return c == '/'; }
 

@@ -64,6 +64,22 @@ public:
         return openFile(path, GENERIC_READ | GENERIC_WRITE, CREATE_NEW, error);
     }
 
+    bool replace(std::string_view source, std::string_view target, FileError& error) override {
+        auto from = widePath(source);
+        auto to = widePath(target);
+        if (!from || !to) {
+            error = FileError::BadPath;
+            return false;
+        }
+        if (!MoveFileExW(from->c_str(), to->c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            error = fileErrorFromWin32(GetLastError());
+            return false;
+        }
+        error = FileError::None;
+        return true;
+    }
+
     std::string fullPath(std::string_view path) override {
         if (path.empty()) return "";
         auto wide = widePath(path);

@@ -125,6 +125,30 @@ TEST_P(FileContract, Open_GivesBadPathAndCreatesNothing_WhenPathIsMalformed) {
     EXPECT_TRUE(rig->holdsNoFile(names));
 }
 
+// Closed files, as Windows wants them: the target takes the source's bytes whether it
+// existed or not, and the source's name is gone.
+TEST_P(FileContract, Replace_PutsSourceInPlaceOfTarget_WhetherTargetExistsOrNot) {
+    ASSERT_TRUE(create("old.dat")->writeAt(0, "old", 3));
+    for (const std::string target : {"old.dat", "fresh.dat"}) {
+        SCOPED_TRACE(target);
+        const std::string bytes = "new " + target;
+        ASSERT_TRUE(create("t.new")->writeAt(0, bytes.data(), bytes.size()));
+        FileError error = FileError::Unknown;
+        EXPECT_TRUE(rig->files(0).replace(rig->path("t.new"), rig->path(target), error));
+        EXPECT_EQ(error, FileError::None);
+        EXPECT_FALSE(rig->exists("t.new"));
+        EXPECT_EQ(readAll(*open(target)), bytes);
+    }
+}
+
+TEST_P(FileContract, Replace_FailsAndKeepsTarget_WhenSourceIsMissing) {
+    ASSERT_TRUE(create("keep.dat")->writeAt(0, "keep", 4));
+    FileError error = FileError::None;
+    EXPECT_FALSE(rig->files(0).replace(rig->path("missing.new"), rig->path("keep.dat"), error));
+    EXPECT_EQ(error, FileError::NotFound);
+    EXPECT_EQ(readAll(*open("keep.dat")), "keep");
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, FileContract, ::testing::ValuesIn(fileImpls()),
                          [](const auto& info) { return info.param.name; });
 

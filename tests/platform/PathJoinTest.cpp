@@ -20,6 +20,10 @@ public:
         e = FileError::NotFound;
         return nullptr;
     }
+    bool replace(std::string_view, std::string_view, FileError& e) override {
+        e = FileError::NotFound;
+        return false;
+    }
     std::string fullPath(std::string_view) override { return ""; }
     bool isSeparator(char c) const override { return c == '\\' || c == '/'; }
 };

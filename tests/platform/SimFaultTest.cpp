@@ -181,6 +181,25 @@ TEST_F(SimFaultTest, HaltAfter_TornWriteStoresUpToThePageBoundary) {
     EXPECT_EQ(disk.changes(), 1u);
 }
 
+// A kill between writing a new file and moving it into place leaves both files as they
+// were; the replace counts as a change like a write.
+TEST_F(SimFaultTest, HaltAfter_FailsAReplaceAndLeavesBothFiles) {
+    disk.write("t.new", SimDisk::Bytes(4, 'n'));
+    disk.haltAfter(0);
+    FileError error = FileError::None;
+    EXPECT_FALSE(files.replace("t.new", "t.edb", error));
+    EXPECT_EQ(error, FileError::HardwareFault);
+    EXPECT_EQ(disk.read("t.edb"), SimDisk::Bytes(16, 'x'));
+    EXPECT_EQ(disk.read("t.new"), SimDisk::Bytes(4, 'n'));
+    EXPECT_EQ(disk.changes(), 1u);
+
+    disk.clearFaults();
+    EXPECT_TRUE(files.replace("t.new", "t.edb", error));
+    EXPECT_EQ(disk.read("t.edb"), SimDisk::Bytes(4, 'n'));
+    EXPECT_EQ(disk.read("t.new"), std::nullopt);
+    EXPECT_EQ(file->length(), 16);  // an open handle keeps the old file, as on POSIX
+}
+
 TEST_F(SimFaultTest, SetLocksUnsupported_MakesLockAnswerUnsupported) {
     disk.setLocksUnsupported(true);
     EXPECT_EQ(file->lock(0, 1), LockOutcome::Unsupported);

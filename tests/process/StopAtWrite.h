@@ -24,6 +24,11 @@ public:
                                                    platform::FileError& error) override;
     std::unique_ptr<platform::File> createNew(std::string_view path,
                                               platform::FileError& error) override;
+    // Not counted: the tables never replace a file.
+    bool replace(std::string_view source, std::string_view target,
+                 platform::FileError& error) override {
+        return inner_.replace(source, target, error);
+    }
     std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }
     bool isSeparator(char c) const override { return inner_.isSeparator(c); }
 

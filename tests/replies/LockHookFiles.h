@@ -32,6 +32,10 @@ public:
                                               platform::FileError& error) override {
         return wrap(inner_.createNew(path, error));
     }
+    bool replace(std::string_view source, std::string_view target,
+                 platform::FileError& error) override {
+        return inner_.replace(source, target, error);
+    }
     std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }
     bool isSeparator(char c) const override { return inner_.isSeparator(c); }
 

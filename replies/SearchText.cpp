@@ -1,0 +1,96 @@
+#include "replies/SearchText.h"
+
+namespace veskaro::replies {
+
+namespace {
+
+std::vector<InitialsMask> buildLetterMatches() {
+    const InitialsMask* initials = pinyinInitialsByUnit();
+    std::vector<InitialsMask> matches(initials, initials + 0x10000);
+    for (char c = 'a'; c <= 'z'; ++c) matches[size_t(c)] |= initialBit(c);
+    return matches;
+}
+
+bool unitMatches(char16_t text, const QueryUnit& q, const InitialsMask* matches) {
+    return q.letter != 0 ? (matches[text] & q.letter) != 0 : text == q.unit;
+}
+
+}  // namespace
+
+const InitialsMask* letterMatches() {
+    static const std::vector<InitialsMask> matches = buildLetterMatches();
+    return matches.data();
+}
+
+void addLetterPairs(InitialsMask first, InitialsMask second, uint64_t* pairs) {
+    for (uint32_t a = 0; first != 0; ++a, first >>= 1) {
+        if ((first & 1) == 0) continue;
+        for (uint32_t b = 0, rest = second; rest != 0; ++b, rest >>= 1) {
+            if ((rest & 1) == 0) continue;
+            const uint32_t pair = a * 26 + b;
+            pairs[pair / 64] |= uint64_t(1) << (pair % 64);
+        }
+    }
+}
+
+bool holdsLetterPairs(const uint64_t* pairs, const QueryWord& word) {
+    for (uint16_t pair : word.letterPairs) {
+        if ((pairs[pair / 64] & (uint64_t(1) << (pair % 64))) == 0) return false;
+    }
+    return true;
+}
+
+std::vector<QueryWord> queryWords(std::u16string_view query) {
+    std::vector<QueryWord> words;
+    bool inWord = false;
+    for (char16_t raw : query) {
+        const char16_t unit = foldUnit(raw);
+        if (unit == u' ' || unit == 0) {  // a NUL would match the rows' field ends
+            inWord = false;
+            continue;
+        }
+        if (!inWord) words.emplace_back();
+        inWord = true;
+        QueryWord& word = words.back();
+        const bool letter = unit >= u'a' && unit <= u'z';
+        const InitialsMask bit = letter ? initialBit(char(unit)) : 0;
+        if (letter && !word.units.empty() && word.units.back().letter != 0) {
+            const uint32_t previous = uint32_t(word.units.back().unit - u'a');
+            word.letterPairs.push_back(uint16_t(previous * 26 + uint32_t(unit - u'a')));
+        }
+        if (!letter && word.others == 0) word.anchor = word.units.size();
+        word.units.push_back({unit, bit});
+        if (letter) {
+            word.letters |= bit;
+        } else {
+            word.others |= otherUnitBit(unit);
+        }
+    }
+    return words;
+}
+
+bool containsWord(const char16_t* begin, const char16_t* end, const QueryWord& word,
+                  const InitialsMask* matches) {
+    const size_t length = word.units.size();
+    if (size_t(end - begin) < length) return false;
+    const size_t anchor = word.anchor;
+    const QueryUnit& looked = word.units[anchor];
+    // Positions of the anchor unit, each tried for the whole word.
+    const char16_t* last = end - length + anchor;
+    for (const char16_t* p = begin + anchor; p <= last; ++p) {
+        // The anchor alone, in a tight loop: most positions fail there.
+        if (looked.letter != 0) {
+            while (p <= last && (matches[*p] & looked.letter) == 0) ++p;
+        } else {
+            while (p <= last && *p != looked.unit) ++p;
+        }
+        if (p > last) return false;
+        const char16_t* start = p - anchor;
+        size_t i = 0;
+        while (i < length && (i == anchor || unitMatches(start[i], word.units[i], matches))) ++i;
+        if (i == length) return true;
+    }
+    return false;
+}
+
+}  // namespace veskaro::replies
