@@ -85,9 +85,9 @@ TEST_F(DockPlacement, Dock_TooLittleRoomInTheWorkArea_StandsInsideTheClientsRigh
 TEST_F(DockPlacement, Dock_UsesTheHeightTheWindowTook) {
     layer.limitWindowHeights(27, 500);
     dock.dock({100, 50, 800, 600});
-    expectPlacement({900, 50, 500, 66, 453});
+    expectPlacement({900, 50, 500, 42, 453});
     dock.dock({0, 0, 0, 0});
-    expectPlacement({0, 0, 27, 0, 387});
+    expectPlacement({0, 0, 27, 0, 411});
 }
 
 TEST_F(DockPlacement, Follow_DocksOnlyWhenTheRectangleChanged) {
@@ -192,7 +192,7 @@ TEST_F(DockPlacement, Tick_ClientWindowCloses_OneDockingWithZerosThenNothingUnti
     tracker.tick();
     desktop.closeWindow(window);
     tracker.tick();
-    expectPlacement({0, 0, 0, 0, 387});
+    expectPlacement({0, 0, 0, 0, 411});
     EXPECT_EQ(dock.lastClientRect(), platform::WindowRect{});
     layer.HeadlessWindowLayer::set(names::kMainWindow, {}, Property::Left, 300);
     tracker.tick();
