@@ -66,8 +66,7 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
         return -1;
     }
     if (replies) {
-        replies->registerHotKey(layer,
-                                seams.userSettings ? seams.userSettings() : std::nullopt);
+        replies->registerHotKey(layer, seams.userSettings ? seams.userSettings() : std::nullopt);
     }
     return layer.run();
 }

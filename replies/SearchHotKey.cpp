@@ -66,8 +66,7 @@ HotKeyChoice chooseHotKey(const std::optional<std::string>& settingsFile) {
     if (!written) return {};
     if (std::optional<ui::Keystroke> key = ui::parseKeystroke(*written)) return {*key, {}};
     const std::string shown = platform::cp936FromUtf8(*written).value_or("?");
-    return {kDefaultHotKey,
-            kInvalidSetting + shown + kUsing + ui::keystrokeText(kDefaultHotKey)};
+    return {kDefaultHotKey, kInvalidSetting + shown + kUsing + ui::keystrokeText(kDefaultHotKey)};
 }
 
 void registerSearchHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settingsFile,
@@ -75,8 +74,8 @@ void registerSearchHotKey(ui::WindowLayer& layer, const std::optional<std::strin
     HotKeyChoice choice = chooseHotKey(settingsFile);
     std::string status = choice.problem;
     if (!layer.registerHotKey(names::kMainWindow, choice.key, std::move(pressed))) {
-        status = std::string(kHotKeyWord) + " " + ui::keystrokeText(choice.key) + " " +
-                 kHeldElsewhere;
+        status =
+            std::string(kHotKeyWord) + " " + ui::keystrokeText(choice.key) + " " + kHeldElsewhere;
     }
     if (!status.empty())
         layer.set(names::kMainWindow, names::kPasteStatus, ui::Property::Caption, status);

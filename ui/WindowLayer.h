@@ -178,8 +178,7 @@ public:
     // A system-wide key that raises pressed on the UI thread whichever program is in
     // front, for as long as the window is open. False when the system refused it (another
     // program holds that key, or it is no key the system takes).
-    virtual bool registerHotKey(std::string_view window, const Keystroke& key,
-                                Handler pressed) = 0;
+    virtual bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) = 0;
 
     // Dispatches the messages waiting for the UI thread now, handlers and ticks included;
     // for waits on the UI thread that must keep the program going.

@@ -18,13 +18,10 @@ TEST(PlainRowFilter, Find_SubstringOfCategoryOrBody_InSnapshotOrder) {
         std::string query;
         std::vector<int32_t> shown;
     } cases[] = {
-        {"", {0, 1, 2, 3}},
-        {cp936("发货"), {1}},          // a category and a body both hold it: once
-        {cp936("您好"), {0}},
-        {cp936("好"), {0}},             // a whole character inside a word
-        {"hello", {}},                  // bytes as they are: no case folding
-        {"VIP", {2}},
-        {cp936("稍等。"), {}},
+        {"", {0, 1, 2, 3}},   {cp936("发货"), {1}},  // a category and a body both hold it: once
+        {cp936("您好"), {0}}, {cp936("好"), {0}},    // a whole character inside a word
+        {"hello", {}},                               // bytes as they are: no case folding
+        {"VIP", {2}},         {cp936("稍等。"), {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(filter.find(c.query), c.shown) << platform::utf8FromCp936(c.query);

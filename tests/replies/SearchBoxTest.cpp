@@ -91,7 +91,8 @@ protected:
 
 TEST_F(Search, Typing_ShowsMatchingRows_PositionsFromOne) {
     type("hello");
-    EXPECT_EQ(rows(), (std::vector<Row>{{"1", "A", "hello world", 1}, {"2", "A", "hello again", 3}}));
+    EXPECT_EQ(rows(),
+              (std::vector<Row>{{"1", "A", "hello world", 1}, {"2", "A", "hello again", 3}}));
     type(" a");
     EXPECT_EQ(rows(), (std::vector<Row>{{"1", "A", "hello again", 3}}));
     type("x");
@@ -142,11 +143,24 @@ TEST_F(Search, Keys_InTheBox) {
         {"up from none", "", -1, up, 0, {}, false, ""},
         {"up at the top", "", 0, up, 0, {}, false, ""},
         {"down with no rows", "zzz", -1, down, -1, {}, false, "zzz"},
-        {"enter, none selected: the first", "hello", -1, enter, -1, {"hello world"}, false, "hello"},
+        {"enter, none selected: the first",
+         "hello",
+         -1,
+         enter,
+         -1,
+         {"hello world"},
+         false,
+         "hello"},
         {"enter on the selected", "hello", 1, enter, 1, {"hello again"}, false, "hello"},
         {"ctrl+enter sends", "bye", -1, ctrlEnter, -1, {"goodbye"}, true, "bye"},
         {"enter with no rows", "zzz", -1, enter, -1, {}, false, "zzz"},
-        {"alt+2: the second shown", "hello", -1, {'2', ui::kAlt}, -1, {"hello again"}, false,
+        {"alt+2: the second shown",
+         "hello",
+         -1,
+         {'2', ui::kAlt},
+         -1,
+         {"hello again"},
+         false,
          "hello"},
         {"alt+1", "", 3, {'1', ui::kAlt}, 3, {"hello world"}, false, ""},
         {"alt+5 past the rows", "", -1, {'5', ui::kAlt}, -1, {}, false, ""},
@@ -223,8 +237,8 @@ TEST_F(Search, CtrlF_AnywhereInTheWindow_FocusesTheBoxWithItsTextSelected) {
     type("hello");
     layer.focus(names::kMainWindow, names::kNoteBox);
     press({'F', ui::kCtrl}, names::kNoteBox);
-    EXPECT_EQ(layer.focused(), (std::pair<std::string, std::string>{names::kMainWindow,
-                                                                    names::kSearchBox}));
+    EXPECT_EQ(layer.focused(),
+              (std::pair<std::string, std::string>{names::kMainWindow, names::kSearchBox}));
     EXPECT_TRUE(layer.wholeTextSelected(names::kMainWindow, names::kSearchBox));
     type("bye");
     EXPECT_EQ(boxText(), "bye");
@@ -238,8 +252,8 @@ TEST_F(Search, HotKey_BringsTheWindowForward_BoxFocusedTextSelected) {
     layer.focus(names::kMainWindow, names::kNoteBox);
     layer.pressHotKey(kDefaultHotKey);
     EXPECT_EQ(layer.broughtToFront(names::kMainWindow), 1);
-    EXPECT_EQ(layer.focused(), (std::pair<std::string, std::string>{names::kMainWindow,
-                                                                    names::kSearchBox}));
+    EXPECT_EQ(layer.focused(),
+              (std::pair<std::string, std::string>{names::kMainWindow, names::kSearchBox}));
     EXPECT_TRUE(layer.wholeTextSelected(names::kMainWindow, names::kSearchBox));
     EXPECT_EQ(layer.text(names::kMainWindow, names::kPasteStatus, ui::Property::Caption), "");
 }

@@ -1,12 +1,14 @@
 // One function set per control kind; each kind is wrapped once, in its own file.
 #pragma once
 
+#include "platform/win32/Win32Api.h"  // before the other Windows headers
+
+#include <commctrl.h>
+
 #include <cstdint>
 #include <string>
 
-#include "ui/win32/Win32Model.h"  // before the other Windows headers
-
-#include <commctrl.h>
+#include "ui/win32/Win32Model.h"
 
 namespace veskaro::ui::win32 {
 

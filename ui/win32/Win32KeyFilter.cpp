@@ -16,9 +16,9 @@ uint8_t modifiersDown() {
 }
 
 bool isModifierKey(WPARAM vk) {
-    return vk == VK_CONTROL || vk == VK_MENU || vk == VK_SHIFT || vk == VK_LWIN ||
-           vk == VK_RWIN || vk == VK_LCONTROL || vk == VK_RCONTROL || vk == VK_LMENU ||
-           vk == VK_RMENU || vk == VK_LSHIFT || vk == VK_RSHIFT;
+    return vk == VK_CONTROL || vk == VK_MENU || vk == VK_SHIFT || vk == VK_LWIN || vk == VK_RWIN ||
+           vk == VK_LCONTROL || vk == VK_RCONTROL || vk == VK_LMENU || vk == VK_RMENU ||
+           vk == VK_LSHIFT || vk == VK_RSHIFT;
 }
 
 // The control a key went to: the control itself or, for the combo box, its edit field.

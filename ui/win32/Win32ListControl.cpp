@@ -14,12 +14,12 @@
 namespace veskaro::ui::win32 {
 
 HWND createListControl(const ChildPlace& place, ControlState& control) {
-    HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                place.baseStyle | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                                    LVS_OWNERDATA,
-                                place.left, place.top, place.width, place.height, place.parent,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
-                                GetModuleHandleW(nullptr), nullptr);
+    HWND hwnd =
+        CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                        place.baseStyle | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA,
+                        place.left, place.top, place.width, place.height, place.parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                        GetModuleHandleW(nullptr), nullptr);
     if (hwnd == nullptr) return nullptr;
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
     DWORD extended = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;

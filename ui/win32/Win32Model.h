@@ -46,8 +46,8 @@ struct WindowState {
     std::map<UINT, std::string> menuItems;  // command id to item name
     HWND lastFocus = nullptr;
     std::vector<int> hotKeyIds;  // system-wide keys registered for it
-    bool eventsOn = false;  // events are delivered from the created event on
-    bool loaded = false;    // fully built; its end may end the loop
+    bool eventsOn = false;       // events are delivered from the created event on
+    bool loaded = false;         // fully built; its end may end the loop
     bool closing = false;
     bool guardingClose = false;  // its close guard runs (and may have a question open)
 

@@ -230,6 +230,9 @@ int comboCreatedHeight(int droppedHeight) {
     return droppedHeight + offset;
 }
 
+// An edit box's grey hint (EM_GETCUEBANNER), through a buffer in its process.
+std::wstring cueBanner(HWND edit);
+
 std::string controlJson(HWND top, HWND c, int z) {
     RECT r{};
     GetWindowRect(c, &r);
@@ -273,6 +276,7 @@ std::string controlJson(HWND top, HWND c, int z) {
         s += std::string(",\"lvexstyle\":") + ex;
     } else if (lower == L"edit" || lower.rfind(L"richedit", 0) == 0) {
         s += ",\"limit\":" + num(long(send(c, EM_GETLIMITTEXT)));
+        if (lower == L"edit") s += ",\"cue\":" + json(cueBanner(c));
     }
     return s + "}";
 }
@@ -509,6 +513,18 @@ LPARAM ownerDataValue(HWND list, int row) {
     send(GetParent(list), WM_NOTIFY, WPARAM(request.hdr.idFrom), LPARAM(buf.address()));
     buf.read(&request, sizeof request);
     return request.item.lParam;
+}
+
+std::wstring cueBanner(HWND edit) {
+    const size_t units = 256;
+    RemoteBuffer buf(edit, units * sizeof(wchar_t));
+    const wchar_t nothing = L'\0';
+    buf.write(&nothing, sizeof nothing);
+    if (!send(edit, EM_GETCUEBANNER, WPARAM(buf.address()), LPARAM(units))) return L"";
+    std::wstring text(units, L'\0');
+    buf.read(text.data(), units * sizeof(wchar_t));
+    text.resize(wcslen(text.c_str()));
+    return text;
 }
 
 // Row texts, item values and states of a list view, through a buffer in its process.

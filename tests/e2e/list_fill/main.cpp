@@ -117,7 +117,8 @@ int measure(ui::WindowLayer& layer, const std::string& path, int32_t count) {
         const double painted = nowMillis();
         fills.push_back(filled - start);
         paints.push_back(painted - filled);
-        if (exits != 0 || !listIsTable(layer, count)) return fail("the list does not show the table");
+        if (exits != 0 || !listIsTable(layer, count))
+            return fail("the list does not show the table");
     }
 
     std::vector<double> scans;
@@ -181,7 +182,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (!layer.load(ui::mainWindowForm())) return fail("cannot load the main window form");
     layer.dispatchPending();
     for (int32_t count : kCounts) {
-        const int code = measure(layer, dir.file("replies" + std::to_string(count) + ".edb"), count);
+        const int code =
+            measure(layer, dir.file("replies" + std::to_string(count) + ".edb"), count);
         if (code != 0) return code;
     }
     return 0;
