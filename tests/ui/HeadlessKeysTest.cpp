@@ -55,6 +55,9 @@ TEST_F(HeadlessKeys, HotKey_RefusedWhenHeld_PressedRunsItsHandler) {
     EXPECT_EQ(pressed, 0);
     layer.pressHotKey(mine);
     EXPECT_EQ(pressed, 1);
+    // The window's keys go with it.
+    layer.close(kMainWindow);
+    EXPECT_TRUE(layer.hotKeys().empty());
 }
 
 // A selected text is replaced by what is typed, as in a real box.

@@ -386,6 +386,8 @@ void HeadlessWindowLayer::closeWindow(std::string_view window) {
     if (Handler h = handlerFor(window, {}, Event::WillBeDestroyed)) h();
     std::lock_guard lock(mutex_);
     if (auto it = open_.find(window); it != open_.end()) open_.erase(it);
+    // Its system-wide keys go back to the system.
+    std::erase_if(hotKeys_, [&](const HotKey& h) { return h.window == window; });
     // The window's controls go without raising anything; the focus goes with them.
     if (focused_.first == window) focused_ = {};
 }
