@@ -13,6 +13,25 @@
 
 namespace veskaro::ui::win32 {
 
+namespace {
+
+// A list-view that holds no rows keeps no item values either, and asks its owner only
+// for texts: a LVM_GETITEMW that wants the item value gets it from the rows, as from a
+// list-view that held them (an accessibility tool, the end-to-end driver).
+LRESULT CALLBACK listProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data) {
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, listProc, id);
+    const LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+    if (msg == LVM_GETITEMW && result != 0) {
+        auto& item = *reinterpret_cast<LVITEMW*>(lp);
+        const RowSource* rows = reinterpret_cast<const ControlState*>(data)->rows.get();
+        if ((item.mask & LVIF_PARAM) != 0)
+            item.lParam = rows != nullptr ? static_cast<LPARAM>(rows->value(item.iItem)) : 0;
+    }
+    return result;
+}
+
+}  // namespace
+
 HWND createListControl(const ChildPlace& place, ControlState& control) {
     HWND hwnd =
         CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
@@ -21,6 +40,8 @@ HWND createListControl(const ChildPlace& place, ControlState& control) {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
                         GetModuleHandleW(nullptr), nullptr);
     if (hwnd == nullptr) return nullptr;
+    // The model outlives the window: a control's state goes with its window's.
+    SetWindowSubclass(hwnd, listProc, 1, reinterpret_cast<DWORD_PTR>(&control));
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
     DWORD extended = LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT;
     SendMessageW(hwnd, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);

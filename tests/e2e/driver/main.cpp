@@ -499,22 +499,6 @@ UINT hotKeyModifiers(const std::vector<WORD>& keys) {
 
 // ---- list rows, drop-down lists and pop-up menus ---------------------------------------
 
-// A list-view that holds no rows (LVS_OWNERDATA) keeps no item values either: its owner
-// is asked, as the list-view itself asks it, with the request in the owner's process.
-LPARAM ownerDataValue(HWND list, int row) {
-    RemoteBuffer buf(list, sizeof(NMLVDISPINFOW));
-    NMLVDISPINFOW request{};
-    request.hdr.hwndFrom = list;
-    request.hdr.idFrom = UINT_PTR(GetDlgCtrlID(list));
-    request.hdr.code = LVN_GETDISPINFOW;
-    request.item.mask = LVIF_PARAM;
-    request.item.iItem = row;
-    buf.write(&request, sizeof request);
-    send(GetParent(list), WM_NOTIFY, WPARAM(request.hdr.idFrom), LPARAM(buf.address()));
-    buf.read(&request, sizeof request);
-    return request.item.lParam;
-}
-
 std::wstring cueBanner(HWND edit) {
     const size_t units = 256;
     RemoteBuffer buf(edit, units * sizeof(wchar_t));
@@ -546,8 +530,6 @@ std::string listRows(HWND list) {
         if (!send(list, LVM_GETITEMW, 0, LPARAM(buf.address())))
             fail("LVM_GETITEM failed on row " + num(long(row)));
         buf.read(&item, sizeof item);
-        if (GetWindowLongPtrW(list, GWL_STYLE) & LVS_OWNERDATA)
-            item.lParam = ownerDataValue(list, int(row));
         std::string cells = "[";
         for (int col = 0; col < columns; ++col) {
             LVITEMW get{};
