@@ -69,22 +69,35 @@ int32_t listSelectedRow(HWND list) {
     return row < 0 ? -1 : static_cast<int32_t>(row);
 }
 
+// Only the rows that hold a state are cleared: item -1 would address every row, one by
+// one in Wine's list-view, which for tens of thousands of rows takes longer than the
+// rest of a fill.
 void setListSelectedRow(HWND list, int32_t row) {
     LVITEMW item{};
-    item.stateMask = LVIS_SELECTED;
-    item.state = 0;
-    // Item -1 addresses every row.
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
-    if (row < 0) return;
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = 0;
+    for (UINT which : {UINT(LVNI_SELECTED), UINT(LVNI_FOCUSED)}) {
+        const LRESULT held = SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), which);
+        if (held >= 0 && held != row)
+            SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(held),
+                         reinterpret_cast<LPARAM>(&item));
+    }
+    if (row < 0) return;
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
     SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
     SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
 
+// Wine's list-view takes 20 to 40 ms for any new count, whatever the rows: the same
+// count only draws the rows again.
 void setListRowCount(HWND list, int32_t count, bool appended) {
-    const LPARAM flags = appended ? LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL : 0;
-    SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(std::max(count, 0)), flags);
+    count = std::max(count, 0);
+    if (count != listRowCount(list)) {
+        const LPARAM flags = appended ? LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL : 0;
+        SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), flags);
+    } else if (!appended) {
+        InvalidateRect(list, nullptr, TRUE);
+    }
     if (!appended && count > 0) SendMessageW(list, LVM_ENSUREVISIBLE, 0, FALSE);
 }
 

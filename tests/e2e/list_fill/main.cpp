@@ -1,9 +1,9 @@
 // list_fill: times the reply list's fill into the real list-view of the main window
 // with 2000 and with 20000 replies in tables made in a temp directory, and beside it the
 // bare table scan the fill is made of. The list-view holds no rows (it asks for a row's
-// texts as it draws it), so the fill is the scan and one count for the list. Also the
-// paint that the first dispatch after a fill does, and a keystroke in the search box
-// (a search of the fill's rows, shown anew).
+// texts as it draws it), so the fill is the scan and one count for the list (the rows
+// shown, timed alone). Also the paint that the first dispatch after a fill does, and a
+// keystroke in the search box (a search of the fill's rows, shown anew).
 //
 // Prints one line per figure, "NAME_COUNT MILLISECONDS ms", each the median of five
 // rounds. Exits 1 when a table cannot be made or the list does not show it.
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/File.h"
 #include "replies/ReplyList.h"
 #include "replies/ReplyTable.h"
+#include "replies/ShownReplies.h"
 #include "tables/Schema.h"
 #include "tables/TableFiles.h"
 #include "tables/TableRegistry.h"
@@ -121,8 +123,9 @@ int measure(ui::WindowLayer& layer, const std::string& path, int32_t count) {
             return fail("the list does not show the table");
     }
 
+    // Record by record the scan takes seconds for the larger table: once is enough there.
     std::vector<double> scans;
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < (count > 2000 ? 1 : kRounds); ++r) {
         int32_t rows = 0;
         double numbers = 0;
         size_t bytes = 0;
@@ -160,7 +163,25 @@ int measure(ui::WindowLayer& layer, const std::string& path, int32_t count) {
         if (!listIsTable(layer, count)) return fail("the emptied search does not show the table");
     }
 
+    // The list's share of a fill or a keystroke: the rows, already in memory, shown anew.
+    auto snapshot = std::make_shared<replies::ReplySnapshot>();
+    std::vector<int32_t> all;
+    for (int32_t i = 0; i < count; ++i) {
+        snapshot->push_back({i + 1, i + 1, replyCategory(i), replyBody(i)});
+        all.push_back(i);
+    }
+    std::vector<double> shows;
+    for (int r = 0; r < kRounds; ++r) {
+        auto rows = std::make_shared<const replies::ShownReplies>(snapshot, all);
+        const double start = nowMillis();
+        layer.showRows(names::kMainWindow, names::kReplyList, rows);
+        shows.push_back(nowMillis() - start);
+        layer.dispatchPending();
+        if (!listIsTable(layer, count)) return fail("the rows shown are not the table");
+    }
+
     figure("fill", count, median(fills));
+    figure("rows_shown", count, median(shows));
     figure("table_scan", count, median(scans));
     figure("paint_after_fill", count, median(paints));
     figure("search_keystroke", count, median(keystrokes));
