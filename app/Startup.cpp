@@ -65,6 +65,9 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
         layer.messageBox(kMainWindowFailed, ui::kMessageTitle);
         return -1;
     }
+    if (replies) {
+        replies->registerHotKey(layer, seams.userSettings ? seams.userSettings() : std::nullopt);
+    }
     return layer.run();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "notes/NoteKeeper.h"
@@ -23,6 +24,9 @@ struct CreationSeams {
     std::function<void()> fillReplyList;
     std::function<void()> tick;
     ui::ProcessEnder endProcess;
+    // The bytes of the operator's settings file (platform/UserSettings.h), nullopt for
+    // none; read once the main window is open, for the system-wide key.
+    std::function<std::optional<std::string>()> userSettings;
 };
 
 // The creation handler: resolve the client probe, open the note table, open the reply

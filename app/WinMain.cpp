@@ -11,6 +11,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/UserSettings.h"
 #include "replies/Replies.h"
 #include "tables/TableRegistry.h"
 #include "ui/win32/Win32RunDirectory.h"
@@ -50,6 +51,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };
     seams.tick = [&tracker] { tracker.tick(); };
     seams.endProcess = endProcess;
+    seams.userSettings = platform::readUserSettings;
     return app::runApplication(layer, tables, ui::win32::runDirectoryText(runDir), seams,
                                {&notes, &replies});
 }

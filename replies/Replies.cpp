@@ -1,5 +1,6 @@
 #include "replies/Replies.h"
 
+#include "replies/SearchHotKey.h"
 #include "ui/forms/Names.h"
 
 namespace veskaro::replies {
@@ -23,6 +24,11 @@ void Replies::bindEvents(ui::WindowLayer& layer) {
                [this] { menu.deleteReply(); });
     layer.bind(names::kReplyEditor, {}, Event::Created, [this] { editor.prefill(); });
     layer.bind(names::kReplyEditor, names::kEditorSave, Event::Clicked, [this] { editor.save(); });
+    search.bindEvents();
+}
+
+void Replies::registerHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settings) {
+    registerSearchHotKey(layer, settings, [this] { search.summon(); });
 }
 
 }  // namespace veskaro::replies

@@ -2,11 +2,15 @@
 // events.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "replies/ReplyEditor.h"
 #include "replies/ReplyList.h"
 #include "replies/ReplyMenu.h"
 #include "replies/ReplySender.h"
 #include "replies/ReplyWrites.h"
+#include "replies/SearchBox.h"
 
 namespace veskaro::replies {
 
@@ -19,18 +23,23 @@ struct Replies {
           list(layer, tables, endProcess),
           editor(layer, tables, writes, endProcess),
           menu(layer, tables, writes, endProcess),
-          sender(layer, desktop, clipboard, clock) {}
+          sender(layer, desktop, clipboard, clock),
+          search(layer, list, sender, desktop) {}
 
     // 刷新 and a category pick fill the list, the drop-down rebuilds the categories; a
     // left click sends the selected body, a right click opens the menu; 新增, 编辑 and
-    // 保存 drive the editor.
+    // 保存 drive the editor; the search box filters the list and takes its keys.
     void bindEvents(ui::WindowLayer& layer);
+    // Once the main window is open: the system-wide key that calls the search box up,
+    // as the settings file's bytes (nullopt for none) choose it (SearchHotKey.h).
+    void registerHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settings);
 
     ReplyWrites writes;
     ReplyList list;
     ReplyEditor editor;
     ReplyMenu menu;
     ReplySender sender;
+    SearchBox search;
 };
 
 }  // namespace veskaro::replies

@@ -71,23 +71,24 @@ void ReplyList::fill() {
         layer_.messageBox(kListFailed, ui::kMessageTitle);
         return;
     }
-    // Drawing waits until every row is in: a long list fills without flicker.
-    layer_.holdRedraw(names::kMainWindow, names::kReplyList, true);
-    layer_.clearRows(names::kMainWindow, names::kReplyList);
-    for (const ReplyRow& r : rows) {
-        const int32_t row = layer_.appendRow(names::kMainWindow, names::kReplyList, r.number);
-        if (row < 0) continue;
-        layer_.setRowKey(names::kMainWindow, names::kReplyList, row, r.serial);
-        layer_.setCell(names::kMainWindow, names::kReplyList, row, 0, std::to_string(row + 1));
-        layer_.setCell(names::kMainWindow, names::kReplyList, row, 1, r.category);
-        layer_.setCell(names::kMainWindow, names::kReplyList, row, 2, r.body);
-    }
-    layer_.holdRedraw(names::kMainWindow, names::kReplyList, false);
+    std::vector<PlainRowFilter::Entry> entries;
+    entries.reserve(rows.size());
+    for (const ReplyRow& r : rows) entries.push_back({r.category, r.body, r.serial});
+    search_.load(std::move(entries));
+    snapshot_ = std::make_shared<const ReplySnapshot>(std::move(rows));
+    showSearch();
     // Once per fill, after the sound rows are in.
     if (damaged > 0) {
         layer_.messageBox(kDamagedBefore + std::to_string(damaged) + kDamagedAfter,
                           ui::kMessageTitle);
     }
+}
+
+void ReplyList::showSearch() {
+    const std::string query =
+        layer_.text(names::kMainWindow, names::kSearchBox, ui::Property::Text);
+    layer_.showRows(names::kMainWindow, names::kReplyList,
+                    std::make_shared<const ShownReplies>(snapshot_, search_.find(query)));
 }
 
 tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows, int32_t& damaged) {

@@ -1,18 +1,24 @@
-// The reply list 超级列表框1 and its category filter 组合框1. The list is a snapshot of
-// the table "reply", rebuilt only by a fill: at start-up, on 刷新 and on a category pick.
-// Each row holds its position (from 1), the category and the body, the record's 编号 as
-// its item value and the record's serial as its key: numbers may repeat, serials never,
-// so the editor and the menu act on the record of the row the operator chose. Records
-// marked deleted and not yet purged are neither listed nor offered as categories.
+// The reply list 超级列表框1, its category filter 组合框1 and its search box 搜索框. The
+// list shows a snapshot of the table "reply", rebuilt only by a fill: at start-up, on
+// 刷新 and on a category pick; the search box's text picks which of the snapshot's rows
+// show, anew at each change, without reading the table or copying the rows into the
+// control (ShownReplies). Each row holds its position among the shown rows (from 1), the
+// category and the body, the record's 编号 as its item value and the record's serial as
+// its key: numbers may repeat, serials never, so the editor and the menu act on the
+// record of the row the operator chose. Records marked deleted and not yet purged are
+// neither listed nor offered as categories.
 //
 // Threads: UI thread. Table sequences take the registry's turn.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "replies/PlainRowFilter.h"
+#include "replies/ShownReplies.h"
 #include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
 #include "ui/DataError.h"
@@ -38,18 +44,15 @@ public:
     // operator is told. Damaged records (ui/TableDamage.h) are left out, the others
     // listed, and one message says how many were left out.
     void fill();
+    // Shows the rows of the last fill that the search box's text lets through, in the
+    // search's order, with no row selected.
+    void showSearch();
     // Rebuilds the combo box's entries: the empty one, then each distinct category,
     // compared as whole texts, in the order it first occurs; a damaged category is left
     // out. The edit field keeps its text.
     void buildCategories();
 
 private:
-    struct ReplyRow {
-        int32_t number;
-        int32_t serial;
-        std::string category;
-        std::string body;
-    };
     // Yes when the walk reached the end, damaged records counted and passed over; Failed
     // when a lock or read ended it, WrongKind after a value of the wrong kind (the
     // caller ends the process).
@@ -63,6 +66,8 @@ private:
     ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
     ui::ProcessEnder endProcess_;
+    std::shared_ptr<const ReplySnapshot> snapshot_ = std::make_shared<const ReplySnapshot>();
+    PlainRowFilter search_;
 };
 
 }  // namespace veskaro::replies

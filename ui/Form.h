@@ -54,6 +54,7 @@ struct ControlForm {
     Align align = Align::Left;         // labels
     bool multiLine = false;            // edit and rich edit boxes
     int32_t maxChars = 0;              // what the user may type; 0 is no limit
+    std::string cueText;               // one-line edit box: grey hint while it is empty
     int32_t dropHeight = 0;            // combo box: height including its drop-down list
     std::vector<std::string> entries;  // combo box: the initial list
     std::vector<Column> columns;       // list control

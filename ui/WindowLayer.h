@@ -16,17 +16,21 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "ui/Form.h"
+#include "ui/Keystroke.h"
+#include "ui/RowSource.h"
 
 namespace veskaro::ui {
 
 // TextColor: a label's text colour as 0xRRGGBB (colorValue); other controls have none.
 // BackColor: read only, the background of a label or a rich edit box as 0xRRGGBB, the
 // platform's 3-D face colour, as the windows' own; other controls have none.
+// CueText: a one-line edit box's grey hint, shown while the box is empty.
 enum class Property {
     Left,
     Top,
@@ -37,7 +41,8 @@ enum class Property {
     Text,
     SelectedRow,
     TextColor,
-    BackColor
+    BackColor,
+    CueText
 };
 
 using Value = std::variant<int32_t, bool, std::string>;
@@ -57,6 +62,9 @@ enum class Event {
 };
 
 using Handler = std::function<void()>;
+// Gets a key before the control it was pressed in; true when it took the key, which
+// then goes no further.
+using KeyHandler = std::function<bool(const Keystroke&)>;
 
 // Positions are limited to this range; sizes to 0 and this.
 constexpr int32_t kCoordinateLimit = 32627;
@@ -86,7 +94,8 @@ public:
     //   none more while its own handler runs.
     // - Disabled true on the control with the keyboard focus: the focus goes to no
     //   control, and an edit or rich edit box raises LostFocus, reading as disabled.
-    // - Caption, positions, sizes, SelectedRow, TextColor: nothing. BackColor writes nothing.
+    // - Caption, positions, sizes, SelectedRow, TextColor, CueText: nothing. BackColor
+    //   writes nothing. SelectedRow scrolls the list to show the row.
     virtual Value get(std::string_view window, std::string_view control, Property property) = 0;
     virtual void set(std::string_view window, std::string_view control, Property property,
                      const Value& value) = 0;
@@ -131,6 +140,13 @@ public:
     virtual void setRowKey(std::string_view window, std::string_view control, int32_t row,
                            int32_t key) = 0;
     virtual int32_t rowKey(std::string_view window, std::string_view control, int32_t row) = 0;
+    // Shows rows the program keeps in a list control (UI thread); no event. The list holds
+    // none of them: it asks rows for a row's texts as it draws it, and rowCount, cell,
+    // rowValue and rowKey read them, until the next showRows, clearRows or appendRow
+    // (nullptr shows no rows). Also the way to show that rows changed what they hold.
+    // The selection goes.
+    virtual void showRows(std::string_view window, std::string_view control,
+                          std::shared_ptr<const RowSource> rows) = 0;
     // Holds a control's drawing off while many of its rows change, then lets it draw.
     virtual void holdRedraw(std::string_view window, std::string_view control, bool hold) = 0;
 
@@ -147,6 +163,23 @@ public:
     // Gives a control the keyboard focus; the edit or rich edit box that had it raises
     // LostFocus. A disabled control takes no focus; the control that has it, no event.
     virtual void focus(std::string_view window, std::string_view control) = 0;
+    // Selects the whole text of an edit box; no event.
+    virtual void selectAllText(std::string_view window, std::string_view control) = 0;
+    // Brings a window to the front, restored when it was minimised, as a click on its
+    // taskbar button would; no event.
+    virtual void bringToFront(std::string_view window) = 0;
+
+    // Keys pressed while a control of the window has the focus (control "": any of its
+    // controls) go first to the control's handler, then to the window's, and only then
+    // to the control and the layer (Esc closes the window). One handler each; binding
+    // again replaces it.
+    virtual void bindKeys(std::string_view window, std::string_view control,
+                          KeyHandler handler) = 0;
+    // A system-wide key that raises pressed on the UI thread whichever program is in
+    // front, for as long as the window is open. False when the system refused it (another
+    // program holds that key, or it is no key the system takes).
+    virtual bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) = 0;
+
     // Dispatches the messages waiting for the UI thread now, handlers and ticks included;
     // for waits on the UI thread that must keep the program going.
     virtual void dispatchPending() = 0;

@@ -30,15 +30,15 @@ protected:
 };
 
 TEST_F(DockPlacement, Dock_StandsAgainstTheRightEdge_ListAndLabelFollowTheHeight) {
-    // The list's top is 384: its height becomes H - 434 and the label sits 3 below it.
+    // The list's top is 408: its height becomes H - 458 and the label sits 3 below it.
     const struct {
         platform::WindowRect client;
         Placement want;
     } cases[] = {
-        {{100, 50, 800, 600}, {900, 50, 600, 166, 553}},
-        {{-300, -20, 200, 1000}, {-100, -20, 1000, 566, 953}},
-        {{0, 0, 0, 400}, {0, 0, 400, 0, 387}},  // the list cannot get a negative height
-        {{32000, 32600, 800, 40000}, {32627, 32600, 32627, 32193, 32580}},  // the layer's limits
+        {{100, 50, 800, 600}, {900, 50, 600, 142, 553}},
+        {{-300, -20, 200, 1000}, {-100, -20, 1000, 542, 953}},
+        {{0, 0, 0, 400}, {0, 0, 400, 0, 411}},  // the list cannot get a negative height
+        {{32000, 32600, 800, 40000}, {32627, 32600, 32627, 32169, 32580}},  // the layer's limits
     };
     for (const auto& c : cases) {
         dock.dock(c.client);
@@ -60,17 +60,17 @@ TEST_F(DockPlacement, Dock_TooLittleRoomInTheWorkArea_StandsInsideTheClientsRigh
         int32_t width;  // the main window's
         Placement want;
     } cases[] = {
-        {"room enough", {100, 50, 800, 600}, screen, 342, {900, 50, 600, 166, 553}},
-        {"exactly enough", {138, 50, 800, 600}, screen, 342, {938, 50, 600, 166, 553}},
-        {"one pixel too little", {139, 50, 800, 600}, screen, 342, {597, 50, 600, 166, 553}},
-        {"right edge on the screen's", {480, 50, 800, 600}, screen, 342, {938, 50, 600, 166, 553}},
-        {"partly off the screen", {700, 50, 800, 600}, screen, 342, {1158, 50, 600, 166, 553}},
-        {"maximised", screen, screen, 342, {938, 0, 984, 550, 937}},
-        {"a narrower window", {480, 50, 800, 600}, screen, 200, {1080, 50, 600, 166, 553}},
-        {"right monitor, room", {1500, -100, 800, 600}, right, 342, {2300, -100, 600, 166, 553}},
-        {"right monitor, maximised", right, right, 342, {2858, -200, 1040, 606, 993}},
-        {"left monitor, maximised", left, left, 342, {-342, 0, 1040, 606, 993}},
-        {"no work area readable", {480, 50, 800, 600}, {}, 342, {1280, 50, 600, 166, 553}},
+        {"room enough", {100, 50, 800, 600}, screen, 342, {900, 50, 600, 142, 553}},
+        {"exactly enough", {138, 50, 800, 600}, screen, 342, {938, 50, 600, 142, 553}},
+        {"one pixel too little", {139, 50, 800, 600}, screen, 342, {597, 50, 600, 142, 553}},
+        {"right edge on the screen's", {480, 50, 800, 600}, screen, 342, {938, 50, 600, 142, 553}},
+        {"partly off the screen", {700, 50, 800, 600}, screen, 342, {1158, 50, 600, 142, 553}},
+        {"maximised", screen, screen, 342, {938, 0, 984, 526, 937}},
+        {"a narrower window", {480, 50, 800, 600}, screen, 200, {1080, 50, 600, 142, 553}},
+        {"right monitor, room", {1500, -100, 800, 600}, right, 342, {2300, -100, 600, 142, 553}},
+        {"right monitor, maximised", right, right, 342, {2858, -200, 1040, 582, 993}},
+        {"left monitor, maximised", left, left, 342, {-342, 0, 1040, 582, 993}},
+        {"no work area readable", {480, 50, 800, 600}, {}, 342, {1280, 50, 600, 142, 553}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,9 +85,9 @@ TEST_F(DockPlacement, Dock_TooLittleRoomInTheWorkArea_StandsInsideTheClientsRigh
 TEST_F(DockPlacement, Dock_UsesTheHeightTheWindowTook) {
     layer.limitWindowHeights(27, 500);
     dock.dock({100, 50, 800, 600});
-    expectPlacement({900, 50, 500, 66, 453});
+    expectPlacement({900, 50, 500, 42, 453});
     dock.dock({0, 0, 0, 0});
-    expectPlacement({0, 0, 27, 0, 387});
+    expectPlacement({0, 0, 27, 0, 411});
 }
 
 TEST_F(DockPlacement, Follow_DocksOnlyWhenTheRectangleChanged) {
@@ -154,22 +154,22 @@ TEST_F(DockPlacement, Tick_ClientAtTheScreensRightEdge_StandsInsideUntilMovedBac
     tracker.resolveProbe();
     auto window = client->showWindow({480, 50, 800, 600});
     tracker.tick();
-    expectPlacement({938, 50, 600, 166, 553});
+    expectPlacement({938, 50, 600, 142, 553});
     desktop.moveWindow(window, {100, 50, 800, 600});
     tracker.tick();
-    expectPlacement({900, 50, 600, 166, 553});
+    expectPlacement({900, 50, 600, 142, 553});
     desktop.moveWindow(window, {0, 0, 1280, 984});  // maximised
     tracker.tick();
-    expectPlacement({938, 0, 984, 550, 937});
+    expectPlacement({938, 0, 984, 526, 937});
     desktop.moveWindow(window, {2400, -200, 800, 1040});  // against the second's right edge
     tracker.tick();
-    expectPlacement({2858, -200, 1040, 606, 993});
+    expectPlacement({2858, -200, 1040, 582, 993});
     desktop.moveWindow(window, {1400, -100, 800, 600});  // room on the second
     tracker.tick();
-    expectPlacement({2200, -100, 600, 166, 553});
+    expectPlacement({2200, -100, 600, 142, 553});
     desktop.moveWindow(window, {100, 50, 800, 600});
     tracker.tick();
-    expectPlacement({900, 50, 600, 166, 553});
+    expectPlacement({900, 50, 600, 142, 553});
 }
 
 TEST_F(DockPlacement, Tick_MainWindowMovedByHand_StaysUntilTheClientMoves) {
@@ -192,14 +192,14 @@ TEST_F(DockPlacement, Tick_ClientWindowCloses_OneDockingWithZerosThenNothingUnti
     tracker.tick();
     desktop.closeWindow(window);
     tracker.tick();
-    expectPlacement({0, 0, 0, 0, 387});
+    expectPlacement({0, 0, 0, 0, 411});
     EXPECT_EQ(dock.lastClientRect(), platform::WindowRect{});
     layer.HeadlessWindowLayer::set(names::kMainWindow, {}, Property::Left, 300);
     tracker.tick();
     EXPECT_EQ(property("", Property::Left), 300);
     client->showWindow({100, 50, 800, 600});
     tracker.tick();
-    expectPlacement({900, 50, 600, 166, 553});
+    expectPlacement({900, 50, 600, 142, 553});
 }
 
 TEST_F(DockPlacement, Tick_NoClientWindowSinceStart_LeavesTheFormsPlacement) {

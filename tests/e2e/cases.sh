@@ -28,6 +28,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        note_load_waits_for_lock note_save_waits_for_lock planted_riched20_not_loaded
        run_directory_outside_cp936 edbtool_init_directory_ending_in_5c shared_table_four_writers
        tick_cost list_fill
+       search_hotkey_focuses_box search_typing_filters search_enter_pastes_first
+       search_esc_twice_gives_front_back search_alt_digit_pastes_row search_hotkey_held_elsewhere
        note_kept_while_memo_locked note_close_asks_while_unsaved)
 
 # The main window shows only once its creation handler has finished, so once it is
@@ -343,8 +345,8 @@ case_dock_beside_client() {
   client move 100 50 800 600
   start_main dock
   wait_main "$next_tick_ms" 'docked_beside 100 50 800 600'
-  # Docking never moves the list's top: the form's 384.
-  expect_eq "list top" "$list_top" 384
+  # Docking never moves the list's top: the form's 408, below the search box.
+  expect_eq "list top" "$list_top" 408
 }
 
 case_redock_on_move_and_resize() {
@@ -1423,6 +1425,106 @@ list_fill_of() {   # ARCH LIST_FILL_EXE
   cat "$work/list_fill.log"
   if [ "$code" != 0 ]; then echo "list_fill ($1) exited with $code"; return 1; fi
   tr -d '\r' <"$work/list_fill.log" | grep ' ms$' | while read -r line; do report "$1: $line"; done
+}
+
+# Three replies and the client in front, its conversation open: where the search box's
+# cases start, as an operator chatting in the client would.
+start_search_with_client() {   # NAME
+  local dir; dir=$(make_rundir "$1")
+  "$edbtool" add "$dir/常用回复.edb" 1 问候 "$greeting" >/dev/null
+  "$edbtool" add "$dir/常用回复.edb" 2 售后 "退换货请联系客服" >/dev/null
+  "$edbtool" add "$dir/常用回复.edb" 3 售后 "七天无理由退货" >/dev/null
+  start_client_then_main "$1" "$dir"
+  client open wxid_alice 爱丽丝
+  wait_rows 1500 1 1 问候 "$greeting" 2 2 售后 退换货请联系客服 3 3 售后 七天无理由退货
+  drv activate 微信
+  drv wait-foreground 微信 30
+}
+
+search_text() { drv text Veskaro 搜索框; }
+
+wait_search_focused() {
+  wait_until 10000 '[ "$(drv focus Veskaro)" = 搜索框 ]' 'echo "  focus: $(drv focus Veskaro)"'
+}
+
+# The system-wide key, pressed while the client is in front, brings Veskaro forward
+# with the box focused and its text selected: what is typed next replaces it.
+case_search_hotkey_focuses_box() {
+  start_search_with_client search_hotkey
+  drv type Veskaro 搜索框 退换
+  wait_rows 3000 1 2 售后 退换货请联系客服
+  drv activate 微信
+  drv wait-foreground 微信 30
+  drv press Ctrl+Alt+Space
+  drv wait-foreground Veskaro 30
+  wait_search_focused
+  drv press 7
+  wait_until 3000 '[ "$(search_text)" = "\"7\"" ]' 'echo "  search box: $(search_text)"'
+  expect_eq "paste status" "$(paste_status)" '""'
+}
+
+# Each keystroke shows only the rows that hold what was typed, numbered from 1.
+case_search_typing_filters() {
+  start_search_with_client search_typing
+  drv type Veskaro 搜索框 退
+  wait_rows 3000 1 2 售后 退换货请联系客服 2 3 售后 七天无理由退货
+  drv type Veskaro 搜索框 换
+  wait_rows 3000 1 2 售后 退换货请联系客服
+  drv set-text Veskaro 搜索框 ""
+  wait_rows 3000 1 1 问候 "$greeting" 2 2 售后 退换货请联系客服 3 3 售后 七天无理由退货
+}
+
+# Enter in the box pastes the first row shown into the client, as a click would.
+case_search_enter_pastes_first() {
+  start_search_with_client search_enter
+  local before; before=$(copy_operators_clipboard)
+  drv type Veskaro 搜索框 退
+  wait_rows 3000 1 2 售后 退换货请联系客服 2 3 售后 七天无理由退货
+  drv press Enter
+  expect_client_input_within 10000 "$(json_of 退换货请联系客服)"
+  expect_eq "sent by Enter in the box" "$(client_field sent)" '[]'
+  wait_clipboard_back "$before"
+}
+
+# Esc empties the box; Esc in the empty box gives the front back to the client, pasting
+# nothing, and Veskaro stays.
+case_search_esc_twice_gives_front_back() {
+  start_search_with_client search_esc
+  drv type Veskaro 搜索框 退
+  wait_rows 3000 1 2 售后 退换货请联系客服 2 3 售后 七天无理由退货
+  drv press Esc
+  wait_until 3000 '[ "$(search_text)" = "\"\"" ]' 'echo "  search box: $(search_text)"'
+  wait_rows 3000 1 1 问候 "$greeting" 2 2 售后 退换货请联系客服 3 3 售后 七天无理由退货
+  expect_eq "Veskaro in front after the first Esc" "$(drv is-foreground Veskaro)" yes
+  drv press Esc
+  drv wait-foreground 微信 30
+  hold_until 1000 '[ "$(client_field input)" = "\"\"" ]' 'echo "  client input: $(client_field input)"'
+  expect_eq "main windows" "$(drv count Veskaro)" 1
+  expect_running "after Esc twice"
+}
+
+# Alt+2 pastes the second row shown.
+case_search_alt_digit_pastes_row() {
+  start_search_with_client search_alt_digit
+  drv type Veskaro 搜索框 ""
+  drv press Alt+2
+  expect_client_input_within 10000 "$(json_of 退换货请联系客服)"
+  expect_eq "sent by Alt+2" "$(client_field sent)" '[]'
+}
+
+# Another program holds Ctrl+Alt+Space: the status line names it, and Veskaro runs on.
+case_search_hotkey_held_elsewhere() {
+  local log=$work/hold_hotkey.log holder
+  "$wine" "$driver_exe" hold-hotkey Ctrl+Alt+Space 120 >"$log" 2>&1 &
+  holder=$!
+  echo "$holder" >>"$work/pids"
+  wait_until 30000 'grep -q held "$log"' 'echo "  holder: $(cat "$log")"'
+  start_main search_hotkey_held
+  wait_until 5000 '[ "$(paste_status)" = "$(json_of "热键 Ctrl+Alt+Space 已被其他程序占用")" ]' \
+    'echo "  paste status: $(paste_status)"'
+  expect_running "with the key held elsewhere"
+  # The key goes back for the cases after this one.
+  kill -9 "$holder" 2>/dev/null || true
 }
 
 # A riched20.dll beside the program is never loaded: the note box comes from the

@@ -43,7 +43,13 @@ def masked(value, mask):
 
 
 def check_extra(where, checks, seen, errors):
-    """The space-separated checks of the last column against one JSON object."""
+    """The space-separated checks of the last column against one JSON object; a cue
+    check comes last and takes the rest of the column, spaces and all."""
+    if checks.startswith("cue="):
+        checks = " " + checks
+    checks, has_cue, cue = checks.partition(" cue=")
+    if has_cue and seen.get("cue") != cue:
+        errors.append(f"{where}: cue banner {seen.get('cue')!r}, expected {cue!r}")
     for check in checks.split():
         key, _, want = check.partition("=")
         if "&" in key:

@@ -19,9 +19,8 @@ TEST_F(ReplyListFill, ListsEveryRecordInRecordOrder_WithPositionsAndNumbers) {
                                         {"2", "B", "x", 3},
                                         {"3", "A", "", -3},
                                         {"4", "C", cp936("你好"), 7}}));
-    // Drawn once, after every row is in.
-    EXPECT_EQ(layer.redrawHolds(names::kMainWindow, names::kReplyList), 1);
-    EXPECT_FALSE(layer.redrawHeld(names::kMainWindow, names::kReplyList));
+    // Shown at once, from the snapshot, not row by row.
+    EXPECT_EQ(layer.rowSettings(names::kMainWindow, names::kReplyList), 1);
 }
 
 TEST_F(ReplyListFill, NumbersOfEveryStoredKind_BecomeTheirItemValues) {

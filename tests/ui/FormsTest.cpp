@@ -48,7 +48,8 @@ TEST(Forms, MainWindow_ControlsInStackingOrderWithPlacesAndTexts) {
                              {"微信用户昵称", K::Label, 62, 0, 272, 32, true, ""},
                              {"标签1", K::Label, 0, -1, 56, 32, true, "当前WX："},
                              {"组合框1", K::ComboBox, 8, 353, 176, 28, true, ""},
-                             {"超级列表框1", K::ListControl, 0, 384, 336, 352, true, ""},
+                             {"搜索框", K::EditBox, 0, 384, 336, 24, true, ""},
+                             {"超级列表框1", K::ListControl, 0, 408, 336, 328, true, ""},
                              {"时钟1", K::Timer, 0, 0, 0, 0, false, ""},
                              {"按钮1", K::Button, 264, 350, 64, 32, true, "刷新"},
                          });
@@ -81,6 +82,10 @@ TEST(Forms, MainWindow_ControlSettings) {
     EXPECT_EQ(list.columns[2].header, cp936("正文"));
     EXPECT_EQ(list.columns[0].width + list.columns[1].width + list.columns[2].width, 420);
     EXPECT_EQ(form.control(cp936("时钟1"))->intervalMs, 500);
+    const ControlForm& search = *form.control(cp936("搜索框"));
+    EXPECT_FALSE(search.multiLine);
+    EXPECT_EQ(search.cueText, cp936("搜索回复 (Ctrl+F)"));
+    EXPECT_EQ(search.font, (Font{Font::Kind::Pixels, 16, {}}));
 
     ASSERT_EQ(form.menu.size(), 1u);
     EXPECT_EQ(form.menu[0].name, cp936("回复"));

@@ -33,7 +33,7 @@ TEST_F(Headless, Load_CreatesFromFormCentredAndRaisesCreatedBeforeShowing) {
     EXPECT_TRUE(layer.isShown(kMainWindow));
     EXPECT_EQ(number(kMainWindow, "", Property::Left), (1280 - 342) / 2);
     EXPECT_EQ(number(kMainWindow, "", Property::Top), (1024 - 750) / 2);
-    EXPECT_EQ(number(kMainWindow, kReplyList, Property::Height), 352);
+    EXPECT_EQ(number(kMainWindow, kReplyList, Property::Height), 328);
     EXPECT_EQ(number(kMainWindow, kCategoryCombo, Property::Height), 160);
     EXPECT_FALSE(layer.isShown(kMainWindow, kWxidLabel));
     EXPECT_EQ(text(kMainWindow, kVersionLabel, Property::Caption),

@@ -68,7 +68,13 @@ WindowForm mainWindowForm() {
         c.entries = {""};
     }
     {
-        ControlForm& c = add(form, names::kReplyList, ControlKind::ListControl, 0, 384, 336, 352);
+        // Right above the list, which starts lower by the box's height.
+        ControlForm& c = add(form, names::kSearchBox, ControlKind::EditBox, 0, 384, 336, 24);
+        c.font = pixels(16);
+        c.cueText = "\xcb\xd1\xcb\xf7\xbb\xd8\xb8\xb4 (Ctrl+F)" /* 搜索回复 (Ctrl+F) */;
+    }
+    {
+        ControlForm& c = add(form, names::kReplyList, ControlKind::ListControl, 0, 408, 336, 328);
         c.columns = {{"\xd0\xf2\xba\xc5" /* 序号 */, 40},
                      {"\xb7\xd6\xc0\xe0" /* 分类 */, 80},
                      {"\xd5\xfd\xce\xc4" /* 正文 */, 300}};

@@ -27,6 +27,7 @@ inline constexpr const char* kCategoryCombo =
 inline constexpr const char* kReplyList =
     "\xb3\xac\xbc\xb6\xc1\xd0\xb1\xed\xbf\xf2"
     "1" /* 超级列表框1 */;
+inline constexpr const char* kSearchBox = "\xcb\xd1\xcb\xf7\xbf\xf2" /* 搜索框 */;
 inline constexpr const char* kTimer =
     "\xca\xb1\xd6\xd3"
     "1" /* 时钟1 */;

@@ -15,12 +15,18 @@ HeadlessWindowLayer::ControlState::Row* HeadlessWindowLayer::findRow(std::string
     return &c->rows[static_cast<size_t>(row)];
 }
 
+int32_t HeadlessWindowLayer::shownRowCount(const ControlState& list) {
+    return list.source ? list.source->rowCount() : static_cast<int32_t>(list.rows.size());
+}
+
 void HeadlessWindowLayer::clearRows(std::string_view window, std::string_view control) {
     std::lock_guard lock(mutex_);
     ControlState* c = findControl(window, control);
     if (!c || c->form.kind != ControlKind::ListControl) return;
     c->rows.clear();
+    c->source.reset();
     c->selectedRow = -1;
+    ++c->rowSettings;
 }
 
 int32_t HeadlessWindowLayer::appendRow(std::string_view window, std::string_view control,
@@ -28,8 +34,25 @@ int32_t HeadlessWindowLayer::appendRow(std::string_view window, std::string_view
     std::lock_guard lock(mutex_);
     ControlState* c = findControl(window, control);
     if (!c || c->form.kind != ControlKind::ListControl) return -1;
+    // The program's rows go; the list's own start again.
+    if (c->source) {
+        c->source.reset();
+        c->selectedRow = -1;
+    }
     c->rows.push_back({itemValue, std::vector<std::string>(c->form.columns.size()), 0});
+    ++c->rowSettings;
     return static_cast<int32_t>(c->rows.size()) - 1;
+}
+
+void HeadlessWindowLayer::showRows(std::string_view window, std::string_view control,
+                                   std::shared_ptr<const RowSource> rows) {
+    std::lock_guard lock(mutex_);
+    ControlState* c = findControl(window, control);
+    if (!c || c->form.kind != ControlKind::ListControl) return;
+    c->rows.clear();
+    c->source = std::move(rows);
+    c->selectedRow = -1;
+    ++c->rowSettings;
 }
 
 void HeadlessWindowLayer::setCell(std::string_view window, std::string_view control, int32_t row,
@@ -43,6 +66,11 @@ void HeadlessWindowLayer::setCell(std::string_view window, std::string_view cont
 std::string HeadlessWindowLayer::cell(std::string_view window, std::string_view control,
                                       int32_t row, int32_t column) {
     std::lock_guard lock(mutex_);
+    if (const ControlState* c = findControl(window, control); c && c->source) {
+        const bool there = row >= 0 && row < c->source->rowCount() && column >= 0 &&
+                           column < static_cast<int32_t>(c->form.columns.size());
+        return there ? c->source->cell(row, column) : std::string();
+    }
     ControlState::Row* r = findRow(window, control, row);
     if (!r || column < 0 || column >= static_cast<int32_t>(r->cells.size())) return {};
     return r->cells[static_cast<size_t>(column)];
@@ -51,6 +79,8 @@ std::string HeadlessWindowLayer::cell(std::string_view window, std::string_view 
 int32_t HeadlessWindowLayer::rowValue(std::string_view window, std::string_view control,
                                       int32_t row) {
     std::lock_guard lock(mutex_);
+    if (const ControlState* c = findControl(window, control); c && c->source)
+        return row >= 0 && row < c->source->rowCount() ? c->source->value(row) : 0;
     ControlState::Row* r = findRow(window, control, row);
     return r ? r->value : 0;
 }
@@ -64,6 +94,8 @@ void HeadlessWindowLayer::setRowKey(std::string_view window, std::string_view co
 int32_t HeadlessWindowLayer::rowKey(std::string_view window, std::string_view control,
                                     int32_t row) {
     std::lock_guard lock(mutex_);
+    if (const ControlState* c = findControl(window, control); c && c->source)
+        return row >= 0 && row < c->source->rowCount() ? c->source->key(row) : 0;
     ControlState::Row* r = findRow(window, control, row);
     return r ? r->key : 0;
 }
@@ -71,7 +103,13 @@ int32_t HeadlessWindowLayer::rowKey(std::string_view window, std::string_view co
 int32_t HeadlessWindowLayer::rowCount(std::string_view window, std::string_view control) {
     std::lock_guard lock(mutex_);
     ControlState* c = findControl(window, control);
-    return c ? static_cast<int32_t>(c->rows.size()) : 0;
+    return c ? shownRowCount(*c) : 0;
+}
+
+int HeadlessWindowLayer::rowSettings(std::string_view window, std::string_view control) const {
+    std::lock_guard lock(mutex_);
+    const ControlState* c = findControl(window, control);
+    return c ? c->rowSettings : 0;
 }
 
 void HeadlessWindowLayer::holdRedraw(std::string_view window, std::string_view control, bool hold) {

@@ -7,6 +7,10 @@ namespace veskaro::ui {
 
 namespace {
 
+bool isOneLineEdit(const ControlForm& form) {
+    return form.kind == ControlKind::EditBox && !form.multiLine;
+}
+
 bool isTextBox(ControlKind kind) {
     return kind == ControlKind::EditBox || kind == ControlKind::RichEditBox ||
            kind == ControlKind::ComboBox;
@@ -85,6 +89,7 @@ bool HeadlessWindowLayer::loadNow(const WindowForm& form) {
             s.text = c.text;
             s.textColor = c.textColor;
             s.entries = c.entries;
+            if (isOneLineEdit(c)) s.cueText = c.cueText;
             w.controls.emplace(c.name, std::move(s));
         }
         open_.emplace(form.name, std::move(w));
@@ -157,6 +162,8 @@ Value HeadlessWindowLayer::getNow(std::string_view window, std::string_view cont
             return c && c->form.kind == ControlKind::Label ? colorValue(c->textColor) : 0;
         case Property::BackColor:
             return c && hasFaceBackground(c->form.kind) ? colorValue(kFaceColor) : 0;
+        case Property::CueText:
+            return c && isOneLineEdit(c->form) ? c->cueText : std::string();
     }
     return int32_t{0};
 }
@@ -214,6 +221,7 @@ std::optional<Event> HeadlessWindowLayer::setNow(std::string_view window, std::s
         case Property::Text:
             if (!c || !text || !isTextBox(c->form.kind)) break;
             c->text = *text;
+            c->wholeTextSelected = false;
             // A written text is a change in a one-line edit box, even the same text and
             // in a disabled box, and in a rich edit box unless its own handler writes it;
             // not in a multi-line edit box, nor in a combo box's edit field.
@@ -226,7 +234,7 @@ std::optional<Event> HeadlessWindowLayer::setNow(std::string_view window, std::s
         case Property::SelectedRow:
             if (c && number && c->form.kind == ControlKind::ListControl) {
                 int32_t row = limitSelectedRow(*number);
-                c->selectedRow = row < static_cast<int32_t>(c->rows.size()) ? row : -1;
+                c->selectedRow = row < shownRowCount(*c) ? row : -1;
             }
             break;
         case Property::TextColor:
@@ -234,6 +242,9 @@ std::optional<Event> HeadlessWindowLayer::setNow(std::string_view window, std::s
                 c->textColor = colorFromValue(*number);
             break;
         case Property::BackColor:
+            break;
+        case Property::CueText:
+            if (c && text && isOneLineEdit(c->form)) c->cueText = *text;
             break;
     }
     return std::nullopt;
@@ -285,11 +296,26 @@ void HeadlessWindowLayer::raiseNow(std::string_view window, std::string_view con
     if (Handler h = handlerFor(window, control, event)) h();
 }
 
-void HeadlessWindowLayer::pressKeyNow(std::string_view window, std::string_view control, Key key) {
-    if (key == Key::Escape) {
+KeyHandler HeadlessWindowLayer::keyHandlerFor(std::string_view window,
+                                              std::string_view control) const {
+    std::lock_guard lock(mutex_);
+    auto it = keyHandlers_.find({std::string(window), std::string(control)});
+    return it == keyHandlers_.end() ? KeyHandler{} : it->second;
+}
+
+void HeadlessWindowLayer::pressKeyNow(std::string_view window, std::string_view control,
+                                      const Keystroke& key) {
+    if (!isOpen(window)) return;
+    if (!control.empty()) {
+        if (KeyHandler own = keyHandlerFor(window, control); own && own(key)) return;
+    }
+    if (KeyHandler windows = keyHandlerFor(window, {}); windows && windows(key)) return;
+    if (key.modifiers != 0) return;
+    if (key.key == keys::kEscape) {
         closeWindow(window);
         return;
     }
+    if (key.key != keys::kEnter) return;
     bool changed = false;
     {
         std::lock_guard lock(mutex_);
@@ -310,6 +336,12 @@ void HeadlessWindowLayer::typeNow(std::string_view window, std::string_view cont
         std::lock_guard lock(mutex_);
         ControlState* c = findControl(window, control);
         if (!c || !isTextBox(c->form.kind) || c->disabled) return;
+        // Typing replaces a selected text.
+        if (c->wholeTextSelected) {
+            c->wholeTextSelected = false;
+            changed = !c->text.empty();
+            c->text.clear();
+        }
         std::string_view typed = text;
         if (c->form.maxChars > 0) {
             size_t have = characterCount(c->text);
@@ -317,7 +349,7 @@ void HeadlessWindowLayer::typeNow(std::string_view window, std::string_view cont
             typed = firstCharacters(text, room);
         }
         c->text += typed;
-        changed = !typed.empty();
+        changed = changed || !typed.empty();
     }
     if (changed) raise(window, control, Event::TextChanged);
 }
@@ -354,6 +386,8 @@ void HeadlessWindowLayer::closeWindow(std::string_view window) {
     if (Handler h = handlerFor(window, {}, Event::WillBeDestroyed)) h();
     std::lock_guard lock(mutex_);
     if (auto it = open_.find(window); it != open_.end()) open_.erase(it);
+    // Its system-wide keys go back to the system.
+    std::erase_if(hotKeys_, [&](const HotKey& h) { return h.window == window; });
     // The window's controls go without raising anything; the focus goes with them.
     if (focused_.first == window) focused_ = {};
 }
@@ -433,7 +467,25 @@ void HeadlessWindowLayer::raise(std::string_view window, std::string_view contro
 }
 
 void HeadlessWindowLayer::pressKey(std::string_view window, std::string_view control, Key key) {
+    pressKey(window, control, Keystroke{key == Key::Escape ? keys::kEscape : keys::kEnter, 0});
+}
+
+void HeadlessWindowLayer::pressKey(std::string_view window, std::string_view control,
+                                   const Keystroke& key) {
     ui_.run([&] { pressKeyNow(window, control, key); });
+}
+
+void HeadlessWindowLayer::pressHotKey(const Keystroke& key) {
+    ui_.run([&] {
+        Handler pressed;
+        {
+            std::lock_guard lock(mutex_);
+            for (const HotKey& h : hotKeys_) {
+                if (h.key == key && open_.find(h.window) != open_.end()) pressed = h.pressed;
+            }
+        }
+        if (pressed) pressed();
+    });
 }
 
 void HeadlessWindowLayer::type(std::string_view window, std::string_view control,

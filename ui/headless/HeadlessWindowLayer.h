@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -25,6 +26,7 @@
 
 namespace veskaro::ui {
 
+// The plain keys of the older tests; pressKey with a Keystroke presses any.
 enum class Key { Escape, Enter };
 
 struct ShownMessageBox {
@@ -73,6 +75,8 @@ public:
     void setRowKey(std::string_view window, std::string_view control, int32_t row,
                    int32_t key) override;
     int32_t rowKey(std::string_view window, std::string_view control, int32_t row) override;
+    void showRows(std::string_view window, std::string_view control,
+                  std::shared_ptr<const RowSource> rows) override;
     void holdRedraw(std::string_view window, std::string_view control, bool hold) override;
     void clearEntries(std::string_view window, std::string_view control) override;
     void addEntry(std::string_view window, std::string_view control,
@@ -80,11 +84,23 @@ public:
     void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
                            int32_t dy) override;
     void focus(std::string_view window, std::string_view control) override;
+    void selectAllText(std::string_view window, std::string_view control) override;
+    void bringToFront(std::string_view window) override;
+    void bindKeys(std::string_view window, std::string_view control, KeyHandler handler) override;
+    bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) override;
     void dispatchPending() override;
 
     // What the operator does.
     void raise(std::string_view window, std::string_view control, Event event);
     void pressKey(std::string_view window, std::string_view control, Key key);
+    // A key with modifiers: the bound key handlers first (WindowLayer::bindKeys), then
+    // what the platform does with it (Esc alone closes the window, Enter alone breaks the
+    // line of a multi-line box).
+    void pressKey(std::string_view window, std::string_view control, const Keystroke& key);
+    // The system-wide key, pressed while another program is in front.
+    void pressHotKey(const Keystroke& key);
+    // Another program holds the key: a registration of it is refused.
+    void holdHotKeyElsewhere(const Keystroke& key);
     // Types text at the end of a box, as far as its limit lets it; raises TextChanged.
     void type(std::string_view window, std::string_view control, std::string_view text);
     void close(std::string_view window);
@@ -99,6 +115,15 @@ public:
 
     // What the operator sees.
     std::vector<std::string> entries(std::string_view window, std::string_view control) const;
+    // The hot keys registered, oldest first.
+    std::vector<Keystroke> hotKeys() const;
+    // Whether an edit box's whole text is selected: so since selectAllText until the next
+    // typing or write of its text.
+    bool wholeTextSelected(std::string_view window, std::string_view control) const;
+    // How many times the program brought the window to the front.
+    int broughtToFront(std::string_view window) const;
+    // How many times a list's rows were set (appended, cleared, or shown from a source).
+    int rowSettings(std::string_view window, std::string_view control) const;
     // Whether drawing is held off now, and how many times it was held.
     bool redrawHeld(std::string_view window, std::string_view control) const;
     int redrawHolds(std::string_view window, std::string_view control) const;
@@ -151,6 +176,10 @@ private:
             int32_t key = 0;
         };
         std::vector<Row> rows;
+        std::shared_ptr<const RowSource> source;  // when set, shown in place of rows
+        int rowSettings = 0;
+        std::string cueText;
+        bool wholeTextSelected = false;
         std::vector<std::string> entries;
         bool redrawHeld = false;
         int redrawHolds = 0;
@@ -161,6 +190,7 @@ private:
         int32_t left = 0, top = 0, width = 0, height = 0;
         bool shown = false;
         int activations = 0;
+        int broughtToFront = 0;
         std::map<std::string, ControlState, std::less<>> controls;
     };
     using BindingKey = std::tuple<std::string, std::string, Event>;
@@ -179,7 +209,10 @@ private:
                                 Property property, const Value& value);
     void raiseNow(std::string_view window, std::string_view control, Event event);
     void raiseTextChanged(std::string_view window, std::string_view control);
-    void pressKeyNow(std::string_view window, std::string_view control, Key key);
+    void pressKeyNow(std::string_view window, std::string_view control, const Keystroke& key);
+    KeyHandler keyHandlerFor(std::string_view window, std::string_view control) const;
+    // The rows a list shows: its source's count, or its own rows'.
+    static int32_t shownRowCount(const ControlState& list);
     void typeNow(std::string_view window, std::string_view control, std::string_view text);
     void closeNow(std::string_view window);
     void pickNow(std::string_view window, std::string_view control, std::string_view entry);
@@ -196,6 +229,14 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, WindowState, std::less<>> open_;
     std::map<BindingKey, Handler> bindings_;
+    std::map<std::pair<std::string, std::string>, KeyHandler> keyHandlers_;
+    struct HotKey {
+        Keystroke key;
+        std::string window;
+        Handler pressed;
+    };
+    std::vector<HotKey> hotKeys_;
+    std::vector<Keystroke> heldElsewhere_;
     std::vector<ShownMessageBox> shownBoxes_;
     std::function<void(const ShownMessageBox&)> boxHook_;
     std::vector<ShownMessageBox> questions_;

@@ -1,6 +1,10 @@
 // One function set per control kind; each kind is wrapped once, in its own file.
 #pragma once
 
+#include "platform/win32/Win32Api.h"  // before the other Windows headers
+
+#include <commctrl.h>
+
 #include <cstdint>
 #include <string>
 
@@ -25,6 +29,9 @@ void drawLabel(const DRAWITEMSTRUCT& item, const ControlState& control);
 
 HWND createButton(const ChildPlace& place, ControlState& control);
 HWND createEdit(const ChildPlace& place, ControlState& control);
+// A one-line box's grey hint while it is empty.
+void setEditCue(HWND edit, ControlState& control, const std::string& text);
+void selectAllEditText(HWND edit);
 
 HWND createRichEdit(const ChildPlace& place, ControlState& control);
 std::wstring richEditText(const ControlState& control);
@@ -39,13 +46,14 @@ void addComboEntry(HWND combo, const std::wstring& text);
 HWND createListControl(const ChildPlace& place, ControlState& control);
 int32_t listSelectedRow(HWND list);
 void setListSelectedRow(HWND list, int32_t row);
-// Rows: a row or column that is not there reads as "" and 0 and takes no text.
-void clearListRows(HWND list);
-int32_t appendListRow(HWND list, int32_t itemValue);  // the new row's index, or -1
-void setListCell(HWND list, int32_t row, int32_t column, const std::wstring& text);
-std::wstring listCell(HWND list, int32_t row, int32_t column);
-int32_t listRowValue(HWND list, int32_t row);
+// The rows the list shows are the control's RowSource; the list-view knows only their
+// count. appended: rows came at the end, keeping the scroll and what is drawn; otherwise a
+// new set of rows, drawn afresh from the top.
+void setListRowCount(HWND list, int32_t count, bool appended);
 int32_t listRowCount(HWND list);
+void redrawListRow(HWND list, int32_t row);
+// Answers the list-view's request for a row's text or item value from its rows.
+void answerListRequest(const ControlState& control, NMLVDISPINFOW& request);
 
 // Turns a control's drawing off, or on again with a repaint of the whole control.
 void holdDrawing(HWND hwnd, bool hold);

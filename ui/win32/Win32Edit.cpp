@@ -1,3 +1,7 @@
+#include "platform/win32/Win32Api.h"  // before the other Windows headers
+
+#include <commctrl.h>
+
 #include "ui/win32/Win32Controls.h"
 #include "ui/win32/Win32UiText.h"
 
@@ -21,7 +25,17 @@ HWND createEdit(const ChildPlace& place, ControlState& control) {
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(control.font), FALSE);
     // 0 lifts the edit control's own default limit.
     SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(control.form.maxChars), 0);
+    if (!control.form.multiLine) setEditCue(hwnd, control, control.form.cueText);
     return hwnd;
 }
+
+// Shown also while the box has the focus: the box is called up with it, still empty.
+void setEditCue(HWND edit, ControlState& control, const std::string& text) {
+    control.cueText = text;
+    std::wstring wide = wideFromCp936(text);
+    SendMessageW(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+void selectAllEditText(HWND edit) { SendMessageW(edit, EM_SETSEL, 0, -1); }
 
 }  // namespace veskaro::ui::win32

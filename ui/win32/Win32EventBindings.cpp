@@ -17,6 +17,34 @@ void EventBindings::raise(const WindowState& window, const std::string& control,
     handler();
 }
 
+void EventBindings::bindKeys(std::string_view window, std::string_view control,
+                             KeyHandler handler) {
+    keyHandlers_[{std::string(window), std::string(control)}] = std::move(handler);
+}
+
+bool EventBindings::offerKey(const WindowState& window, const std::string& control,
+                             const Keystroke& key) const {
+    if (!window.eventsOn) return false;
+    const std::string windowName = window.name;  // the handler may let the window go
+    auto offer = [&](const std::string& name) {
+        auto found = keyHandlers_.find({windowName, name});
+        if (found == keyHandlers_.end() || !found->second) return false;
+        KeyHandler handler = found->second;  // a copy, as for events
+        return handler(key);
+    };
+    if (!control.empty() && offer(control)) return true;
+    return offer(std::string());
+}
+
+void EventBindings::bindHotKey(int id, Handler pressed) { hotKeys_[id] = std::move(pressed); }
+
+void EventBindings::raiseHotKey(int id) const {
+    auto found = hotKeys_.find(id);
+    if (found == hotKeys_.end() || !found->second) return;
+    Handler handler = found->second;
+    handler();
+}
+
 void EventBindings::guardClose(std::string_view window, std::function<bool()> mayClose) {
     closeGuards_[std::string(window)] = std::move(mayClose);
 }

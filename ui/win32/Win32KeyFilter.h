@@ -1,7 +1,9 @@
-// Esc and Enter, taken from the message loop before any control sees them: no control of
-// the layer claims Esc, and Enter inserts a line break only in a multi-line box.
+// Keys taken from the message loop before any control sees them: first the handlers
+// bound to keys (EventBindings::offerKey), then Esc and Enter: no control of the layer
+// claims Esc, and Enter inserts a line break only in a multi-line box.
 #pragma once
 
+#include "ui/win32/Win32EventBindings.h"
 #include "ui/win32/Win32WindowClosing.h"
 #include "ui/win32/Win32WindowRegistry.h"
 
@@ -9,17 +11,19 @@ namespace veskaro::ui::win32 {
 
 class KeyFilter {
 public:
-    KeyFilter(const WindowRegistry& windows, WindowClosing& closing)
-        : windows_(windows), closing_(closing) {}
+    KeyFilter(const WindowRegistry& windows, const EventBindings& bindings, WindowClosing& closing)
+        : windows_(windows), bindings_(bindings), closing_(closing) {}
     KeyFilter(const KeyFilter&) = delete;
     KeyFilter& operator=(const KeyFilter&) = delete;
 
-    // True when the message was a key the layer took for itself: Esc closes the window.
+    // True when the message was a key a handler or the layer took: Esc closes the window.
     bool take(const MSG& msg);
 
 private:
     const WindowRegistry& windows_;
+    const EventBindings& bindings_;
     WindowClosing& closing_;
+    bool altReleaseTaken_ = false;
 };
 
 }  // namespace veskaro::ui::win32

@@ -11,6 +11,7 @@
 
 #include "ui/ComboPick.h"
 #include "ui/Form.h"
+#include "ui/RowSource.h"
 
 namespace veskaro::ui::win32 {
 
@@ -27,9 +28,12 @@ struct ControlState {
     ComboPick pick;            // combo: which notifications are the operator's picks
     bool pickPending = false;  // combo: a pick is posted and not yet raised
     bool richEdit2 = false;    // rich edit: RichEdit 2.0 or later (not the 1.0 fallback)
-    // list: each row's key, by row. The item's one parameter holds the item value, and
-    // rows only ever come by appending and go all together, so a vector keeps step.
-    std::vector<int32_t> rowKeys;
+    // list: the rows it shows. The list-view holds none (LVS_OWNERDATA) and asks for a
+    // row's texts as it draws it: the program's rows (showRows) or, when rows come by
+    // appending, the layer's own (ownRows, then also rows).
+    std::shared_ptr<const RowSource> rows;
+    std::shared_ptr<class OwnRows> ownRows;
+    std::string cueText;  // one-line edit box
 };
 
 struct WindowState {
@@ -41,8 +45,9 @@ struct WindowState {
     std::map<std::string, HMENU> popups;    // invisible top-level items, by name
     std::map<UINT, std::string> menuItems;  // command id to item name
     HWND lastFocus = nullptr;
-    bool eventsOn = false;  // events are delivered from the created event on
-    bool loaded = false;    // fully built; its end may end the loop
+    std::vector<int> hotKeyIds;  // system-wide keys registered for it
+    bool eventsOn = false;       // events are delivered from the created event on
+    bool loaded = false;         // fully built; its end may end the loop
     bool closing = false;
     bool guardingClose = false;  // its close guard runs (and may have a question open)
 

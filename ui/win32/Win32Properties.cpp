@@ -14,6 +14,7 @@ Value emptyValue(Property property) {
             return false;
         case Property::Caption:
         case Property::Text:
+        case Property::CueText:
             return std::string();
         default:
             return int32_t{0};
@@ -60,6 +61,9 @@ Value Properties::get(std::string_view windowName, std::string_view controlName,
             break;
         case Property::TextColor:
             if (kind == ControlKind::Label) return colorValue(control->textColor);
+            break;
+        case Property::CueText:
+            if (kind == ControlKind::EditBox && !control->form.multiLine) return control->cueText;
             break;
         case Property::BackColor:
             // Both are drawn on the face colour as it is now (labels, rich edit boxes).
@@ -128,6 +132,10 @@ void Properties::set(std::string_view windowName, std::string_view controlName, 
                 control->textColor = colorFromValue(*number);
                 InvalidateRect(control->hwnd, nullptr, TRUE);
             }
+            break;
+        case Property::CueText:
+            if (text != nullptr && kind == ControlKind::EditBox && !control->form.multiLine)
+                setEditCue(control->hwnd, *control, *text);
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 #include "ui/win32/Win32Controls.h"
 #include "ui/win32/Win32Menu.h"
 #include "ui/win32/Win32MessageBox.h"
+#include "ui/win32/Win32SystemKeys.h"
 
 namespace veskaro::ui {
 
@@ -98,6 +99,11 @@ int32_t Win32WindowLayer::rowKey(std::string_view window, std::string_view contr
     return key;
 }
 
+void Win32WindowLayer::showRows(std::string_view window, std::string_view control,
+                                std::shared_ptr<const RowSource> rows) {
+    marshal_.run([&] { rows_.show(window, control, std::move(rows)); });
+}
+
 void Win32WindowLayer::holdRedraw(std::string_view window, std::string_view control, bool hold) {
     marshal_.run([&] {
         if (HWND found = windows_.controlWindow(window, control)) win32::holdDrawing(found, hold);
@@ -126,6 +132,39 @@ void Win32WindowLayer::focus(std::string_view window, std::string_view control) 
     marshal_.run([&] {
         if (HWND found = windows_.controlWindow(window, control)) SetFocus(found);
     });
+}
+
+void Win32WindowLayer::selectAllText(std::string_view window, std::string_view control) {
+    marshal_.run([&] {
+        if (HWND found = windows_.controlWindow(window, control, ControlKind::EditBox))
+            win32::selectAllEditText(found);
+    });
+}
+
+void Win32WindowLayer::bringToFront(std::string_view window) {
+    marshal_.run([&] {
+        if (win32::WindowState* open = windows_.find(window)) win32::bringWindowToFront(open->hwnd);
+    });
+}
+
+void Win32WindowLayer::bindKeys(std::string_view window, std::string_view control,
+                                KeyHandler handler) {
+    bindings_.bindKeys(window, control, std::move(handler));
+}
+
+bool Win32WindowLayer::registerHotKey(std::string_view window, const Keystroke& key,
+                                      Handler pressed) {
+    bool registered = false;
+    marshal_.run([&] {
+        win32::WindowState* open = windows_.find(window);
+        if (open == nullptr) return;
+        const int id = ++hotKeyIds_;
+        registered = win32::registerSystemKey(open->hwnd, id, key);
+        if (!registered) return;
+        open->hotKeyIds.push_back(id);
+        bindings_.bindHotKey(id, std::move(pressed));
+    });
+    return registered;
 }
 
 // Only the UI thread's own queue is there to dispatch.

@@ -58,6 +58,8 @@ public:
     void setRowKey(std::string_view window, std::string_view control, int32_t row,
                    int32_t key) override;
     int32_t rowKey(std::string_view window, std::string_view control, int32_t row) override;
+    void showRows(std::string_view window, std::string_view control,
+                  std::shared_ptr<const RowSource> rows) override;
     void holdRedraw(std::string_view window, std::string_view control, bool hold) override;
     void clearEntries(std::string_view window, std::string_view control) override;
     void addEntry(std::string_view window, std::string_view control,
@@ -65,6 +67,10 @@ public:
     void popupMenuAtCursor(std::string_view window, std::string_view menu, int32_t dx,
                            int32_t dy) override;
     void focus(std::string_view window, std::string_view control) override;
+    void selectAllText(std::string_view window, std::string_view control) override;
+    void bringToFront(std::string_view window) override;
+    void bindKeys(std::string_view window, std::string_view control, KeyHandler handler) override;
+    bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) override;
     void dispatchPending() override;
     void after(uint32_t ms, std::function<void()> call) override;
     void runOnUiThread(const std::function<void()>& call) override;
@@ -80,11 +86,12 @@ private:
     win32::WindowClosing closing_{windows_, bindings_};
     win32::WindowProcedure procedure_{bindings_, closing_};
     win32::WindowBuilder builder_{windows_, bindings_, procedure_};
-    win32::KeyFilter keys_{windows_, closing_};
+    win32::KeyFilter keys_{windows_, bindings_, closing_};
     win32::MessageLoop loop_{windows_, keys_};
     win32::Properties properties_{windows_};
     win32::ListRows rows_{windows_};
     win32::ComboEntries entries_{windows_};
+    int hotKeyIds_ = 0;
 };
 
 }  // namespace veskaro::ui

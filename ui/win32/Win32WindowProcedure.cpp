@@ -79,10 +79,12 @@ void WindowProcedure::onCommand(WindowState& window, WPARAM wp, LPARAM lp) {
     }
 }
 
-void WindowProcedure::onNotify(WindowState& window, const NMHDR& header) {
+void WindowProcedure::onNotify(WindowState& window, NMHDR& header) {
     ControlState* control = window.controlByHwnd(header.hwndFrom);
     if (control == nullptr || control->form.kind != ControlKind::ListControl) return;
-    if (header.code == static_cast<UINT>(NM_CLICK)) {
+    if (header.code == LVN_GETDISPINFOW) {
+        answerListRequest(*control, reinterpret_cast<NMLVDISPINFOW&>(header));
+    } else if (header.code == static_cast<UINT>(NM_CLICK)) {
         bindings_.raise(window, control->form.name, Event::LeftClick);
     } else if (header.code == static_cast<UINT>(NM_RCLICK)) {
         bindings_.raise(window, control->form.name, Event::RightClick);
@@ -110,7 +112,10 @@ LRESULT WindowProcedure::handle(WindowState& window, UINT msg, WPARAM wp, LPARAM
             onCommand(window, wp, lp);
             return 0;
         case WM_NOTIFY:
-            onNotify(window, *reinterpret_cast<const NMHDR*>(lp));
+            onNotify(window, *reinterpret_cast<NMHDR*>(lp));
+            return 0;
+        case WM_HOTKEY:
+            bindings_.raiseHotKey(static_cast<int>(wp));
             return 0;
         case kMsgComboPicked:
             if (wp < window.controls.size()) {
@@ -158,6 +163,7 @@ LRESULT WindowProcedure::handle(WindowState& window, UINT msg, WPARAM wp, LPARAM
             closing_.close(window);
             return 0;
         case WM_DESTROY:
+            for (int id : window.hotKeyIds) UnregisterHotKey(hwnd, id);
             // The controls still exist here, and go right after.
             for (auto& control : window.controls) {
                 if (control->hwnd != nullptr) detachName(control->hwnd);

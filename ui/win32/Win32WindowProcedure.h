@@ -19,7 +19,7 @@ public:
 
 private:
     void onCommand(WindowState& window, WPARAM wp, LPARAM lp);
-    void onNotify(WindowState& window, const NMHDR& header);
+    void onNotify(WindowState& window, NMHDR& header);
 
     const EventBindings& bindings_;
     WindowClosing& closing_;

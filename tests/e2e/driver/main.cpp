@@ -230,6 +230,9 @@ int comboCreatedHeight(int droppedHeight) {
     return droppedHeight + offset;
 }
 
+// An edit box's grey hint (EM_GETCUEBANNER), through a buffer in its process.
+std::wstring cueBanner(HWND edit);
+
 std::string controlJson(HWND top, HWND c, int z) {
     RECT r{};
     GetWindowRect(c, &r);
@@ -273,6 +276,7 @@ std::string controlJson(HWND top, HWND c, int z) {
         s += std::string(",\"lvexstyle\":") + ex;
     } else if (lower == L"edit" || lower.rfind(L"richedit", 0) == 0) {
         s += ",\"limit\":" + num(long(send(c, EM_GETLIMITTEXT)));
+        if (lower == L"edit") s += ",\"cue\":" + json(cueBanner(c));
     }
     return s + "}";
 }
@@ -438,10 +442,74 @@ WORD keyCode(const std::string& key) {
     if (key == "Tab") return VK_TAB;
     if (key == "Down") return VK_DOWN;
     if (key == "Up") return VK_UP;
+    if (key == "Space") return VK_SPACE;
+    if (key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9')))
+        return WORD(key[0]);
     fail("unknown key " + key);
 }
 
+// "Ctrl+Alt+Space": the modifiers' virtual keys, then the key's.
+std::vector<WORD> keyCombination(const std::string& spec) {
+    std::vector<WORD> keys;
+    size_t from = 0;
+    for (;;) {
+        const size_t plus = spec.find('+', from);
+        const std::string part = spec.substr(from, plus == std::string::npos ? plus : plus - from);
+        if (plus == std::string::npos) {
+            keys.push_back(keyCode(part));
+            return keys;
+        }
+        if (part == "Ctrl") {
+            keys.push_back(VK_CONTROL);
+        } else if (part == "Alt") {
+            keys.push_back(VK_MENU);
+        } else if (part == "Shift") {
+            keys.push_back(VK_SHIFT);
+        } else {
+            fail("unknown modifier " + part);
+        }
+        from = plus + 1;
+    }
+}
+
+// Each key down in order, then up in reverse, as fingers press a combination.
+void sendCombination(const std::vector<WORD>& keys) {
+    std::vector<INPUT> in;
+    for (size_t i = 0; i < keys.size() * 2; ++i) {
+        const WORD vk = i < keys.size() ? keys[i] : keys[keys.size() * 2 - 1 - i];
+        INPUT one{};
+        one.type = INPUT_KEYBOARD;
+        one.ki.wVk = vk;
+        one.ki.wScan = WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+        if (i >= keys.size()) one.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(one);
+    }
+    if (SendInput(UINT(in.size()), in.data(), sizeof(INPUT)) != in.size()) fail("SendInput failed");
+}
+
+UINT hotKeyModifiers(const std::vector<WORD>& keys) {
+    UINT modifiers = 0;
+    for (size_t i = 0; i + 1 < keys.size(); ++i) {
+        if (keys[i] == VK_CONTROL) modifiers |= MOD_CONTROL;
+        if (keys[i] == VK_MENU) modifiers |= MOD_ALT;
+        if (keys[i] == VK_SHIFT) modifiers |= MOD_SHIFT;
+    }
+    return modifiers;
+}
+
 // ---- list rows, drop-down lists and pop-up menus ---------------------------------------
+
+std::wstring cueBanner(HWND edit) {
+    const size_t units = 256;
+    RemoteBuffer buf(edit, units * sizeof(wchar_t));
+    const wchar_t nothing = L'\0';
+    buf.write(&nothing, sizeof nothing);
+    if (!send(edit, EM_GETCUEBANNER, WPARAM(buf.address()), LPARAM(units))) return L"";
+    std::wstring text(units, L'\0');
+    buf.read(text.data(), units * sizeof(wchar_t));
+    text.resize(wcslen(text.c_str()));
+    return text;
+}
 
 // Row texts, item values and states of a list view, through a buffer in its process.
 std::string listRows(HWND list) {
@@ -929,6 +997,10 @@ int usage() {
         "  minimize CAPTION                what the minimise button does\n"
         "  activate CAPTION                bring the window to the foreground\n"
         "  key CAPTION CONTROL KEY         focus the control, press Esc, Enter or Tab\n"
+        "  press KEYS                      press a combination (Ctrl+Alt+Space, Alt+2, Enter)\n"
+        "                                  where the focus is, as the keyboard would\n"
+        "  hold-hotkey KEYS SECONDS        register KEYS as this program's hot key, print held,\n"
+        "                                  keep it that long\n"
         "  type CAPTION CONTROL TEXT       focus the control, type the text\n"
         "  click CAPTION CONTROL           left mouse click in the middle of the control\n"
         "  text CAPTION CONTROL            the control's text, as a JSON string\n"
@@ -1055,6 +1127,14 @@ int main() {
         WORD vk = keyCode(utf8(arg(4)));
         focus(top, c);
         sendKey(vk);
+    } else if (cmd == L"press") {
+        sendCombination(keyCombination(utf8(arg(2))));
+    } else if (cmd == L"hold-hotkey") {
+        const std::vector<WORD> keys = keyCombination(utf8(arg(2)));
+        if (!RegisterHotKey(nullptr, 1, hotKeyModifiers(keys), keys.back()))
+            fail("RegisterHotKey failed: " + num(long(GetLastError())));
+        out("held");
+        Sleep(DWORD(seconds(arg(3)) * 1000));
     } else if (cmd == L"type") {
         HWND top = needTopLevel(arg(2));
         HWND c = needControl(top, arg(3));

@@ -1,17 +1,19 @@
 // list_fill: times the reply list's fill into the real list-view of the main window
-// with 2000 replies in a table made in a temp directory, and beside it what the fill is
-// made of: the bare table scan, the rows alone (the same layer calls with the texts
-// already in memory) and the same rows sent straight to the list-view, without the
-// layer. Also the paint that the first dispatch after a fill does.
+// with 2000 and with 20000 replies in tables made in a temp directory, and beside it the
+// bare table scan the fill is made of. The list-view holds no rows (it asks for a row's
+// texts as it draws it), so the fill is the scan and one count for the list (the rows
+// shown, timed alone). Also the paint that the first dispatch after a fill does, and a
+// keystroke in the search box (a search of the fill's rows, shown anew).
 //
-// Prints one line per figure, "NAME MILLISECONDS ms", each the median of five rounds.
-// Exits 1 when the table cannot be made or the list does not show it.
+// Prints one line per figure, "NAME_COUNT MILLISECONDS ms", each the median of five
+// rounds. Exits 1 when a table cannot be made or the list does not show it.
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,13 +22,13 @@
 #include "platform/File.h"
 #include "replies/ReplyList.h"
 #include "replies/ReplyTable.h"
+#include "replies/ShownReplies.h"
 #include "tables/Schema.h"
 #include "tables/TableFiles.h"
 #include "tables/TableRegistry.h"
 #include "tests/support/TempDir.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
-#include "ui/win32/Win32UiText.h"
 #include "ui/win32/Win32WindowLayer.h"
 
 using namespace veskaro;
@@ -36,19 +38,19 @@ namespace {
 namespace names = ui::names;
 using tables::FieldValue;
 
-constexpr int32_t kReplies = 2000;
+constexpr int32_t kCounts[] = {2000, 20000};
 constexpr int kRounds = 5;
 
 using bench::replyBody;
 using bench::replyCategory;
 
-bool makeReplyTable(tables::TableRegistry& reg, const std::string& path) {
+bool makeReplyTable(tables::TableRegistry& reg, const std::string& path, int32_t count) {
     if (!tables::createTable(platform::nativeFileSystem(), path, tables::schema::replyFields())) {
         return false;
     }
     if (reg.open(path, replies::kReplyAlias) != 1 || !reg.select(replies::kReplyAlias))
         return false;
-    for (int32_t i = 0; i < kReplies; ++i) {
+    for (int32_t i = 0; i < count; ++i) {
         if (!reg.addRecord({FieldValue::real(double(i + 1)), FieldValue::text(replyCategory(i)),
                             FieldValue::text(replyBody(i))})) {
             return false;
@@ -73,8 +75,8 @@ double median(std::vector<double> rounds) {
     return rounds[rounds.size() / 2];
 }
 
-void figure(const char* name, double millis) {
-    std::printf("%s_%d %.2f ms\n", name, static_cast<int>(kReplies), millis);
+void figure(const char* name, int32_t count, double millis) {
+    std::printf("%s_%d %.2f ms\n", name, static_cast<int>(count), millis);
     std::fflush(stdout);
 }
 
@@ -84,72 +86,46 @@ int fail(const char* why) {
 }
 
 // Whether the list shows every reply, in record order.
-bool listIsTable(ui::WindowLayer& layer) {
-    const int32_t last = kReplies - 1;
-    return layer.rowCount(names::kMainWindow, names::kReplyList) == kReplies &&
-           layer.rowValue(names::kMainWindow, names::kReplyList, last) == kReplies &&
-           layer.cell(names::kMainWindow, names::kReplyList, last, 0) == std::to_string(kReplies) &&
+bool listIsTable(ui::WindowLayer& layer, int32_t count) {
+    const int32_t last = count - 1;
+    return layer.rowCount(names::kMainWindow, names::kReplyList) == count &&
+           layer.rowValue(names::kMainWindow, names::kReplyList, last) == count &&
+           layer.cell(names::kMainWindow, names::kReplyList, last, 0) == std::to_string(count) &&
            layer.cell(names::kMainWindow, names::kReplyList, last, 1) == replyCategory(last) &&
            layer.cell(names::kMainWindow, names::kReplyList, last, 2) == replyBody(last);
 }
 
-BOOL CALLBACK findListChild(HWND hwnd, LPARAM found) {
-    wchar_t cls[64];
-    if (GetClassNameW(hwnd, cls, 64) && lstrcmpiW(cls, WC_LISTVIEWW) == 0) {
-        *reinterpret_cast<HWND*>(found) = hwnd;
-        return FALSE;
-    }
-    return TRUE;
+void search(ui::WindowLayer& layer, const std::string& text) {
+    layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, text);
 }
 
-BOOL CALLBACK findListIn(HWND top, LPARAM found) {
-    EnumChildWindows(top, findListChild, found);
-    return *reinterpret_cast<HWND*>(found) == nullptr;
-}
-
-// The reply list's list-view: the only one among this thread's windows.
-HWND replyListView() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findListIn, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    INITCOMMONCONTROLSEX controls{};
-    controls.dwSize = sizeof(controls);
-    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_LISTVIEW_CLASSES;
-    InitCommonControlsEx(&controls);
-
-    test_support::TempDir dir("veskaro-list-fill");
-    if (dir.path().empty()) return fail("cannot make a temp directory");
-    // The registry closes its files before the directory goes.
+// The figures of one table of count replies.
+int measure(ui::WindowLayer& layer, const std::string& path, int32_t count) {
+    // Closes its files before the directory goes.
     tables::TableRegistry reg(platform::nativeFileSystem(), platform::systemClock());
-    if (!makeReplyTable(reg, dir.file("replies.edb"))) {
-        return fail("cannot make the reply table");
-    }
-
-    ui::Win32WindowLayer layer;
-    if (!layer.load(ui::mainWindowForm())) return fail("cannot load the main window form");
-    layer.dispatchPending();
+    if (!makeReplyTable(reg, path, count)) return fail("cannot make a table");
     int exits = 0;
     replies::ReplyList list(layer, reg, [&exits](int) { ++exits; });
+    layer.bind(names::kMainWindow, names::kSearchBox, ui::Event::TextChanged,
+               [&list] { list.showSearch(); });
+    search(layer, "");
 
     std::vector<double> fills, paints;
     for (int r = 0; r < kRounds; ++r) {
         const double start = nowMillis();
         list.fill();
         const double filled = nowMillis();
-        layer.dispatchPending();  // the list paints here, once drawing is let go
+        layer.dispatchPending();  // the list paints the rows it shows here
         const double painted = nowMillis();
         fills.push_back(filled - start);
         paints.push_back(painted - filled);
-        if (exits != 0 || !listIsTable(layer)) return fail("the list does not show the table");
+        if (exits != 0 || !listIsTable(layer, count))
+            return fail("the list does not show the table");
     }
 
+    // Record by record the scan takes seconds for the larger table: once is enough there.
     std::vector<double> scans;
-    for (int r = 0; r < kRounds; ++r) {
+    for (int r = 0; r < (count > 2000 ? 1 : kRounds); ++r) {
         int32_t rows = 0;
         double numbers = 0;
         size_t bytes = 0;
@@ -166,80 +142,70 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
             reg.skip();
         }
         scans.push_back(nowMillis() - start);
-        if (rows != kReplies || numbers != double(kReplies) * (kReplies + 1) / 2 || bytes == 0) {
+        if (rows != count || numbers != double(count) * (count + 1) / 2 || bytes == 0) {
             return fail("the scan missed records");
         }
         layer.dispatchPending();
     }
 
-    // The fill's layer calls with the table's texts read beforehand.
-    std::vector<std::string> categories, bodies;
-    for (int32_t i = 0; i < kReplies; ++i) {
-        categories.push_back(replyCategory(i));
-        bodies.push_back(replyBody(i));
-    }
-    std::vector<double> rowsOnly;
+    // A keystroke that leaves one row of ten ("#1…" and "#…1" bodies), then the box
+    // emptied again: each a search pass over every row and a new count for the list.
+    std::vector<double> keystrokes;
     for (int r = 0; r < kRounds; ++r) {
         const double start = nowMillis();
-        layer.holdRedraw(names::kMainWindow, names::kReplyList, true);
-        layer.clearRows(names::kMainWindow, names::kReplyList);
-        for (int32_t i = 0; i < kReplies; ++i) {
-            const int32_t row = layer.appendRow(names::kMainWindow, names::kReplyList, i + 1);
-            layer.setCell(names::kMainWindow, names::kReplyList, row, 0, std::to_string(row + 1));
-            layer.setCell(names::kMainWindow, names::kReplyList, row, 1, categories[size_t(i)]);
-            layer.setCell(names::kMainWindow, names::kReplyList, row, 2, bodies[size_t(i)]);
-        }
-        layer.holdRedraw(names::kMainWindow, names::kReplyList, false);
-        rowsOnly.push_back(nowMillis() - start);
+        search(layer, "1");
+        keystrokes.push_back(nowMillis() - start);
         layer.dispatchPending();
-        if (!listIsTable(layer)) return fail("the rows alone do not show the table");
+        if (layer.rowCount(names::kMainWindow, names::kReplyList) == count)
+            return fail("the search let every row through");
+        search(layer, "");
+        layer.dispatchPending();
+        if (!listIsTable(layer, count)) return fail("the emptied search does not show the table");
     }
 
-    // The list-view's own share: the messages the layer sends for the rows, straight, with
-    // the texts already UTF-16 and without the layer's lookups and row checks.
-    HWND listView = replyListView();
-    if (listView == nullptr) return fail("no list-view among the windows");
-    std::vector<std::wstring> wideCategories, wideBodies;
-    for (int32_t i = 0; i < kReplies; ++i) {
-        wideCategories.push_back(ui::win32::wideFromCp936(categories[size_t(i)]));
-        wideBodies.push_back(ui::win32::wideFromCp936(bodies[size_t(i)]));
+    // The list's share of a fill or a keystroke: the rows, already in memory, shown anew.
+    auto snapshot = std::make_shared<replies::ReplySnapshot>();
+    std::vector<int32_t> all;
+    for (int32_t i = 0; i < count; ++i) {
+        snapshot->push_back({i + 1, i + 1, replyCategory(i), replyBody(i)});
+        all.push_back(i);
     }
-    std::vector<double> direct;
+    std::vector<double> shows;
     for (int r = 0; r < kRounds; ++r) {
+        auto rows = std::make_shared<const replies::ShownReplies>(snapshot, all);
         const double start = nowMillis();
-        SendMessageW(listView, WM_SETREDRAW, FALSE, 0);
-        SendMessageW(listView, LVM_DELETEALLITEMS, 0, 0);
-        for (int32_t i = 0; i < kReplies; ++i) {
-            wchar_t empty[] = L"";
-            LVITEMW item{};
-            item.mask = LVIF_TEXT | LVIF_PARAM;
-            item.iItem = i;
-            item.pszText = empty;
-            item.lParam = i + 1;
-            const auto row = static_cast<WPARAM>(
-                SendMessageW(listView, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-            std::wstring position = std::to_wstring(i + 1);
-            LVITEMW cell{};
-            cell.pszText = position.data();
-            SendMessageW(listView, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&cell));
-            cell.iSubItem = 1;
-            cell.pszText = wideCategories[size_t(i)].data();
-            SendMessageW(listView, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&cell));
-            cell.iSubItem = 2;
-            cell.pszText = wideBodies[size_t(i)].data();
-            SendMessageW(listView, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&cell));
-        }
-        SendMessageW(listView, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(listView, nullptr, TRUE);
-        direct.push_back(nowMillis() - start);
+        layer.showRows(names::kMainWindow, names::kReplyList, rows);
+        shows.push_back(nowMillis() - start);
         layer.dispatchPending();
-        if (!listIsTable(layer)) return fail("the straight rows do not show the table");
+        if (!listIsTable(layer, count)) return fail("the rows shown are not the table");
     }
 
-    figure("fill", median(fills));
-    figure("table_scan", median(scans));
-    figure("rows_only", median(rowsOnly));
-    figure("listview_direct", median(direct));
-    figure("paint_after_fill", median(paints));
+    figure("fill", count, median(fills));
+    figure("rows_shown", count, median(shows));
+    figure("table_scan", count, median(scans));
+    figure("paint_after_fill", count, median(paints));
+    figure("search_keystroke", count, median(keystrokes));
+    layer.bind(names::kMainWindow, names::kSearchBox, ui::Event::TextChanged, {});
+    return 0;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_LISTVIEW_CLASSES;
+    InitCommonControlsEx(&controls);
+
+    test_support::TempDir dir("veskaro-list-fill");
+    if (dir.path().empty()) return fail("cannot make a temp directory");
+    ui::Win32WindowLayer layer;
+    if (!layer.load(ui::mainWindowForm())) return fail("cannot load the main window form");
+    layer.dispatchPending();
+    for (int32_t count : kCounts) {
+        const int code =
+            measure(layer, dir.file("replies" + std::to_string(count) + ".edb"), count);
+        if (code != 0) return code;
+    }
     return 0;
 }

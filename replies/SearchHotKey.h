@@ -1,0 +1,35 @@
+// The system-wide key that calls the search box up from any program: Ctrl+Alt+Space, or
+// the key the line 热键= of the operator's settings file names (%APPDATA%\Veskaro\Veskaro.ini,
+// UTF-8 with or without a byte order mark, UTF-16 with one, or GBK; e.g.
+// 热键=Ctrl+Shift+F; ui/KeystrokeText.h says which keys). A line that names no such key
+// leaves the default, and a key another program holds leaves none; the red status line
+// 粘贴状态 says either, and Veskaro goes on without.
+//
+// Threads: UI thread.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/Keystroke.h"
+#include "ui/WindowLayer.h"
+
+namespace veskaro::replies {
+
+inline constexpr ui::Keystroke kDefaultHotKey{ui::keys::kSpace, ui::kCtrl | ui::kAlt};
+
+struct HotKeyChoice {
+    ui::Keystroke key = kDefaultHotKey;
+    std::string problem;  // CP936, for the status line; empty when none
+};
+
+// The key the settings file's bytes choose; nullopt for no file.
+HotKeyChoice chooseHotKey(const std::optional<std::string>& settingsFile);
+
+// Registers the chosen key for the main window, pressed calling the box up, and says in
+// the status line what kept it from the operator's key.
+void registerSearchHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settingsFile,
+                          ui::Handler pressed);
+
+}  // namespace veskaro::replies
