@@ -2,9 +2,13 @@
 
 #include "app/Startup.h"
 #include "platform/Cp936.h"
+#include "platform/sim/SimClipboard.h"
 #include "platform/sim/SimClock.h"
+#include "platform/sim/SimDesktop.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
+#include "replies/Replies.h"
+#include "replies/SearchHotKey.h"
 #include "tables/TableFiles.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
@@ -119,6 +123,28 @@ TEST_F(Startup, AddButton_OpensTheEditorOnceAndOnlyActivatesItAfterwards) {
 }
 
 // A back end whose windows cannot be made.
+// The settings file is read once the main window is open, and its key registered for it.
+TEST_F(Startup, SystemWideKey_FromTheSettingsSeam_RegisteredOnceTheWindowIsOpen) {
+    platform::SimDesktop desktop;
+    platform::SimClipboard clipboard{&desktop};
+    replies::Replies replies(layer, registry, desktop, clipboard, clock, {});
+    CreationSeams seams = recordingSeams();
+    bool windowOpenWhenRead = false;
+    seams.userSettings = [&]() -> std::optional<std::string> {
+        windowOpenWhenRead = layer.isOpen(names::kMainWindow);
+        return std::string("\xe7\x83\xad\xe9\x94\xae=Ctrl+Shift+F\r\n");
+    };
+    runApplication(layer, registry, "/run", seams, {nullptr, &replies});
+    EXPECT_TRUE(windowOpenWhenRead);
+    const ui::Keystroke ctrlShiftF{'F', ui::kCtrl | ui::kShift};
+    EXPECT_EQ(layer.hotKeys(), std::vector<ui::Keystroke>{ctrlShiftF});
+    // Without a settings file: the default key.
+    HeadlessWindowLayer other;
+    replies::Replies otherReplies(other, registry, desktop, clipboard, clock, {});
+    runApplication(other, registry, "/run", recordingSeams(), {nullptr, &otherReplies});
+    EXPECT_EQ(other.hotKeys(), std::vector<ui::Keystroke>{replies::kDefaultHotKey});
+}
+
 class UnbuildableLayer final : public HeadlessWindowLayer {
 public:
     bool load(const WindowForm&) override { return false; }
