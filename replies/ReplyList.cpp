@@ -71,10 +71,10 @@ void ReplyList::fill() {
         layer_.messageBox(kListFailed, ui::kMessageTitle);
         return;
     }
-    std::vector<PlainRowFilter::Entry> entries;
+    std::vector<SearchEntry> entries;
     entries.reserve(rows.size());
     for (const ReplyRow& r : rows) entries.push_back({r.category, r.body, r.serial});
-    search_.load(std::move(entries));
+    search_.load(std::move(entries), kReplyAlias);
     snapshot_ = std::make_shared<const ReplySnapshot>(std::move(rows));
     showSearch();
     // Once per fill, after the sound rows are in.
@@ -88,7 +88,7 @@ void ReplyList::showSearch() {
     const std::string query =
         layer_.text(names::kMainWindow, names::kSearchBox, ui::Property::Text);
     layer_.showRows(names::kMainWindow, names::kReplyList,
-                    std::make_shared<const ShownReplies>(snapshot_, search_.find(query)));
+                    std::make_shared<const ShownReplies>(snapshot_, search_.find(query, {})));
 }
 
 tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows, int32_t& damaged) {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "replies/PlainRowFilter.h"
+#include "replies/ReplySearch.h"
 #include "replies/ShownReplies.h"
 #include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
@@ -67,7 +67,8 @@ private:
     tables::TableRegistry& tables_;
     ui::ProcessEnder endProcess_;
     std::shared_ptr<const ReplySnapshot> snapshot_ = std::make_shared<const ReplySnapshot>();
-    PlainRowFilter search_;
+    // No use counts are kept yet, so each group of a search stays in table order.
+    ReplySearch search_;
 };
 
 }  // namespace veskaro::replies

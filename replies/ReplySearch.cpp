@@ -60,6 +60,11 @@ void ReplySearch::load(std::vector<SearchEntry> rows, std::string tableKey) {
 
 std::vector<int32_t> ReplySearch::find(std::string_view query, const ReplyUses& uses,
                                        int64_t nowSeconds) const {
+    return find(query, uses.scoresOf(tableKey_, nowSeconds));
+}
+
+std::vector<int32_t> ReplySearch::find(std::string_view query,
+                                       const std::vector<SerialScore>& scores) const {
     const std::vector<QueryWord> words = queryWords(platform::utf16FromCp936(query));
     std::vector<int32_t> found;
     if (words.empty()) {
@@ -91,7 +96,6 @@ std::vector<int32_t> ReplySearch::find(std::string_view query, const ReplyUses& 
         (inCategory ? found : others).push_back(int32_t(i));
     }
 
-    const std::vector<SerialScore> scores = uses.scoresOf(tableKey_, nowSeconds);
     if (!scores.empty()) {
         std::vector<double> rowScores(rows_.size(), 0.0);
         for (const SerialScore& s : scores) {

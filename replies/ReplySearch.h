@@ -42,6 +42,8 @@ public:
     // in display order; the scores are the uses of the loaded table at nowSeconds.
     std::vector<int32_t> find(std::string_view query, const ReplyUses& uses,
                               int64_t nowSeconds) const;
+    // The same with the loaded table's use scores given (none: table order in each group).
+    std::vector<int32_t> find(std::string_view query, const std::vector<SerialScore>& scores) const;
 
     size_t size() const { return rows_.size(); }
 

@@ -93,13 +93,16 @@ TEST_F(Search, Typing_ShowsMatchingRows_PositionsFromOne) {
     type("hello");
     EXPECT_EQ(rows(),
               (std::vector<Row>{{"1", "A", "hello world", 1}, {"2", "A", "hello again", 3}}));
-    type(" a");
+    type(" ag");  // two words, each somewhere in the row
     EXPECT_EQ(rows(), (std::vector<Row>{{"1", "A", "hello again", 3}}));
     type("x");
     EXPECT_TRUE(rows().empty());
     layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
     EXPECT_EQ(rows().size(), 4u);
     type(cp936("售"));  // a category
+    EXPECT_EQ(bodies(), std::vector<std::string>{cp936("您好")});
+    layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
+    type("NH");  // pinyin initials, either case
     EXPECT_EQ(bodies(), std::vector<std::string>{cp936("您好")});
 }
 
