@@ -449,12 +449,12 @@ WORD keyCode(const std::string& key) {
 }
 
 // "Ctrl+Alt+Space": the modifiers' virtual keys, then the key's.
-std::vector<WORD> keyCombination(const std::string& spec) {
+std::vector<WORD> keyCombination(const std::string& text) {
     std::vector<WORD> keys;
     size_t from = 0;
     for (;;) {
-        const size_t plus = spec.find('+', from);
-        const std::string part = spec.substr(from, plus == std::string::npos ? plus : plus - from);
+        const size_t plus = text.find('+', from);
+        const std::string part = text.substr(from, plus == std::string::npos ? plus : plus - from);
         if (plus == std::string::npos) {
             keys.push_back(keyCode(part));
             return keys;
