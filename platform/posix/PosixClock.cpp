@@ -1,4 +1,5 @@
-// The monotonic clock, so that lock-retry timeouts ignore changes of the wall clock.
+// The monotonic clock, so that lock-retry timeouts ignore changes of the wall clock; the
+// wall clock and its local time for use counts and the date a reply names.
 #include <time.h>
 
 #include <cerrno>
@@ -20,6 +21,14 @@ public:
     }
 
     int64_t wallSeconds() override { return static_cast<int64_t>(time(nullptr)); }
+
+    LocalTime localTime() override {
+        const time_t now = time(nullptr);
+        tm local{};
+        if (!localtime_r(&now, &local)) return {};
+        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                local.tm_wday,        local.tm_hour,    local.tm_min};
+    }
 
     void sleepMs(uint32_t ms) override {
         timespec left{static_cast<time_t>(ms / 1000u), static_cast<long>(ms % 1000u) * 1000000L};

@@ -37,6 +37,16 @@ void SimClock::setWallSeconds(int64_t seconds) {
     wallMs_ = seconds * 1000;
 }
 
+LocalTime SimClock::localTime() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return local_;
+}
+
+void SimClock::setLocalTime(const LocalTime& time) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    local_ = time;
+}
+
 std::vector<uint32_t> SimClock::sleeps() const {
     std::lock_guard<std::mutex> guard(mutex_);
     return sleeps_;

@@ -24,6 +24,9 @@ public:
     // Starts in November 2023 and moves on with the tick.
     int64_t wallSeconds() override;
     void setWallSeconds(int64_t seconds);
+    // Fixed until set: Tuesday 14 November 2023, 22:13 (the wall clock's start in UTC).
+    LocalTime localTime() override;
+    void setLocalTime(const LocalTime& time);
 
     void advance(uint32_t ms);
     std::vector<uint32_t> sleeps() const;  // every sleepMs argument, oldest first
@@ -35,6 +38,7 @@ private:
     uint32_t now_;
     // Milliseconds since 1970.
     int64_t wallMs_ = int64_t(1700000000) * 1000;
+    LocalTime local_{2023, 11, 14, 2, 22, 13};
     std::vector<uint32_t> sleeps_;
     std::function<void(uint32_t)> hook_;
 };

@@ -1,4 +1,5 @@
-// GetTickCount and Sleep; the tick wraps after 49.7 days, which callers allow for.
+// GetTickCount and Sleep; the tick wraps after 49.7 days, which callers allow for. The
+// wall clock, and GetLocalTime for the operator's date (wDayOfWeek counts from Sunday too).
 #include "platform/win32/Win32Api.h"
 
 #include "platform/Clock.h"
@@ -17,6 +18,12 @@ public:
         const uint64_t ticks = (uint64_t(now.dwHighDateTime) << 32) | now.dwLowDateTime;
         constexpr uint64_t k1601To1970 = 116444736000000000ull;  // in 100 ns ticks
         return ticks < k1601To1970 ? 0 : int64_t((ticks - k1601To1970) / 10000000ull);
+    }
+
+    LocalTime localTime() override {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek, now.wHour, now.wMinute};
     }
 
     void sleepMs(uint32_t ms) override {

@@ -188,6 +188,7 @@ class SlowShareClock final : public platform::Clock {
 public:
     uint32_t tickMs() override { return now_ += 10; }
     int64_t wallSeconds() override { return 0; }
+    platform::LocalTime localTime() override { return {}; }
     void sleepMs(uint32_t ms) override {
         sleeps.push_back({now_, ms});
         now_ += ms;
