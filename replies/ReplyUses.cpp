@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/OpenOrCreate.h"
 #include "platform/PathJoin.h"
 
 namespace veskaro::replies {
@@ -12,15 +13,6 @@ namespace {
 
 // The log may grow to this many records beyond two per reply before it is compacted.
 constexpr uint64_t kSpareRecords = 32;
-
-std::unique_ptr<platform::File> openOrCreate(platform::FileSystem& files, const std::string& path) {
-    platform::FileError error = platform::FileError::None;
-    auto file = files.openExisting(path, error);
-    if (file || error != platform::FileError::NotFound) return file;
-    file = files.createNew(path, error);
-    if (file || error != platform::FileError::AccessDenied) return file;
-    return files.openExisting(path, error);  // another process made it meanwhile
-}
 
 }  // namespace
 
@@ -86,7 +78,7 @@ bool ReplyUses::readFile(Uses& uses, uint64_t& records) const {
 }
 
 bool ReplyUses::append(const UseRecord& record, uint64_t& records) {
-    auto file = openOrCreate(files_, path_);
+    auto file = platform::openOrCreate(files_, path_);
     if (!file) return false;
     const int64_t length = file->length();
     if (length < 0) return false;
@@ -110,7 +102,7 @@ bool ReplyUses::compact() {
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
     {
-        auto file = openOrCreate(files_, compactPath_);
+        auto file = platform::openOrCreate(files_, compactPath_);
         if (!file || !file->truncate(0)) return false;
         if (!bytes.empty() && !file->writeAt(0, bytes.data(), bytes.size())) return false;
     }  // closed before the replace: Windows will not move a file in use

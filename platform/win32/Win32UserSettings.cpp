@@ -1,17 +1,19 @@
-// The settings file under the operator's roaming application data, read whole.
+// The operator's directory under the roaming application data; the settings file in it
+// is read and written through the file seam (platform/SettingsFile.h).
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
 
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "platform/File.h"
 #include "platform/PathText.h"
+#include "platform/SettingsFile.h"
 #include "platform/UserSettings.h"
 
 namespace veskaro::platform {
 
 namespace {
-
-// Past this it is no settings file of ours.
-constexpr DWORD kLongestSettings = 1 << 16;
 
 std::wstring userDirectoryPath() {
     const DWORD length = GetEnvironmentVariableW(L"APPDATA", nullptr, 0);
@@ -23,27 +25,19 @@ std::wstring userDirectoryPath() {
     return dir + L"\\Veskaro";
 }
 
-std::wstring settingsPath() {
-    const std::wstring dir = userDirectoryPath();
-    return dir.empty() ? dir : dir + L"\\Veskaro.ini";
-}
-
 }  // namespace
 
 std::optional<std::string> readUserSettings() {
-    const std::wstring path = settingsPath();
-    if (path.empty()) return std::nullopt;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes(kLongestSettings, '\0');
-    DWORD read = 0;
-    const BOOL ok = ReadFile(file, bytes.data(), kLongestSettings, &read, nullptr);
-    CloseHandle(file);
-    if (!ok) return std::nullopt;
-    bytes.resize(read);
-    return bytes;
+    const std::optional<std::string> dir = userDirectory();
+    if (!dir) return std::nullopt;
+    SettingsFileBytes file = readSettingsFile(nativeFileSystem(), *dir);
+    if (file.state != SettingsFileBytes::State::Read) return std::nullopt;
+    return std::move(file.bytes);
+}
+
+bool writeUserSettings(std::string_view bytes) {
+    const std::optional<std::string> dir = userDirectory();
+    return dir && writeSettingsFile(nativeFileSystem(), *dir, bytes);
 }
 
 std::optional<std::string> userDirectory() {

@@ -1,0 +1,32 @@
+#include "platform/SettingsFile.h"
+
+#include "platform/OpenOrCreate.h"
+#include "platform/PathJoin.h"
+
+namespace veskaro::platform {
+
+SettingsFileBytes readSettingsFile(FileSystem& files, std::string_view dir) {
+    using State = SettingsFileBytes::State;
+    FileError error = FileError::None;
+    auto file = files.openForReading(pathInDirectory(files, dir, kSettingsFileName), error);
+    if (!file) return {error == FileError::NotFound ? State::Missing : State::Unreadable, {}};
+    const int64_t length = file->length();
+    if (length < 0 || uint64_t(length) > kLongestSettingsFile) return {State::Unreadable, {}};
+    std::string bytes(size_t(length), '\0');
+    if (file->readAt(0, bytes.data(), bytes.size()) != length) return {State::Unreadable, {}};
+    return {State::Read, std::move(bytes)};
+}
+
+bool writeSettingsFile(FileSystem& files, std::string_view dir, std::string_view bytes) {
+    const std::string path = pathInDirectory(files, dir, kSettingsFileName);
+    const std::string fresh = path + ".new";
+    {
+        auto file = openOrCreate(files, fresh);
+        if (!file || !file->truncate(0)) return false;
+        if (!bytes.empty() && !file->writeAt(0, bytes.data(), bytes.size())) return false;
+    }  // closed before the replace: Windows will not move a file in use
+    FileError error = FileError::None;
+    return files.replace(fresh, path, error);
+}
+
+}  // namespace veskaro::platform
