@@ -169,7 +169,7 @@ TEST_F(SaveOperatorSettings, AFileThatCannotBeReadOrKeptIsLeftAlone) {
         if (c.failRead) disk.fail(platform::SimCall::Read, 1, platform::FileError::HardwareFault);
         EXPECT_FALSE(saveOperatorSettings(files, kDir, settings("小王")));
         disk.clearFaults();
-        EXPECT_EQ(file(), c.bytes);
+        EXPECT_TRUE(file() == c.bytes) << file().size() << " bytes";
     }
 }
 

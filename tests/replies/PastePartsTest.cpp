@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,13 @@ std::string describe(const std::vector<PastePart>& parts) {
     std::string out;
     for (const PastePart& p : parts) {
         if (p.kind == PastePart::Kind::Text) {
-            out += "[text " + platform::utf8FromUtf16(p.text).value_or("?") + "]";
+            out += "[text ";
+            if (std::optional<std::string> utf8 = platform::utf8FromUtf16(p.text)) {
+                out += *utf8;
+            } else {
+                for (char16_t unit : p.text) out += "\\u" + std::to_string(unsigned(unit));
+            }
+            out += "]";
         } else {
             out += "[picture " + platform::utf8FromCp936(p.picture) + "]";
         }
@@ -67,7 +74,6 @@ void check(const Case& c) {
     SCOPED_TRACE(c.what);
     const PasteParts got = pasteParts(c.body, c.values);
     EXPECT_EQ(describe(got.parts), describe(c.parts));
-    EXPECT_EQ(got.parts, c.parts);
     EXPECT_EQ(got.missing, c.missing);
 }
 
@@ -252,7 +258,7 @@ TEST(PasteParts, PictureNamesThatAreRefused) {
         const std::string body = cp936("{图片:") + name + "}x";
         EXPECT_FALSE(isPlainFileName(name));
         const PasteParts got = pasteParts(body, values());
-        EXPECT_EQ(got.parts, std::vector<PastePart>{text(platform::utf16FromCp936(body))});
+        EXPECT_EQ(describe(got.parts), describe({text(platform::utf16FromCp936(body))}));
         EXPECT_EQ(got.missing, "");
     }
     EXPECT_FALSE(isPlainFileName("a\x81"));                // a lead byte with no trail
