@@ -1,5 +1,7 @@
 // The token a canned reply greets the customer with: every {昵称} in a body becomes the
-// nickname of the conversation open in the client when the reply is pasted.
+// nickname of the conversation open in the client when the reply is pasted. The paste
+// uses it until it takes its parts from PasteParts.h, which fills {昵称} the same way
+// (its tests hold every case of this one's).
 #pragma once
 
 #include <string>

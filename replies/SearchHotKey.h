@@ -1,9 +1,8 @@
 // The system-wide key that calls the search box up from any program: Ctrl+Alt+Space, or
 // the key the line 热键= of the operator's settings file names (%APPDATA%\Veskaro\Veskaro.ini,
-// UTF-8 with or without a byte order mark, UTF-16 with one, or GBK; e.g.
-// 热键=Ctrl+Shift+F; ui/KeystrokeText.h says which keys). A line that names no such key
-// leaves the default, and a key another program holds leaves none; the red status line
-// 粘贴状态 says either, and Veskaro goes on without.
+// read by OperatorSettings.h; e.g. 热键=Ctrl+Shift+F; ui/KeystrokeText.h says which
+// keys). A line that names no such key leaves the default, and a key another program
+// holds leaves none; the red status line 粘贴状态 says either, and Veskaro goes on without.
 //
 // Threads: UI thread.
 #pragma once
