@@ -1,5 +1,5 @@
 // The system clipboard, for pasting a reply: its whole contents saved and put back, and
-// a text offered on it for one paste, made only when a program reads it, so that the
+// a text or a picture offered on it for one paste, made only when a program reads it, so that the
 // read tells that the paste reached the clipboard, and which process read it.
 //
 // Threads: UI thread. Every call opens the clipboard and closes it before it returns.
@@ -23,6 +23,17 @@ struct ClipboardItem {
 };
 using ClipboardContents = std::vector<ClipboardItem>;
 
+// A picture as the clipboard offers it: the device-independent bitmap (a
+// BITMAPINFOHEADER and then the pixels, as CF_DIB holds them) and, for a PNG file, the
+// file's own bytes for the registered format "PNG" (empty for other files).
+struct ClipboardPicture {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::string dib;
+    std::string png;
+    friend bool operator==(const ClipboardPicture&, const ClipboardPicture&) = default;
+};
+
 class Clipboard {
 public:
     virtual ~Clipboard() = default;
@@ -37,6 +48,9 @@ public:
     // the read only once the clipboard is open, so an older offer never renders it.
     // False when it did not get there.
     virtual bool offerText(std::u16string_view text) = 0;
+    // The same for a picture: CF_DIB, and "PNG" when it has PNG bytes, each made when a
+    // program first reads one of them. offerReader and holdsOffer tell of it as of a text.
+    virtual bool offerPicture(const ClipboardPicture& picture) = 0;
     // Who read the text offered last: the process whose window had the clipboard open
     // when its data was made, 0 for a reader that opened the clipboard without a window;
     // nullopt while nothing read it. Only the first read makes the data, so later reads

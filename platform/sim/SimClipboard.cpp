@@ -65,6 +65,29 @@ bool SimClipboard::offerText(std::u16string_view text) {
     return true;
 }
 
+bool SimClipboard::offerPicture(const ClipboardPicture& picture) {
+    std::unique_lock lock(mutex_);
+    if (!open()) return false;
+    offerReader_.reset();
+    if (failingPuts_ > 0) {
+        --failingPuts_;
+        contents_.clear();
+        offerHeld_ = true;
+        ++sequence_;
+        return false;
+    }
+    contents_ = {{kClipboardDib, picture.dib}};
+    if (!picture.png.empty()) contents_.push_back({kPngFormat, picture.png});
+    offeredPicture_ = picture;
+    lastPutHidden_ = true;
+    offerHeld_ = true;
+    ++sequence_;
+    lock.unlock();
+    note("clipboard offer picture " + std::to_string(picture.width) + "x" +
+         std::to_string(picture.height));
+    return true;
+}
+
 std::optional<ProcessId> SimClipboard::offerReader() {
     std::lock_guard lock(mutex_);
     return offerReader_;
@@ -75,17 +98,40 @@ bool SimClipboard::holdsOffer() {
     return offerHeld_;
 }
 
-std::optional<std::u16string> SimClipboard::readUnits(ProcessId reader) {
+bool SimClipboard::noteRead(ProcessId reader) {
     std::unique_lock lock(mutex_);
     const bool first = offerHeld_ && !offerReader_;
     if (first && failingRenders_ > 0) {
         --failingRenders_;
-        return std::nullopt;
+        return false;
     }
     if (first) offerReader_ = reader;
     lock.unlock();
     if (first) note("clipboard read");
+    return true;
+}
+
+std::optional<std::u16string> SimClipboard::readUnits(ProcessId reader) {
+    if (!noteRead(reader)) return std::nullopt;
     return units();
+}
+
+std::optional<ClipboardPicture> SimClipboard::readPicture(ProcessId reader) {
+    if (!noteRead(reader)) return std::nullopt;
+    std::lock_guard lock(mutex_);
+    std::optional<ClipboardPicture> read;
+    for (const auto& item : contents_) {
+        if (item.format == kClipboardDib) {
+            read = offeredPicture_;
+            read->dib = item.bytes;
+            read->png.clear();
+        }
+    }
+    if (!read) return std::nullopt;
+    for (const auto& item : contents_) {
+        if (item.format == kPngFormat) read->png = item.bytes;
+    }
+    return read;
 }
 
 std::optional<std::string> SimClipboard::readText(ProcessId reader) {

@@ -119,6 +119,9 @@ public:
 
     // The text is swapped in only once the clipboard is ours: a read of the previous offer
     // still waiting for its data is served before the open succeeds, with that offer's text.
+    // Not yet offered on this platform.
+    bool offerPicture(const ClipboardPicture&) override { return false; }
+
     bool offerText(std::u16string_view text) override {
         if (!makeOwnerWindow() || !openClipboard(owner_)) return false;
         offered_.assign(text.begin(), text.end());
