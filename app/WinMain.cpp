@@ -11,7 +11,10 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/PictureFile.h"
 #include "platform/UserSettings.h"
+#include "platform/Utf8.h"
+#include "replies/OperatorSettings.h"
 #include "replies/Replies.h"
 #include "tables/TableRegistry.h"
 #include "ui/win32/Win32RunDirectory.h"
@@ -46,6 +49,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
          [&notes] { notes.retryFailed(); }});
 
     replies.sender.readNicknameWith([&tracker] { return tracker.nicknameNow(); });
+    // Read at each paste, so that a name just set counts at once.
+    replies.sender.readOperatorNameWith([] {
+        const replies::OperatorSettings settings =
+            replies::parseOperatorSettings(platform::readUserSettings().value_or(""));
+        return platform::utf16FromUtf8Replacing(settings.operatorName);
+    });
+    const std::string runDirText = ui::win32::runDirectoryText(runDir);
+    replies.sender.takePicturesFrom(
+        runDirText + platform::kDirectorySeparator + std::string(replies::kPictureFolder),
+        platform::loadPictureFile);
 
     app::CreationSeams seams;
     seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };
@@ -53,6 +66,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     seams.endProcess = endProcess;
     seams.userSettings = platform::readUserSettings;
     seams.userDirectory = platform::userDirectory;
-    return app::runApplication(layer, tables, ui::win32::runDirectoryText(runDir), seams,
-                               {&notes, &replies});
+    return app::runApplication(layer, tables, runDirText, seams, {&notes, &replies});
 }

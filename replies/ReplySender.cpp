@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/ClientLayout.h"
-#include "replies/NicknameToken.h"
+#include "platform/File.h"
 #include "ui/forms/Names.h"
 
 namespace veskaro::replies {
@@ -45,6 +45,11 @@ constexpr const char* kLetGoOfKeys =
     "\xcb\xc9\xbf\xaa\xb0\xb4\xbc\xfc\xba\xf3\xd5\xb3\xcc\xf9\xa1\xad" /* 松开按键后粘贴… */;
 constexpr const char* kKeysHeld =
     "\xb0\xb4\xbc\xfc\xce\xb4\xcb\xc9\xbf\xaa\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9" /* 按键未松开，回复未粘贴 */;
+constexpr const char* kValueMissing = "\xc8\xb1\xc9\xd9\xa3\xba" /* 缺少： */;
+constexpr const char* kPictureUnreadable =
+    "\xcd\xbc\xc6\xac\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xa3\xba" /* 图片无法读取： */;
+constexpr const char* kClipboardChanged =
+    "\xbc\xf4\xcc\xf9\xb0\xe5\xb1\xbb\xb8\xc4\xb6\xaf\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9\xcd\xea" /* 剪贴板被改动，回复未粘贴完 */;
 constexpr const char* kClientHidden =
     "\xce\xa2\xd0\xc5\xb4\xb0\xbf\xda\xce\xb4\xcf\xd4\xca\xbe" /* 微信窗口未显示 */;
 constexpr const char* kClientElevated =
@@ -141,6 +146,17 @@ void ReplySender::stepKeysUp() {
 // in a conversation the operator cannot see, or the keys would be dropped unseen.
 void ReplySender::stepStart() {
     Run& run = *run_;
+    // The name of the conversation the paste lands in, read now, not the label's.
+    PasteParts cut = pasteParts(run.job.body, {nickname_ ? nickname_() : u"",
+                                               operatorName_ ? operatorName_() : u"",
+                                               clock_.localTime()});
+    if (!cut.missing.empty()) {
+        showStatus((kValueMissing + cut.missing).c_str());
+        return conclude(SendResult::ValueMissing);
+    }
+    run.parts = std::move(cut.parts);
+    // A reply that comes to nothing pastes nothing, as the empty text it is.
+    if (run.parts.empty()) run.parts.push_back({PastePart::Kind::Text, u"", ""});
     run.client =
         reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
     const platform::WindowShow show =
@@ -155,10 +171,8 @@ void ReplySender::stepStart() {
         showStatus(kClientElevated);
         return conclude(SendResult::ClientElevated);
     }
-    // The name of the conversation the paste lands in, read now, not the label's.
-    const std::u16string text = withNickname(run.job.body, nickname_ ? nickname_() : u"");
     run.saved = clipboard_.save();
-    if (!clipboard_.offerText(text)) return conclude(SendResult::ClipboardBusy);
+    if (!offerPart()) return;
     enterStage(Stage::Front);
     stepFront();
 }
@@ -212,18 +226,57 @@ void ReplySender::stepAwaitPaste() {
     const std::optional<platform::ProcessId> reader = clipboard_.offerReader();
     const bool clientRead =
         reader && !run.readBeforeKeys && run.clientProcess != 0 && *reader == run.clientProcess;
-    if (clientRead) return conclude(run.result.value_or(SendResult::Pasted));
+    if (clientRead) return partLanded();
     const bool answering = pingClient();
     const uint32_t now = clock_.tickMs();
     if (reader) {
         if (run.answers >= kHandledAnswers && now - run.firstAnswerAt >= kHandledMs)
-            conclude(run.result.value_or(SendResult::Pasted));
+            partLanded();
         return;
     }
     if (answering && now - run.readWindowFrom > kConfirmMs) {
         showStatus(kNotPasted);
         conclude(SendResult::NotConfirmed);
     }
+}
+
+// A picture is read at its turn: the parts before a file that went missing still go.
+bool ReplySender::offerPart() {
+    const PastePart& part = run_->parts[run_->part];
+    bool offered = false;
+    if (part.kind == PastePart::Kind::Text) {
+        offered = clipboard_.offerText(part.text);
+    } else {
+        std::optional<platform::ClipboardPicture> picture;
+        if (loadPicture_)
+            picture = loadPicture_(pictureFolder_ + platform::kDirectorySeparator + part.picture);
+        if (!picture) {
+            showStatus((kPictureUnreadable + part.picture).c_str());
+            conclude(SendResult::PictureUnreadable);
+            return false;
+        }
+        offered = clipboard_.offerPicture(*picture);
+    }
+    if (!offered) conclude(SendResult::ClipboardBusy);
+    return offered;
+}
+
+// Each part is confirmed as a whole reply is. What the operator copied between two
+// parts is theirs: the rest is not pasted over it.
+void ReplySender::partLanded() {
+    Run& run = *run_;
+    if (run.result || run.part + 1 >= run.parts.size())
+        return conclude(run.result.value_or(SendResult::Pasted));
+    if (!clipboard_.holdsOffer()) {
+        showStatus(kClipboardChanged);
+        return conclude(SendResult::ClipboardChanged);
+    }
+    ++run.part;
+    run.keysSent = false;
+    run.readBeforeKeys = false;
+    run.answers = 0;
+    if (!offerPart()) return;
+    enterStage(Stage::Settle);
 }
 
 void ReplySender::conclude(SendResult result) {

@@ -1,6 +1,9 @@
-// Pastes a reply's body into the client's input box: the body is offered on the
-// clipboard, the client's window comes to the front, Ctrl+V is injected, and, for 发送,
-// Enter is posted to the client once the paste landed. The operator's clipboard (every
+// Pastes a reply's body into the client's input box: its placeholders filled in and cut
+// at its pictures (PasteParts.h), each part in turn is offered on the clipboard, the
+// client's window comes to the front and Ctrl+V is injected; once the last part landed,
+// and for 发送 only then, Enter is posted to the client. A placeholder with no value
+// stops the paste before anything is pasted; a picture that cannot be read stops it
+// before that part, and nothing after it is pasted. The operator's clipboard (every
 // format of it) comes back once the client pasted the reply or showed that it will not.
 //
 // A paste has landed when the client's own process read the offered text. A read by
@@ -29,11 +32,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "client/RemoteReader.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "replies/PasteParts.h"
 #include "ui/WindowLayer.h"
 
 namespace veskaro::replies {
@@ -42,6 +48,9 @@ namespace veskaro::replies {
 enum class SendResult {
     Pasted,            // the client pasted the reply (and Enter was posted when asked)
     KeysHeld,          // the operator held Ctrl, Alt, Shift or Win down too long: no keys
+    ValueMissing,      // a placeholder had no value and no fallback: nothing pasted
+    PictureUnreadable,  // a picture file was missing or not a picture: the parts before it pasted
+    ClipboardChanged,   // something was copied between two parts: the rest was not pasted
     ClientNotInFront,  // no client window, or it would not come to the front: no keys
     ClientHidden,      // the client's window is hidden (in the tray): no keys
     ClientElevated,    // the client runs with more rights: its keys would be dropped
@@ -54,6 +63,11 @@ enum class SendResult {
 // The nickname of the conversation open in the client now, as UTF-16; empty when no
 // contact is open or the client cannot be read.
 using NicknameSource = std::function<std::u16string()>;
+// The operator's name for {客服}, as UTF-16; empty when not set.
+using OperatorNameSource = std::function<std::u16string()>;
+// A picture file (path text) as the clipboard offers it; nullopt when it cannot be read.
+using PictureLoader =
+    std::function<std::optional<platform::ClipboardPicture>(std::string_view path)>;
 // Told of each reply the client pasted, by its record's serial.
 using PastedListener = std::function<void(int32_t serial)>;
 
@@ -70,9 +84,16 @@ public:
     // Where {昵称} takes its name from at paste time.
     void readNicknameWith(NicknameSource source) { nickname_ = std::move(source); }
     void onPasted(PastedListener listener) { pasted_ = std::move(listener); }
+    void readOperatorNameWith(OperatorNameSource source) { operatorName_ = std::move(source); }
+    // Where {图片:NAME} finds its file (the folder, path text), and how it is read.
+    void takePicturesFrom(std::string folder, PictureLoader loader) {
+        pictureFolder_ = std::move(folder);
+        loadPicture_ = std::move(loader);
+    }
 
-    // Starts pasting body (CP936), each {昵称} in it replaced by the nickname of the
-    // conversation open when the paste starts, then presses Enter there when asked; or
+    // Starts pasting body (CP936), its placeholders filled in with what they stand for
+    // when the paste starts ({昵称}: the conversation open then), then presses Enter
+    // there when asked; or
     // queues it behind the send in progress. Returns at once. serial names the record the
     // body came from (0: none), for the pasted listener.
     void send(const std::string& body, bool pressEnter, int32_t serial = 0);
@@ -113,10 +134,10 @@ public:
 private:
     enum class Stage {
         KeysUp,      // wait for the operator's modifier keys to be let go
-        Start,       // find the client, offer the text
+        Start,       // find the client, offer the first part
         Front,       // bring the client to the front once it answers
         Settle,      // a moment in front before the keys
-        AwaitPaste,  // keys sent: wait for the client's read
+        AwaitPaste,  // keys sent: wait for the client's read; then the next part
         PutBack,     // the operator's clipboard goes back
         Enter,       // a moment, then Enter
         FocusList,   // a moment, then the list takes the focus
@@ -128,6 +149,8 @@ private:
     };
     struct Run {
         Pending job;
+        std::vector<PastePart> parts;
+        size_t part = 0;  // the one offered now
         Stage stage = Stage::Start;
         uint32_t stageAt = 0;  // when the stage began
         platform::WindowHandle client = 0;
@@ -159,6 +182,10 @@ private:
     void stepPutBack();
     void stepEnter();
     void stepFocusList();
+    // Offers the part run_->part; false, the run concluded, when it could not be.
+    bool offerPart();
+    // The part on offer was pasted: the next is offered, or the run ends.
+    void partLanded();
     // Ends the run with result; the clipboard goes back first.
     void conclude(SendResult result);
     void finish();
@@ -178,6 +205,9 @@ private:
     platform::Clipboard& clipboard_;
     platform::Clock& clock_;
     NicknameSource nickname_;
+    OperatorNameSource operatorName_;
+    std::string pictureFolder_;
+    PictureLoader loadPicture_;
     PastedListener pasted_;
     std::optional<Run> run_;
     std::deque<Pending> pending_;  // sends asked for during the one in progress

@@ -1,5 +1,6 @@
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "ReplyFixture.h"
@@ -95,9 +96,20 @@ protected:
         if (pastes == handledPastes) return;
         if (!pasteSeenAt) pasteSeenAt = clock.tickMs();
         if (!clientReads || clock.tickMs() - *pasteSeenAt < readDelayMs) return;
-        const std::optional<std::u16string> units = clipboard.readUnits(kClientProcess);
-        pasted.push_back(units ? platform::cp936FromUtf16(*units) : "");
-        pastedUnits.push_back(units.value_or(u""));
+        const platform::ClipboardContents now = clipboard.contents();
+        const bool picture = std::any_of(now.begin(), now.end(), [](const auto& item) {
+            return item.format == platform::kClipboardDib;
+        });
+        if (picture) {
+            const std::optional<platform::ClipboardPicture> read =
+                clipboard.readPicture(kClientProcess);
+            pasted.push_back(read ? "[" + read->dib + "]" : "");
+            pastedUnits.push_back(u"");
+        } else {
+            const std::optional<std::u16string> units = clipboard.readUnits(kClientProcess);
+            pasted.push_back(units ? platform::cp936FromUtf16(*units) : "");
+            pastedUnits.push_back(units.value_or(u""));
+        }
         handledPastes = pastes;
         pasteSeenAt.reset();
     }
@@ -591,6 +603,100 @@ TEST_F(Sender, ModifierHeldPastItsTime_NoPaste_AndNoQueuedSendLost) {
     EXPECT_EQ(replies.sender.results(),
               (std::vector<SendResult>{SendResult::KeysHeld, SendResult::Pasted}));
     EXPECT_EQ(pasted, std::vector<std::string>{"second"});
+}
+
+// Pictures for the loader: by path, the DIB being a word that names it.
+platform::ClipboardPicture picture(const std::string& dib, uint32_t w, uint32_t h) {
+    return {w, h, dib, ""};
+}
+
+class SenderParts : public Sender {
+protected:
+    SenderParts() {
+        replies.sender.takePicturesFrom("/run/" + cp936("图片"), [this](std::string_view path) {
+            loaded.emplace_back(path);
+            auto found = files.find(std::string(path));
+            return found == files.end() ? std::nullopt
+                                        : std::optional<platform::ClipboardPicture>(found->second);
+        });
+        replies.sender.readOperatorNameWith([this] { return operatorName; });
+    }
+    std::string inFolder(const char* utf8Name) { return "/run/" + cp936("图片") + "/" + cp936(utf8Name); }
+    Log offers() {
+        Log out;
+        for (const std::string& entry : desktop.log())
+            if (entry.rfind("clipboard offer", 0) == 0) out.push_back(entry);
+        return out;
+    }
+    size_t entersPosted() {
+        const Log log = desktop.log();
+        return size_t(std::count(log.begin(), log.end(), "post " + hex(client) + " keydown d"));
+    }
+
+    std::map<std::string, platform::ClipboardPicture> files;
+    std::vector<std::string> loaded;
+    std::u16string operatorName;
+};
+
+// Text, a picture and text go into the client one after the other, each read by the
+// client before the next is offered; 发送 presses Enter once, after the last; the
+// operator's clipboard comes back once, at the end.
+TEST_F(SenderParts, ReplyWithAPicture_EachPartPastedInTurn_EnterOnceAtTheEnd) {
+    files[inFolder("收款码.png")] = picture("qr", 3, 2);
+    replies.sender.readNicknameWith([] { return std::u16string(); });
+    EXPECT_EQ(send(cp936("请扫码付款{图片:收款码.png}谢谢{昵称|亲}"), true), SendResult::Pasted);
+    EXPECT_EQ(pasted, (std::vector<std::string>{cp936("请扫码付款"), "[qr]", cp936("谢谢亲")}));
+    EXPECT_EQ(offers(), (Log{"clipboard offer " + cp936("请扫码付款"), "clipboard offer picture 3x2",
+                             "clipboard offer " + cp936("谢谢亲")}));
+    EXPECT_EQ(entersPosted(), 1u);
+    const Log log = desktop.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard restore"), 1);
+    EXPECT_EQ(log.back(), "post " + hex(client) + " keydown d");
+    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+}
+
+// A missing picture stops the paste before it: the text before it is in the client,
+// nothing after it, no Enter, and 粘贴状态 names the file.
+TEST_F(SenderParts, AMissingPicture_StopsThePasteBeforeIt) {
+    EXPECT_EQ(send(cp936("前{图片:丢了.png}后"), true), SendResult::PictureUnreadable);
+    EXPECT_EQ(pasted, std::vector<std::string>{cp936("前")});
+    EXPECT_EQ(loaded, std::vector<std::string>{inFolder("丢了.png")});
+    EXPECT_EQ(pasteStatus(), cp936("图片无法读取：丢了.png"));
+    EXPECT_EQ(entersPosted(), 0u);
+    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    // First in the reply: nothing is offered at all.
+    EXPECT_EQ(send(cp936("{图片:丢了.png}后"), false), SendResult::PictureUnreadable);
+    EXPECT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+}
+
+// A placeholder with no value and no fallback pastes nothing and names what is missing;
+// with the value set the same reply goes.
+TEST_F(SenderParts, AValueMissing_PastesNothing_AndSaysWhich) {
+    EXPECT_EQ(send(cp936("我是{客服}"), false), SendResult::ValueMissing);
+    EXPECT_EQ(pasteStatus(), cp936("缺少：客服"));
+    EXPECT_TRUE(offers().empty());
+    EXPECT_TRUE(pasted.empty());
+    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    operatorName = u"\u5c0f\u738b";  // 小王
+    EXPECT_EQ(send(cp936("我是{客服}"), false), SendResult::Pasted);
+    EXPECT_EQ(pasted, std::vector<std::string>{cp936("我是小王")});
+    EXPECT_EQ(pasteStatus(), "");
+}
+
+// The operator copies something while the first part lands: the rest is not pasted
+// over it, and it stays on the clipboard.
+TEST_F(SenderParts, SomethingCopiedBetweenParts_TheRestIsNotPastedOverIt) {
+    files[inFolder("a.png")] = picture("a", 1, 1);
+    const platform::ClipboardContents copied{{platform::kClipboardUnicodeText, std::string("x\0\0\0", 4)}};
+    onEachDispatch = [&] {
+        if (pasted.size() == 1 && clipboard.holdsOffer()) clipboard.copy(copied);
+    };
+    EXPECT_EQ(send(cp936("先{图片:a.png}"), true), SendResult::ClipboardChanged);
+    EXPECT_EQ(pasted, std::vector<std::string>{cp936("先")});
+    EXPECT_EQ(clipboard.contents(), copied);
+    EXPECT_EQ(entersPosted(), 0u);
+    EXPECT_EQ(pasteStatus(), cp936("剪贴板被改动，回复未粘贴完"));
 }
 
 struct Outcome {
