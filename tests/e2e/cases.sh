@@ -1465,19 +1465,26 @@ list_fill_of() {   # ARCH LIST_FILL_EXE
 }
 
 # A measurement, not a check: keys pressed in the search box by another process, each
-# timed until the list's own messages (its row count, its first row) show the new rows,
-# over replies of search_bench's kind (tests/e2e/search_replies.py), 20000 and, beside
-# them, 2000. Passes when the rows come; reports the median and the worst key.
+# timed until the box's and the list's own messages (its text; the list's row count and
+# first row) show what they keep (beside it, when they first changed), over replies of
+# search_bench's kind (tests/e2e/search_replies.py): 20000 and, beside them, 2000, and
+# none, where only the box's text changes: the cost of the key's way in alone. Passes
+# when the rows come; reports the median and the worst key.
 case_search_key_to_rows() {
+  key_to_rows 0
   key_to_rows 2000
   key_to_rows 20000
+  # Wine's way in for a key depends on what else runs on the machine.
+  report "search_key_to_rows: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 }
 
 key_to_rows() {   # COUNT
   local count=$1 dir
   dir=$(make_rundir "key_to_rows_$count")
-  python3 "$root/tests/e2e/search_replies.py" "$count" "$work/replies_$count.csv"
-  "$edbtool" import-replies "$dir/常用回复.edb" "$work/replies_$count.csv" >/dev/null
+  if ((count > 0)); then
+    python3 "$root/tests/e2e/search_replies.py" "$count" "$work/replies_$count.csv"
+    "$edbtool" import-replies "$dir/常用回复.edb" "$work/replies_$count.csv" >/dev/null
+  fi
   start_main_in "$dir"
   wait_until 60000 '[ "$(drv row-count Veskaro 超级列表框1)" = "$count" ]' \
     'echo "  rows: $(drv row-count Veskaro 超级列表框1)"'
@@ -1493,8 +1500,9 @@ ms = [k["ms"] for k in keys]
 names = {"Back": "⌫"}
 steps = " ".join("%s %d→%d %.1f" % (names.get(k["key"], k["key"].lower()), k["rows_before"], k["rows"], k["ms"])
                  for k in keys)
-print("%s: search_key_to_rows_%s median %.2f ms, worst %.2f ms (%d keys; ms each: %s)"
-      % (arch, count, statistics.median(ms), max(ms), len(ms), steps))
+first = statistics.median(k["first_change_ms"] for k in keys)
+print("%s: search_key_to_rows_%s median %.2f ms, worst %.2f ms (%d keys, first change median %.2f ms; ms each: %s)"
+      % (arch, count, statistics.median(ms), max(ms), len(ms), first, steps))
 PY
 )"
   stop_app

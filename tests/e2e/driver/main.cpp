@@ -866,16 +866,19 @@ void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds) {
         ",\"restored_ms\":" + msText(restoredMs) + "}");
 }
 
-// What a list view shows, as far as telling one search's rows from another's needs:
-// its row count and its first row's item value (0 with no rows).
+// What the box and the list show, as far as telling one search's rows from another's
+// needs: the box's text length, the list's row count and its first row's item value (0
+// with no rows). With no rows at all only the box's text tells.
 struct ListFace {
+    LRESULT typed = 0;
     LRESULT rows = 0;
     LPARAM first = 0;
     bool operator==(const ListFace&) const = default;
 };
 
-ListFace listFace(HWND list, RemoteBuffer& buf) {
+ListFace listFace(HWND box, HWND list, RemoteBuffer& buf) {
     ListFace face;
+    face.typed = send(box, WM_GETTEXTLENGTH);
     face.rows = send(list, LVM_GETITEMCOUNT);
     if (face.rows > 0) {
         LVITEMW item{};
@@ -889,9 +892,9 @@ ListFace listFace(HWND list, RemoteBuffer& buf) {
 }
 
 // Presses each key in the focused box and times, from just before the key goes in, until
-// the list answers its own messages with other rows than before the key. Each key waits
-// until the window has handled everything before it and a moment more, so the paint of
-// the last change is not counted. One JSON line per key.
+// the box and the list answer their own messages with the text and rows they then keep. Each key waits until the
+// window has handled everything before it and a moment more, so the paint of the last
+// change is not counted. One JSON line per key.
 void timeKeys(HWND top, HWND box, HWND list, double limitSeconds,
               const std::vector<std::string>& keys) {
     focus(top, box);
@@ -903,20 +906,33 @@ void timeKeys(HWND top, HWND box, HWND list, double limitSeconds,
         const HWND focused = focusOf(top);
         if (GetForegroundWindow() != top || (focused != box && !IsChild(box, focused)))
             fail("the box lost the focus before the key " + key);
-        const ListFace before = listFace(list, buf);
+        const ListFace before = listFace(box, list, buf);
         LARGE_INTEGER start;
         QueryPerformanceCounter(&start);
         sendKey(vk);
-        ListFace now = before;
-        while ((now = listFace(list, buf)) == before) {
-            if (msSince(start) > limitSeconds * 1000)
+        // Under Wine the list can answer between taking the new rows and their count, so
+        // the time is that of the last change, once nothing has changed for a while.
+        ListFace last = before;
+        double firstMs = -1, lastMs = -1;
+        for (;;) {
+            const ListFace now = listFace(box, list, buf);
+            const double ms = msSince(start);
+            if (!(now == last)) {
+                last = now;
+                lastMs = ms;
+                if (firstMs < 0) firstMs = ms;
+            }
+            if (lastMs >= 0 && ms - lastMs > 300) break;
+            if (lastMs < 0 && ms > limitSeconds * 1000)
                 fail("the list showed the same rows " + msText(limitSeconds * 1000) +
                      " ms after the key " + key);
+            // A window takes sent messages before input: asking back to back would keep
+            // the key waiting in its queue.
+            Sleep(1);
         }
-        const double ms = msSince(start);
         out("{\"key\":" + json(std::wstring(key.begin(), key.end())) +
-            ",\"rows_before\":" + num(long(before.rows)) + ",\"rows\":" + num(long(now.rows)) +
-            ",\"ms\":" + msText(ms) + "}");
+            ",\"rows_before\":" + num(long(before.rows)) + ",\"rows\":" + num(long(last.rows)) +
+            ",\"first_change_ms\":" + msText(firstMs) + ",\"ms\":" + msText(lastMs) + "}");
     }
 }
 
