@@ -1658,7 +1658,8 @@ case_search_alt_held_after_digit() {
   start_search_with_client search_alt_held
   drv type Veskaro 搜索框 ""
   drv press-holding Alt 2 800
-  expect_client_input_within 10000 "$(json_of 退换货请联系客服)"
+  expect_client_input_within 10000 "$(json_of 退换货请联系客服)" ||
+    { echo "  the client said: $(cat "$work/clients/search_alt_held/err")"; return 1; }
   expect_eq "sent by Alt+2" "$(client_field sent)" '[]'
 }
 
@@ -1668,7 +1669,8 @@ case_search_ctrl_held_after_enter() {
   drv type Veskaro 搜索框 退
   wait_rows 3000 1 2 售后 退换货请联系客服 2 3 售后 七天无理由退货
   drv press-holding Ctrl Enter 800
-  wait_until 10000 '[ "$(client_field sent)" != "[]" ]' 'echo "  client: $(client_state)"'
+  wait_until 10000 '[ "$(client_field sent)" != "[]" ]' \
+    'echo "  client: $(client_state)"; echo "  the client said: $(cat "$work/clients/search_ctrl_held/err")"'
   expect_eq "client's sent log" "$(client_field sent)" '["退换货请联系客服"]'
   hold_until 1500 '[ "$(client_field sent)" = "[\"退换货请联系客服\"]" ] && [ "$(client_field input)" = "\"\"" ]' \
     'echo "  client: $(client_state)"'
