@@ -948,10 +948,11 @@ print("paste figures, %s: reply on the clipboard %s ms after the click, in the i
 paste_status() { drv text Veskaro 粘贴状态; }
 
 # Waits up to MS for the client's input box to hold something, then checks it is WANT (a
-# JSON string) and stays so for a moment: the reply, once, and nothing after it.
-expect_client_input_within() {   # MS WANT
+# JSON string) and stays so for a moment: the reply, once, and nothing after it. SHOW
+# (shell code) adds to what a failed wait prints.
+expect_client_input_within() {   # MS WANT [SHOW]
   local want=$2
-  wait_until "$1" '[ "$(client_field input)" != "\"\"" ]' 'echo "  client: $(client_state)"'
+  wait_until "$1" '[ "$(client_field input)" != "\"\"" ]' 'echo "  client: $(client_state)"; '"${3:-}"
   expect_eq "client input" "$(client_field input)" "$want"
   hold_until 1500 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
 }
@@ -1658,8 +1659,8 @@ case_search_alt_held_after_digit() {
   start_search_with_client search_alt_held
   drv type Veskaro 搜索框 ""
   drv press-holding Alt 2 800
-  expect_client_input_within 10000 "$(json_of 退换货请联系客服)" ||
-    { echo "  the client said: $(cat "$work/clients/search_alt_held/err")"; return 1; }
+  expect_client_input_within 10000 "$(json_of 退换货请联系客服)" \
+    'echo "  the client said: $(cat "$work/clients/search_alt_held/err")"'
   expect_eq "sent by Alt+2" "$(client_field sent)" '[]'
 }
 
