@@ -1660,7 +1660,7 @@ case_search_alt_held_after_digit() {
   drv type Veskaro 搜索框 ""
   drv press-holding Alt 2 800
   expect_client_input_within 10000 "$(json_of 退换货请联系客服)" \
-    'echo "  the client said: $(cat "$work/clients/search_alt_held/err")"'
+    'echo "  the client said: $(cat "$work/clients/search_alt_held/err"); paste status: $(paste_status)"'
   expect_eq "sent by Alt+2" "$(client_field sent)" '[]'
 }
 
