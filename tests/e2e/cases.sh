@@ -1489,7 +1489,8 @@ key_to_rows() {   # COUNT
   start_main_in "$dir"
   wait_until 60000 '[ "$(drv row-count Veskaro 超级列表框1)" = "$count" ]' \
     'echo "  rows: $(drv row-count Veskaro 超级列表框1)"'
-  # n, nh, n, all; d, dd, d, all: each key shows other rows than the one before.
+  # n, nh, n, all; d, dd, d, all: each key changes the box's text and, over replies, the
+  # rows shown.
   drv time-keys Veskaro 搜索框 超级列表框1 30 N H Back Back D D Back Back |
     tr -d '\r' >"$work/key_to_rows_$count.jsonl"
   cat "$work/key_to_rows_$count.jsonl"
