@@ -34,6 +34,7 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
     if (replies::Replies* replies = components.replies) {
         replies->bindEvents(layer);
         if (!seams.fillReplyList) seams.fillReplyList = [replies] { replies->list.fill(); };
+        replies->keepUses(runDir, seams.userDirectory ? seams.userDirectory() : std::nullopt);
     }
     layer.bind(ui::names::kMainWindow, {}, ui::Event::Created, [&layer, &tables, runDir, seams] {
         runCreationHandler(layer, tables, runDir, seams);

@@ -27,6 +27,9 @@ struct CreationSeams {
     // The bytes of the operator's settings file (platform/UserSettings.h), nullopt for
     // none; read once the main window is open, for the system-wide key.
     std::function<std::optional<std::string>()> userSettings;
+    // The directory of the operator's own files (platform/UserSettings.h), nullopt for
+    // none; where the replies' use counts are kept.
+    std::function<std::optional<std::string>()> userDirectory;
 };
 
 // The creation handler: resolve the client probe, open the note table, open the reply

@@ -37,7 +37,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     notes::NoteKeeper notes(layer, tables, platform::systemClock(), endProcess);
     replies::Replies replies(layer, tables, desktop, platform::systemClipboard(),
-                             platform::systemClock(), endProcess);
+                             platform::systemClock(), platform::nativeFileSystem(), endProcess);
     client::RemoteReader reader(desktop);
     client::DockController dock(layer, desktop);
     client::ConversationTracker tracker(
@@ -52,6 +52,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     seams.tick = [&tracker] { tracker.tick(); };
     seams.endProcess = endProcess;
     seams.userSettings = platform::readUserSettings;
+    seams.userDirectory = platform::userDirectory;
     return app::runApplication(layer, tables, ui::win32::runDirectoryText(runDir), seams,
                                {&notes, &replies});
 }

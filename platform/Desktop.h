@@ -119,6 +119,8 @@ public:
     virtual size_t injectKeys(std::span<const KeyEvent> events) = 0;
     // Posts a key-down message, and nothing else, to a window.
     virtual void postKeyDown(WindowHandle window, uint32_t virtualKey) = 0;
+    // Whether the key is down on the keyboard now, whichever window has the focus.
+    virtual bool keyHeld(uint8_t virtualKey) = 0;
 };
 
 // The platform's own desktop (Windows builds).

@@ -1,5 +1,5 @@
-// The operator's own settings file, %APPDATA%\Veskaro\Veskaro.ini, beside no program:
-// the same for every copy of Veskaro the operator runs.
+// The operator's own files in %APPDATA%\Veskaro, beside no program: the same for every
+// copy of Veskaro the operator runs. The settings file there is Veskaro.ini.
 #pragma once
 
 #include <optional>
@@ -9,5 +9,8 @@ namespace veskaro::platform {
 
 // Its bytes; nullopt when there is no such file or it cannot be read (Windows builds).
 std::optional<std::string> readUserSettings();
+// The directory %APPDATA%\Veskaro as path text (PathText.h), made when missing; nullopt
+// when it is not there and cannot be made (Windows builds).
+std::optional<std::string> userDirectory();
 
 }  // namespace veskaro::platform

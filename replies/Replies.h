@@ -9,6 +9,7 @@
 #include "replies/ReplyList.h"
 #include "replies/ReplyMenu.h"
 #include "replies/ReplySender.h"
+#include "replies/ReplyUses.h"
 #include "replies/ReplyWrites.h"
 #include "replies/SearchBox.h"
 
@@ -17,14 +18,17 @@ namespace veskaro::replies {
 struct Replies {
     // The editor's saves and the menu's deletes run on workers that startWorker starts.
     Replies(ui::WindowLayer& layer, tables::TableRegistry& tables, platform::Desktop& desktop,
-            platform::Clipboard& clipboard, platform::Clock& clock,
+            platform::Clipboard& clipboard, platform::Clock& clock, platform::FileSystem& files,
             const ui::ProcessEnder& endProcess, WorkerStarter startWorker = detachedWorker)
-        : writes(layer, tables, clock, std::move(startWorker)),
+        : uses(files),
+          writes(layer, tables, clock, std::move(startWorker)),
           list(layer, tables, endProcess),
           editor(layer, tables, writes, endProcess),
           menu(layer, tables, writes, endProcess),
           sender(layer, desktop, clipboard, clock),
-          search(layer, list, sender, desktop) {}
+          search(layer, list, sender, desktop),
+          clock_(clock),
+          files_(files) {}
 
     // 刷新 and a category pick fill the list, the drop-down rebuilds the categories; a
     // left click sends the selected body, a right click opens the menu; 新增, 编辑 and
@@ -33,13 +37,23 @@ struct Replies {
     // Once the main window is open: the system-wide key that calls the search box up,
     // as the settings file's bytes (nullopt for none) choose it (SearchHotKey.h).
     void registerHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settings);
+    // Before the first fill: the operator's use counts of the reply table beside the
+    // program (runDir) are read from userDir (none when nullopt), order the search's
+    // matches, and grow by one with each reply the client pasted.
+    void keepUses(const std::string& runDir, const std::optional<std::string>& userDir);
 
+    ReplyUses uses;
     ReplyWrites writes;
     ReplyList list;
     ReplyEditor editor;
     ReplyMenu menu;
     ReplySender sender;
     SearchBox search;
+
+private:
+    platform::Clock& clock_;
+    platform::FileSystem& files_;
+    std::string usesKey_;
 };
 
 }  // namespace veskaro::replies

@@ -74,7 +74,7 @@ void ReplyList::fill() {
     std::vector<SearchEntry> entries;
     entries.reserve(rows.size());
     for (const ReplyRow& r : rows) entries.push_back({r.category, r.body, r.serial});
-    search_.load(std::move(entries), kReplyAlias);
+    search_.load(std::move(entries), tableKey_);
     snapshot_ = std::make_shared<const ReplySnapshot>(std::move(rows));
     showSearch();
     // Once per fill, after the sound rows are in.
@@ -87,8 +87,17 @@ void ReplyList::fill() {
 void ReplyList::showSearch() {
     const std::string query =
         layer_.text(names::kMainWindow, names::kSearchBox, ui::Property::Text);
+    std::vector<int32_t> shown =
+        search_.find(query, uses_ && clock_ ? uses_->scoresOf(tableKey_, clock_->wallSeconds())
+                                            : std::vector<SerialScore>{});
     layer_.showRows(names::kMainWindow, names::kReplyList,
-                    std::make_shared<const ShownReplies>(snapshot_, search_.find(query, {})));
+                    std::make_shared<const ShownReplies>(snapshot_, std::move(shown)));
+}
+
+void ReplyList::rankBy(const ReplyUses& uses, platform::Clock& clock, std::string tableKey) {
+    uses_ = &uses;
+    clock_ = &clock;
+    tableKey_ = std::move(tableKey);
 }
 
 tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows, int32_t& damaged) {

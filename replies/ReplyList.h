@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "replies/ReplySearch.h"
 #include "replies/ShownReplies.h"
 #include "tables/CheckedReads.h"
@@ -47,6 +48,9 @@ public:
     // Shows the rows of the last fill that the search box's text lets through, in the
     // search's order, with no row selected.
     void showSearch();
+    // The operator's use counts that order a search's matches, read at the wall clock's
+    // now, tableKey naming this table among them. Without, each group is in table order.
+    void rankBy(const ReplyUses& uses, platform::Clock& clock, std::string tableKey);
     // Rebuilds the combo box's entries: the empty one, then each distinct category,
     // compared as whole texts, in the order it first occurs; a damaged category is left
     // out. The edit field keeps its text.
@@ -67,8 +71,10 @@ private:
     tables::TableRegistry& tables_;
     ui::ProcessEnder endProcess_;
     std::shared_ptr<const ReplySnapshot> snapshot_ = std::make_shared<const ReplySnapshot>();
-    // No use counts are kept yet, so each group of a search stays in table order.
     ReplySearch search_;
+    const ReplyUses* uses_ = nullptr;
+    platform::Clock* clock_ = nullptr;
+    std::string tableKey_;
 };
 
 }  // namespace veskaro::replies

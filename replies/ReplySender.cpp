@@ -14,7 +14,13 @@ namespace veskaro::replies {
 namespace {
 
 namespace names = ui::names;
+constexpr uint8_t kShiftKey = 0x10;
 constexpr uint8_t kControlKey = 0x11;
+constexpr uint8_t kAltKey = 0x12;
+constexpr uint8_t kLeftWinKey = 0x5b;
+constexpr uint8_t kRightWinKey = 0x5c;
+constexpr std::array<uint8_t, 5> kModifiers{kShiftKey, kControlKey, kAltKey, kLeftWinKey,
+                                            kRightWinKey};
 constexpr uint8_t kVKey = 0x56;
 constexpr uint32_t kReturnKey = 13;
 // Ctrl is released before V.
@@ -35,6 +41,10 @@ constexpr uint32_t kFocusAfterMs = 20;
 constexpr const char* kWaitingForClient =
     "\xb5\xc8\xb4\xfd\xce\xa2\xd0\xc5\xcf\xec\xd3\xa6\xa1\xad" /* 等待微信响应… */;
 constexpr const char* kNotPasted = "\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9" /* 回复未粘贴 */;
+constexpr const char* kLetGoOfKeys =
+    "\xcb\xc9\xbf\xaa\xb0\xb4\xbc\xfc\xba\xf3\xd5\xb3\xcc\xf9\xa1\xad" /* 松开按键后粘贴… */;
+constexpr const char* kKeysHeld =
+    "\xb0\xb4\xbc\xfc\xce\xb4\xcb\xc9\xbf\xaa\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9" /* 按键未松开，回复未粘贴 */;
 constexpr const char* kClientHidden =
     "\xce\xa2\xd0\xc5\xb4\xb0\xbf\xda\xce\xb4\xcf\xd4\xca\xbe" /* 微信窗口未显示 */;
 constexpr const char* kClientElevated =
@@ -46,26 +56,27 @@ constexpr const char* kClientElevated =
 void ReplySender::sendSelected(bool pressEnter) {
     const int32_t row =
         layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
-    send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter);
+    const int32_t serial = layer_.rowKey(names::kMainWindow, names::kReplyList, row);
+    send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter, serial);
 }
 
 // Two sends at once would share the clipboard, and one reply would go out twice and the
 // other never. So a send asked for meanwhile is kept, with its text, and runs once this
 // one is over.
-void ReplySender::send(const std::string& body, bool pressEnter) {
+void ReplySender::send(const std::string& body, bool pressEnter, int32_t serial) {
     if (windingUp_) return;
     if (run_) {
-        pending_.push_back({body, pressEnter});
+        pending_.push_back({body, pressEnter, serial});
         return;
     }
-    start({body, pressEnter});
+    start({body, pressEnter, serial});
 }
 
 void ReplySender::start(Pending job) {
     run_.emplace();
     run_->job = std::move(job);
     run_->generation = ++generations_;
-    enterStage(Stage::Start);
+    enterStage(Stage::KeysUp);
     step();
     if (run_) scheduleStep();
 }
@@ -89,6 +100,8 @@ uint32_t ReplySender::sinceStage() const { return clock_.tickMs() - run_->stageA
 
 void ReplySender::step() {
     switch (run_->stage) {
+        case Stage::KeysUp:
+            return stepKeysUp();
         case Stage::Start:
             return stepStart();
         case Stage::Front:
@@ -103,6 +116,24 @@ void ReplySender::step() {
             return stepEnter();
         case Stage::FocusList:
             return stepFocusList();
+    }
+}
+
+void ReplySender::stepKeysUp() {
+    const bool held = std::any_of(kModifiers.begin(), kModifiers.end(),
+                                  [this](uint8_t key) { return desktop_.keyHeld(key); });
+    if (!held) {
+        if (run_->keysUpShown) showStatus("");
+        enterStage(Stage::Start);
+        return stepStart();
+    }
+    if (sinceStage() > kKeysUpMs) {
+        showStatus(kKeysHeld);
+        return conclude(SendResult::KeysHeld);
+    }
+    if (!run_->keysUpShown && sinceStage() > kKeysUpQuietMs) {
+        showStatus(kLetGoOfKeys);
+        run_->keysUpShown = true;
     }
 }
 
@@ -229,8 +260,11 @@ void ReplySender::stepFocusList() {
 }
 
 void ReplySender::finish() {
-    results_.push_back(run_->result.value_or(SendResult::NotConfirmed));
+    const SendResult result = run_->result.value_or(SendResult::NotConfirmed);
+    const int32_t serial = run_->job.serial;
+    results_.push_back(result);
     run_.reset();
+    if (result == SendResult::Pasted && serial != 0 && pasted_) pasted_(serial);
     if (pending_.empty() || windingUp_) return;
     Pending next = std::move(pending_.front());
     pending_.pop_front();

@@ -12,6 +12,11 @@
 // Once the client answers again it has kConfirmMs to read; then the clipboard comes
 // back, no Enter is sent, and 粘贴状态 says the reply was not pasted.
 //
+// A paste asked for from the keyboard (Alt+2, Ctrl+Enter) starts with the operator's
+// fingers still on Ctrl or Alt: the send waits until Ctrl, Alt, Shift and Win are up,
+// before the client comes forward, so that its Ctrl+V is not Ctrl+Alt+V and the
+// client's window does not take the let-go of Alt for its menu.
+//
 // A send is a job of steps run by the UI thread's timer: no step waits on the client's
 // thread longer than one short ping, so Veskaro answers throughout. Sends asked for
 // during one wait their turn, in the order asked.
@@ -36,6 +41,7 @@ namespace veskaro::replies {
 // How a send ended.
 enum class SendResult {
     Pasted,            // the client pasted the reply (and Enter was posted when asked)
+    KeysHeld,          // the operator held Ctrl, Alt, Shift or Win down too long: no keys
     ClientNotInFront,  // no client window, or it would not come to the front: no keys
     ClientHidden,      // the client's window is hidden (in the tray): no keys
     ClientElevated,    // the client runs with more rights: its keys would be dropped
@@ -48,6 +54,8 @@ enum class SendResult {
 // The nickname of the conversation open in the client now, as UTF-16; empty when no
 // contact is open or the client cannot be read.
 using NicknameSource = std::function<std::u16string()>;
+// Told of each reply the client pasted, by its record's serial.
+using PastedListener = std::function<void(int32_t serial)>;
 
 class ReplySender {
 public:
@@ -61,11 +69,13 @@ public:
 
     // Where {昵称} takes its name from at paste time.
     void readNicknameWith(NicknameSource source) { nickname_ = std::move(source); }
+    void onPasted(PastedListener listener) { pasted_ = std::move(listener); }
 
     // Starts pasting body (CP936), each {昵称} in it replaced by the nickname of the
     // conversation open when the paste starts, then presses Enter there when asked; or
-    // queues it behind the send in progress. Returns at once.
-    void send(const std::string& body, bool pressEnter);
+    // queues it behind the send in progress. Returns at once. serial names the record the
+    // body came from (0: none), for the pasted listener.
+    void send(const std::string& body, bool pressEnter, int32_t serial = 0);
     // The selected row's body (the empty text with no row selected), read now and sent.
     void sendSelected(bool pressEnter);
 
@@ -89,6 +99,10 @@ public:
     // time between two pings.
     static constexpr uint32_t kPingMs = 50;
     static constexpr uint32_t kPingGapMs = 30;
+    // How long the operator may hold a modifier key before the paste is given up, and
+    // how long the wait goes unmentioned in 粘贴状态.
+    static constexpr uint32_t kKeysUpMs = 5000;
+    static constexpr uint32_t kKeysUpQuietMs = 300;
     // How long a minimised client may take to show restored.
     static constexpr uint32_t kRestoreWindowMs = 1000;
     // How long putting the clipboard back waits for the reader to let it go.
@@ -98,6 +112,7 @@ public:
 
 private:
     enum class Stage {
+        KeysUp,      // wait for the operator's modifier keys to be let go
         Start,       // find the client, offer the text
         Front,       // bring the client to the front once it answers
         Settle,      // a moment in front before the keys
@@ -109,6 +124,7 @@ private:
     struct Pending {
         std::string body;
         bool pressEnter = false;
+        int32_t serial = 0;
     };
     struct Run {
         Pending job;
@@ -125,6 +141,7 @@ private:
         uint32_t firstAnswerAt = 0, lastPingAt = 0;
         bool pinged = false;
         bool restoreAsked = false;
+        bool keysUpShown = false;
         bool clientAnswering = true;
         uint32_t readWindowFrom = 0;  // the client's time to read counts from here
         uint32_t generation = 0;
@@ -134,6 +151,7 @@ private:
     void scheduleStep();
     void step();
     void enterStage(Stage stage);
+    void stepKeysUp();
     void stepStart();
     void stepFront();
     void stepSettle();
@@ -160,6 +178,7 @@ private:
     platform::Clipboard& clipboard_;
     platform::Clock& clock_;
     NicknameSource nickname_;
+    PastedListener pasted_;
     std::optional<Run> run_;
     std::deque<Pending> pending_;  // sends asked for during the one in progress
     std::vector<SendResult> results_;

@@ -70,7 +70,8 @@ void SearchBox::moveSelection(int32_t step) {
 // A row that is not shown pastes nothing, not an empty reply.
 void SearchBox::paste(int32_t row, bool pressEnter) {
     if (row < 0 || row >= rowCount()) return;
-    sender_.send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter);
+    sender_.send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter,
+                 layer_.rowKey(names::kMainWindow, names::kReplyList, row));
 }
 
 void SearchBox::escape() {

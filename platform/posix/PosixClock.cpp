@@ -19,6 +19,8 @@ public:
         return static_cast<uint32_t>(ms);  // wraps like GetTickCount
     }
 
+    int64_t wallSeconds() override { return static_cast<int64_t>(time(nullptr)); }
+
     void sleepMs(uint32_t ms) override {
         timespec left{static_cast<time_t>(ms / 1000u), static_cast<long>(ms % 1000u) * 1000000L};
         while (nanosleep(&left, &left) == -1 && errno == EINTR) {

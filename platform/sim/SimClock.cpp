@@ -14,6 +14,7 @@ void SimClock::sleepMs(uint32_t ms) {
     {
         std::lock_guard<std::mutex> guard(mutex_);
         now_ += ms;
+        wallMs_ += ms;
         sleeps_.push_back(ms);
         hook = hook_;
     }
@@ -23,6 +24,17 @@ void SimClock::sleepMs(uint32_t ms) {
 void SimClock::advance(uint32_t ms) {
     std::lock_guard<std::mutex> guard(mutex_);
     now_ += ms;
+    wallMs_ += ms;
+}
+
+int64_t SimClock::wallSeconds() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return wallMs_ / 1000;
+}
+
+void SimClock::setWallSeconds(int64_t seconds) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    wallMs_ = seconds * 1000;
 }
 
 std::vector<uint32_t> SimClock::sleeps() const {

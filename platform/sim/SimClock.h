@@ -21,6 +21,10 @@ public:
     // Advances the tick by ms (wrapping), records ms, then runs the hook.
     void sleepMs(uint32_t ms) override;
 
+    // Starts in November 2023 and moves on with the tick.
+    int64_t wallSeconds() override;
+    void setWallSeconds(int64_t seconds);
+
     void advance(uint32_t ms);
     std::vector<uint32_t> sleeps() const;  // every sleepMs argument, oldest first
     uint64_t totalSleptMs() const;
@@ -29,6 +33,8 @@ public:
 private:
     mutable std::mutex mutex_;
     uint32_t now_;
+    // Milliseconds since 1970.
+    int64_t wallMs_ = int64_t(1700000000) * 1000;
     std::vector<uint32_t> sleeps_;
     std::function<void(uint32_t)> hook_;
 };

@@ -335,6 +335,21 @@ size_t SimDesktop::injectKeys(std::span<const KeyEvent> events) {
     return inserted;
 }
 
+bool SimDesktop::keyHeld(uint8_t virtualKey) {
+    std::lock_guard lock(mutex_);
+    return heldKeys_.count(virtualKey) != 0;
+}
+
+void SimDesktop::holdKey(uint8_t virtualKey, bool held) {
+    std::lock_guard lock(mutex_);
+    log_.push_back("hold " + hex(virtualKey) + (held ? " down" : " up"));
+    if (held) {
+        heldKeys_.insert(virtualKey);
+    } else {
+        heldKeys_.erase(virtualKey);
+    }
+}
+
 void SimDesktop::restoreWindow(WindowHandle window) {
     std::lock_guard lock(mutex_);
     log_.push_back("restore " + hex(window));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
     bool runsAboveUs(ProcessId process) override;
     size_t injectKeys(std::span<const KeyEvent> events) override;
     void postKeyDown(WindowHandle window, uint32_t virtualKey) override;
+    bool keyHeld(uint8_t virtualKey) override;
 
     // Processes, listed in the order they were added.
     void addProcess(ProcessId id, std::string exeName);
@@ -76,6 +78,8 @@ public:
     void closeWindow(WindowHandle window);
     // A window hidden or minimised; restoreWindow shows a minimised one restored.
     void setWindowShow(WindowHandle window, WindowShow show);
+    // The operator's finger on a key, or off it.
+    void holdKey(uint8_t virtualKey, bool held);
     // A hung window's thread answers no ping until it is set answering again.
     void setHung(WindowHandle window, bool hung);
     // The pings a window's thread was sent, answered or not.
@@ -145,6 +149,7 @@ private:
     int plainRefusals_ = 0, forcedRefusals_ = 0;
     size_t keysInserted_ = 0;
     int keyRefusals_ = 0;
+    std::set<uint8_t> heldKeys_;
     std::vector<std::string> log_;
 };
 

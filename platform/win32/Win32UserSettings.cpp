@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/PathText.h"
 #include "platform/UserSettings.h"
 
 namespace veskaro::platform {
@@ -12,14 +13,19 @@ namespace {
 // Past this it is no settings file of ours.
 constexpr DWORD kLongestSettings = 1 << 16;
 
-std::wstring settingsPath() {
+std::wstring userDirectoryPath() {
     const DWORD length = GetEnvironmentVariableW(L"APPDATA", nullptr, 0);
     if (length == 0) return {};
     std::wstring dir(length, L'\0');
     const DWORD got = GetEnvironmentVariableW(L"APPDATA", dir.data(), length);
     if (got == 0 || got >= length) return {};
     dir.resize(got);
-    return dir + L"\\Veskaro\\Veskaro.ini";
+    return dir + L"\\Veskaro";
+}
+
+std::wstring settingsPath() {
+    const std::wstring dir = userDirectoryPath();
+    return dir.empty() ? dir : dir + L"\\Veskaro.ini";
 }
 
 }  // namespace
@@ -38,6 +44,17 @@ std::optional<std::string> readUserSettings() {
     if (!ok) return std::nullopt;
     bytes.resize(read);
     return bytes;
+}
+
+std::optional<std::string> userDirectory() {
+    const std::wstring dir = userDirectoryPath();
+    if (dir.empty()) return std::nullopt;
+    if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return std::nullopt;
+    const DWORD attributes = GetFileAttributesW(dir.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return pathTextFromUtf16(std::u16string(dir.begin(), dir.end()));
 }
 
 }  // namespace veskaro::platform

@@ -127,7 +127,7 @@ TEST_F(Startup, AddButton_OpensTheEditorOnceAndOnlyActivatesItAfterwards) {
 TEST_F(Startup, SystemWideKey_FromTheSettingsSeam_RegisteredOnceTheWindowIsOpen) {
     platform::SimDesktop desktop;
     platform::SimClipboard clipboard{&desktop};
-    replies::Replies replies(layer, registry, desktop, clipboard, clock, {});
+    replies::Replies replies(layer, registry, desktop, clipboard, clock, files, {});
     CreationSeams seams = recordingSeams();
     bool windowOpenWhenRead = false;
     seams.userSettings = [&]() -> std::optional<std::string> {
@@ -140,9 +140,26 @@ TEST_F(Startup, SystemWideKey_FromTheSettingsSeam_RegisteredOnceTheWindowIsOpen)
     EXPECT_EQ(layer.hotKeys(), std::vector<ui::Keystroke>{ctrlShiftF});
     // Without a settings file: the default key.
     HeadlessWindowLayer other;
-    replies::Replies otherReplies(other, registry, desktop, clipboard, clock, {});
+    replies::Replies otherReplies(other, registry, desktop, clipboard, clock, files, {});
     runApplication(other, registry, "/run", recordingSeams(), {nullptr, &otherReplies});
     EXPECT_EQ(other.hotKeys(), std::vector<ui::Keystroke>{replies::kDefaultHotKey});
+}
+
+// The replies' use counts are read from the operator's directory before the list's
+// first fill, so that the first search is ordered by them.
+TEST_F(Startup, UseCounts_ReadFromTheUserDirectoryBeforeTheFirstFill) {
+    platform::SimDesktop desktop;
+    platform::SimClipboard clipboard{&desktop};
+    makeTable("用户备注.edb");
+    makeTable("常用回复.edb");
+    replies::Replies replies(layer, registry, desktop, clipboard, clock, files, {});
+    CreationSeams seams = recordingSeams();
+    seams.userDirectory = [this]() -> std::optional<std::string> {
+        steps.push_back("user directory");
+        return std::string("/appdata");
+    };
+    runApplication(layer, registry, "/run", seams, {nullptr, &replies});
+    EXPECT_EQ(steps, (std::vector<std::string>{"user directory", "probe", "fill", "tick"}));
 }
 
 class UnbuildableLayer final : public HeadlessWindowLayer {

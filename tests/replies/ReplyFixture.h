@@ -239,6 +239,7 @@ protected:
                     desktop,
                     clipboard,
                     clock,
+                    files,
                     [this](int code) { exitCodes.push_back(code); },
                     [](std::function<void()> job) {
                         job();

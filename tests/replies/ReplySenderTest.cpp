@@ -535,6 +535,64 @@ TEST_F(Sender, ClosingTheMainWindowDuringAPaste_TheClipboardIsBackBeforeTheProce
     EXPECT_EQ(*atEnd, kOperatorsClipboard);
 }
 
+// Alt+2 or Ctrl+Enter in the search box starts a paste under the operator's fingers:
+// nothing reaches the clipboard or the client until Ctrl, Alt, Shift and Win are up,
+// so that the client gets Ctrl+V and not Ctrl+Alt+V; a long wait is named.
+TEST_F(Sender, ModifierStillHeld_ThePasteWaitsUntilItIsLetGo) {
+    const char* const letGo = "\xcb\xc9\xbf\xaa\xb0\xb4\xbc\xfc\xba\xf3\xd5\xb3\xcc\xf9\xa1\xad";
+    const platform::WindowHandle mine = desktop.addWindow("Veskaro", "Veskaro", {800, 0, 1000, 600});
+    for (uint8_t key : {0x10, 0x11, 0x12, 0x5b, 0x5c}) {
+        SCOPED_TRACE(hex(key));
+        desktop.setForegroundWindow(mine);  // where the operator pressed the keys
+        const size_t from = desktop.log().size();
+        const auto logNow = [&] {
+            const Log all = desktop.log();
+            return Log(all.begin() + long(from), all.end());
+        };
+        desktop.holdKey(key, true);
+        selectRow(0);
+        layer.raise(names::kMainWindow, names::kReplyList, ui::Event::LeftClick);
+        for (int ms = 0; ms < 1000; ++ms) {
+            clock.sleepMs(1);
+            layer.dispatchPending();
+        }
+        EXPECT_EQ(logNow(), Log{"hold " + hex(key) + " down"});
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+        EXPECT_EQ(pasteStatus(), letGo);
+        desktop.holdKey(key, false);
+        runSends();
+        Log want{"hold " + hex(key) + " down", "hold " + hex(key) + " up"};
+        for (const std::string& entry : pasteLog(cp936("你好\r\n第二行"))) want.push_back(entry);
+        EXPECT_EQ(logNow(), want);
+        EXPECT_EQ(pasteStatus(), "");
+        EXPECT_EQ(replies.sender.results().back(), SendResult::Pasted);
+    }
+}
+
+TEST_F(Sender, ModifierHeldPastItsTime_NoPaste_AndNoQueuedSendLost) {
+    const char* const keysHeld =
+        "\xb0\xb4\xbc\xfc\xce\xb4\xcb\xc9\xbf\xaa\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9";
+    desktop.holdKey(0x12, true);
+    replies.sender.send("first", true);
+    replies.sender.send("second", false);
+    const uint32_t start = clock.tickMs();
+    while (replies.sender.results().empty()) {
+        clock.sleepMs(1);
+        layer.dispatchPending();
+    }
+    EXPECT_GE(clock.tickMs() - start, ReplySender::kKeysUpMs);
+    EXPECT_EQ(replies.sender.results(), std::vector<SendResult>{SendResult::KeysHeld});
+    EXPECT_EQ(pasteStatus(), keysHeld);
+    EXPECT_EQ(desktop.log(), Log{"hold 12 down"});
+    EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    // The send asked for meanwhile waits its own turn.
+    desktop.holdKey(0x12, false);
+    runSends();
+    EXPECT_EQ(replies.sender.results(),
+              (std::vector<SendResult>{SendResult::KeysHeld, SendResult::Pasted}));
+    EXPECT_EQ(pasted, std::vector<std::string>{"second"});
+}
+
 struct Outcome {
     const char* what;
     std::function<void(platform::SimDesktop&, platform::SimClipboard&,

@@ -261,5 +261,55 @@ TEST_F(Search, HotKey_BringsTheWindowForward_BoxFocusedTextSelected) {
     EXPECT_EQ(layer.text(names::kMainWindow, names::kPasteStatus, ui::Property::Caption), "");
 }
 
+// The operator's pastes order a search's matches: the reply pasted comes first among
+// them, in a file of the operator's own, under the table's full path. A paste that did
+// not land counts nothing.
+TEST_F(Search, APastedReply_ComesFirstAmongItsMatches_CountedInTheOperatorsFile) {
+    replies.keepUses("/run", std::string("/appdata"));
+    const auto searchAgain = [this] {
+        layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
+        type("hello");
+    };
+    type("hello");
+    ASSERT_EQ(bodies(), (std::vector<std::string>{"hello world", "hello again"}));
+    press({'2', ui::kAlt});
+    runSends();
+    ASSERT_EQ(offered(), std::vector<std::string>{"hello again"});
+    searchAgain();
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"hello again", "hello world"}));
+    desktop.setWindowShow(client, platform::WindowShow::Hidden);
+    press({'2', ui::kAlt});
+    press({'2', ui::kAlt});
+    runSends();
+    searchAgain();
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"hello again", "hello world"}));
+
+    ReplyUses fresh{files};
+    ASSERT_TRUE(fresh.load("/appdata"));
+    const std::vector<SerialScore> scores =
+        fresh.scoresOf("/run/" + cp936("常用回复.edb"), clock.wallSeconds());
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].serial, layer.rowKey(names::kMainWindow, names::kReplyList, 0));
+    EXPECT_NEAR(scores[0].score, 1.0, 1e-6);
+}
+
+// The counts of an earlier run order the first search of this one.
+TEST_F(Search, CountsOfAnEarlierRun_OrderTheFirstSearch) {
+    type("hello");
+    const int32_t again = layer.rowKey(names::kMainWindow, names::kReplyList, 1);
+    ReplyUses earlier{files};
+    ASSERT_TRUE(earlier.load("/appdata"));
+    ASSERT_TRUE(earlier.recordUse("/run/" + cp936("常用回复.edb"), again, clock.wallSeconds()));
+    replies.keepUses("/run", std::string("/appdata"));
+    layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
+    type("hello");
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"hello again", "hello world"}));
+    // Another directory holds other counts: none here.
+    replies.keepUses("/run", std::string("/elsewhere"));
+    layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
+    type("hello");
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"hello world", "hello again"}));
+}
+
 }  // namespace
 }  // namespace veskaro::replies::testing

@@ -56,6 +56,7 @@ TEST(WritesOffTheUiThread, ASaveWaitingForALock_LeavesTheUiThreadFree) {
                              desktop,
                              clipboard,
                              clock,
+                             files,
                              [&](int code) { exitCodes.push_back(code); },
                              [&](std::function<void()> job) {
                                  workers.emplace_back(std::move(job));

@@ -187,6 +187,7 @@ TEST(ReplyImportLock, StopsAtOnce_WhenAnAddFailsForAnotherReason) {
 class SlowShareClock final : public platform::Clock {
 public:
     uint32_t tickMs() override { return now_ += 10; }
+    int64_t wallSeconds() override { return 0; }
     void sleepMs(uint32_t ms) override {
         sleeps.push_back({now_, ms});
         now_ += ms;
