@@ -32,6 +32,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        search_hotkey_focuses_box search_typing_filters search_enter_pastes_first
        search_esc_twice_gives_front_back search_alt_digit_pastes_row search_hotkey_held_elsewhere
        search_pinyin_initials_typed search_alt_held_after_digit search_ctrl_held_after_enter
+       search_pasted_reply_comes_first
        note_kept_while_memo_locked note_close_asks_while_unsaved)
 
 # The main window shows only once its creation handler has finished, so once it is
@@ -1594,6 +1595,31 @@ case_search_alt_digit_pastes_row() {
   drv press Alt+2
   expect_client_input_within 10000 "$(json_of 退换货请联系客服)"
   expect_eq "sent by Alt+2" "$(client_field sent)" '[]'
+}
+
+# A reply pasted from the search comes first among its matches at the next search, and
+# after a restart: the count is the operator's own, in %APPDATA%\Veskaro, and the shared
+# table is not written.
+case_search_pasted_reply_comes_first() {
+  start_search_with_client search_uses
+  local dir=$work/runs/search_uses table_before
+  table_before=$(md5sum <"$dir/常用回复.edb")
+  drv type Veskaro 搜索框 售后
+  wait_rows 3000 1 2 售后 退换货请联系客服 2 3 售后 七天无理由退货
+  drv press Alt+2
+  expect_client_input_within 10000 "$(json_of 七天无理由退货)"
+  drv set-text Veskaro 搜索框 ""
+  drv type Veskaro 搜索框 售后
+  wait_rows 3000 1 3 售后 七天无理由退货 2 2 售后 退换货请联系客服
+  local uses
+  uses=$(find "$WINEPREFIX/drive_c/users" -path '*/Veskaro/reply-uses.dat' | head -1)
+  expect_eq "the use file in the operator's folder" "${uses:+found}" found
+  stop_app
+  expect_eq "the shared table after the paste" "$(md5sum <"$dir/常用回复.edb")" "$table_before"
+  start_main_in "$dir"
+  wait_main "$next_tick_ms" 'docked_beside 100 50 800 600'
+  drv type Veskaro 搜索框 售后
+  wait_rows 3000 1 3 售后 七天无理由退货 2 2 售后 退换货请联系客服
 }
 
 # Another program holds Ctrl+Alt+Space: the status line names it, and Veskaro runs on.
