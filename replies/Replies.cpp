@@ -56,7 +56,8 @@ void Replies::keepUses(const std::string& runDir, const std::optional<std::strin
     list.rankBy(uses, clock_, usesKey_);
     // Unreadable counts start empty: the matches keep table order until uses come.
     if (userDir) uses.load(*userDir);
-    sender.onPasted([this](int32_t serial) { uses.recordUse(usesKey_, serial, clock_.wallSeconds()); });
+    sender.onPasted(
+        [this](int32_t serial) { uses.recordUse(usesKey_, serial, clock_.wallSeconds()); });
 }
 
 void Replies::registerHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settings) {

@@ -19,7 +19,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        busy_client_click_pastes_reply busy_client_send_sends_reply
        rig_clipboard_read_only_by_monitor clipboard_monitor_paste_lands paste_restore_time
        rig_monitor_reads_after_delay monitor_busy_1s_click monitor_busy_3s_click
-       monitor_busy_1s_send busy_3s_from_activation busy_6s_from_activation
+       monitor_busy_1s_send monitor_busy_1s_enter monitor_busy_3s_enter monitor_busy_1s_ctrl_enter
+       busy_client_enter_pastes_reply busy_3s_from_activation busy_6s_from_activation
        nickname_after_quick_change close_during_paste minimised_client_gets_reply
        hidden_client_no_keys
        editor_add_edit_delete
@@ -27,9 +28,11 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        note_saved_on_focus_loss note_saved_on_close note_saved_before_change
        note_load_waits_for_lock note_save_waits_for_lock planted_riched20_not_loaded
        run_directory_outside_cp936 edbtool_init_directory_ending_in_5c shared_table_four_writers
-       tick_cost list_fill
+       tick_cost list_fill search_key_to_rows
        search_hotkey_focuses_box search_typing_filters search_enter_pastes_first
        search_esc_twice_gives_front_back search_alt_digit_pastes_row search_hotkey_held_elsewhere
+       search_pinyin_initials_typed search_alt_held_after_digit search_ctrl_held_after_enter
+       search_pasted_reply_comes_first
        note_kept_while_memo_locked note_close_asks_while_unsaved)
 
 # The main window shows only once its creation handler has finished, so once it is
@@ -774,29 +777,55 @@ expect_client_input() {   # WANT
   expect_eq "client input" "$(client_field input)" "$1"
 }
 
+# The list's selected rows, by index, comma-separated.
+selected_rows() {
+  drv rows Veskaro 超级列表框1 | python3 -c '
+import json, sys
+print(",".join(str(r["row"]) for r in map(json.loads, sys.stdin) if r["selected"]))'
+}
+
+# Pastes row ROW the way HOW says: click (a left click on it), send (its menu's 发送), or
+# from the search box, where Down selects the first row and then each next one: enter
+# (Enter pastes the selected row) or ctrl-enter (Ctrl+Enter pastes and sends it).
+paste_row() {   # click|send|enter|ctrl-enter ROW
+  local row=$2
+  case $1 in
+    click) drv click-row Veskaro 超级列表框1 "$row" ;;
+    send)
+      drv click-row Veskaro 超级列表框1 "$row" right
+      drv menu-choose 0 ;;
+    enter|ctrl-enter)
+      [ -z "$(selected_rows)" ] || { echo "a row is selected before the keys: $(selected_rows)"; return 1; }
+      drv type Veskaro 搜索框 ""   # Veskaro in front, the box focused
+      for _ in $(seq 0 "$row"); do drv press Down; done
+      wait_until 3000 '[ "$(selected_rows)" = "$row" ]' 'echo "  selected rows: $(selected_rows)"'
+      if [ "$1" = enter ]; then drv press Enter; else drv press Ctrl+Enter; fi ;;
+    *) echo "paste_row: no way to paste called $1"; return 1 ;;
+  esac
+}
+
 # A reply pasted into a client that is busy for a second when the paste comes: Ctrl+V
 # (and 发送's Enter) wait in its queue, and the clipboard it reads once it gets to them
 # must still offer the reply; the operator's clipboard comes back afterwards.
-paste_into_busy_client() {   # NAME ROW click|send
+paste_into_busy_client() {   # NAME ROW click|send|enter|ctrl-enter
   start_with_replies "$1"
   local before; before=$(copy_operators_clipboard)
   client_busy_when_active
-  if [ "$3" = send ]; then
-    drv click-row Veskaro 超级列表框1 "$2" right
-    drv menu-choose 0
-  else
-    drv click-row Veskaro 超级列表框1 "$2"
-  fi
+  paste_row "$3" "$2"
   busy_clipboard_before=$before
 }
 
-case_busy_client_click_pastes_reply() {
-  paste_into_busy_client busy_click 0 click
+busy_client_pastes_reply() {   # NAME click|enter
+  paste_into_busy_client "$1" 0 "$2"
   expect_client_input "$(json_of "$greeting")"
-  expect_eq "sent by a left click" "$(client_field sent)" '[]'
+  expect_eq "sent by a paste without 发送" "$(client_field sent)" '[]'
   expect_busy_once
   wait_clipboard_back "$busy_clipboard_before"
 }
+
+case_busy_client_click_pastes_reply() { busy_client_pastes_reply busy_click click; }
+
+case_busy_client_enter_pastes_reply() { busy_client_pastes_reply busy_enter enter; }
 
 case_busy_client_send_sends_reply() {
   paste_into_busy_client busy_send 1 send
@@ -920,10 +949,11 @@ print("paste figures, %s: reply on the clipboard %s ms after the click, in the i
 paste_status() { drv text Veskaro 粘贴状态; }
 
 # Waits up to MS for the client's input box to hold something, then checks it is WANT (a
-# JSON string) and stays so for a moment: the reply, once, and nothing after it.
-expect_client_input_within() {   # MS WANT
+# JSON string) and stays so for a moment: the reply, once, and nothing after it. SHOW
+# (shell code) adds to what a failed wait prints.
+expect_client_input_within() {   # MS WANT [SHOW]
   local want=$2
-  wait_until "$1" '[ "$(client_field input)" != "\"\"" ]' 'echo "  client: $(client_state)"'
+  wait_until "$1" '[ "$(client_field input)" != "\"\"" ]' 'echo "  client: $(client_state)"; '"${3:-}"
   expect_eq "client input" "$(client_field input)" "$want"
   hold_until 1500 '[ "$(client_field input)" = "$want" ]' 'echo "  client input: $(client_field input)"'
 }
@@ -946,17 +976,16 @@ case_rig_monitor_reads_after_delay() {
 # from its activation, gets to its Ctrl+V: that read is not the client's, so the offer
 # stays until the client has handled the keys. The client gets the reply and nothing
 # else, and the operator's clipboard comes back.
-start_monitor_busy_paste() {   # NAME BUSY_MS click|send
+# A paste pastes the first row (the greeting), a send the second.
+start_monitor_busy_paste() {   # NAME BUSY_MS click|send|enter|ctrl-enter
   start_with_replies "$1"
   start_clip_monitor 100
   monitor_busy_before=$(copy_operators_clipboard)
   client busy-when-active "$2"
-  if [ "$3" = send ]; then
-    drv click-row Veskaro 超级列表框1 1 right
-    drv menu-choose 0
-  else
-    drv click-row Veskaro 超级列表框1 0
-  fi
+  case $3 in
+    send|ctrl-enter) paste_row "$3" 1 ;;
+    *) paste_row "$3" 0 ;;
+  esac
 }
 
 # The monitor did read the reply, so the paste could not tell the client's read by it.
@@ -966,22 +995,32 @@ expect_monitor_read() {   # TEXT
   ((reads >= 1)) || { echo "the monitor never read the reply; its log:"; cat "$work/clip_monitor/log"; return 1; }
 }
 
-monitor_busy_click() {   # NAME BUSY_MS
-  start_monitor_busy_paste "$1" "$2" click
+monitor_busy_paste() {   # NAME BUSY_MS click|enter
+  start_monitor_busy_paste "$1" "$2" "$3"
   expect_client_input_within $(($2 + 6000)) "$(json_of "$greeting")"
-  expect_eq "sent by a left click" "$(client_field sent)" '[]'
+  expect_eq "sent by a paste without 发送" "$(client_field sent)" '[]'
   expect_busy_once
   wait_clipboard_back "$monitor_busy_before" 4000
   expect_eq "paste status after the paste landed" "$(paste_status)" '""'
   expect_monitor_read "$greeting"
 }
 
-case_monitor_busy_1s_click() { monitor_busy_click monitor_busy_1s_click 1000; }
+case_monitor_busy_1s_click() { monitor_busy_paste monitor_busy_1s_click 1000 click; }
 
-case_monitor_busy_3s_click() { monitor_busy_click monitor_busy_3s_click 3000; }
+case_monitor_busy_3s_click() { monitor_busy_paste monitor_busy_3s_click 3000 click; }
 
-case_monitor_busy_1s_send() {
-  start_monitor_busy_paste monitor_busy_1s_send 1000 send
+# Enter in the search box pastes as a click does.
+case_monitor_busy_1s_enter() { monitor_busy_paste monitor_busy_1s_enter 1000 enter; }
+
+case_monitor_busy_3s_enter() { monitor_busy_paste monitor_busy_3s_enter 3000 enter; }
+
+case_monitor_busy_1s_send() { monitor_busy_send monitor_busy_1s_send send; }
+
+# Ctrl+Enter in the search box sends as 发送 does: the reply once in the sent log.
+case_monitor_busy_1s_ctrl_enter() { monitor_busy_send monitor_busy_1s_ctrl_enter ctrl-enter; }
+
+monitor_busy_send() {   # NAME send|ctrl-enter
+  start_monitor_busy_paste "$1" 1000 "$2"
   wait_until 7000 '[ "$(client_field sent)" != "[]" ]' 'echo "  client: $(client_state)"'
   expect_eq "client's sent log" "$(client_field sent)" '["退换货请联系客服"]'
   expect_eq "client input after the send" "$(client_field input)" '""'
@@ -1427,6 +1466,52 @@ list_fill_of() {   # ARCH LIST_FILL_EXE
   tr -d '\r' <"$work/list_fill.log" | grep ' ms$' | while read -r line; do report "$1: $line"; done
 }
 
+# A measurement, not a check: keys pressed in the search box by another process, each
+# timed until the box's and the list's own messages (its text; the list's row count and
+# first row) show what they keep (beside it, when they first changed), over replies of
+# search_bench's kind (tests/e2e/search_replies.py): 20000 and, beside them, 2000, and
+# none, where only the box's text changes: the cost of the key's way in alone. Passes
+# when the rows come; reports the median and the worst key.
+case_search_key_to_rows() {
+  key_to_rows 0
+  key_to_rows 2000
+  key_to_rows 20000
+  # Wine's way in for a key depends on what else runs on the machine.
+  report "search_key_to_rows: load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+}
+
+key_to_rows() {   # COUNT
+  local count=$1 dir
+  dir=$(make_rundir "key_to_rows_$count")
+  if ((count > 0)); then
+    python3 "$root/tests/e2e/search_replies.py" "$count" "$work/replies_$count.csv"
+    "$edbtool" import-replies "$dir/常用回复.edb" "$work/replies_$count.csv" >/dev/null
+  fi
+  start_main_in "$dir"
+  wait_until 60000 '[ "$(drv row-count Veskaro 超级列表框1)" = "$count" ]' \
+    'echo "  rows: $(drv row-count Veskaro 超级列表框1)"'
+  # n, nh, n, all; d, dd, d, all: each key changes the box's text and, over replies, the
+  # rows shown.
+  drv time-keys Veskaro 搜索框 超级列表框1 30 N H Back Back D D Back Back |
+    tr -d '\r' >"$work/key_to_rows_$count.jsonl"
+  cat "$work/key_to_rows_$count.jsonl"
+  report "$(python3 - "$rig_arch" "$count" "$work/key_to_rows_$count.jsonl" <<'PY'
+import json, statistics, sys
+arch, count, path = sys.argv[1], sys.argv[2], sys.argv[3]
+keys = [json.loads(line) for line in open(path) if line.strip()]
+ms = [k["ms"] for k in keys]
+names = {"Back": "⌫"}
+steps = " ".join("%s %d→%d %.1f" % (names.get(k["key"], k["key"].lower()), k["rows_before"], k["rows"], k["ms"])
+                 for k in keys)
+first = statistics.median(k["first_change_ms"] for k in keys)
+print("%s: search_key_to_rows_%s median %.2f ms, worst %.2f ms (%d keys, first change median %.2f ms; ms each: %s)"
+      % (arch, count, statistics.median(ms), max(ms), len(ms), first, steps))
+PY
+)"
+  stop_app
+  drv wait-gone Veskaro 30
+}
+
 # Three replies and the client in front, its conversation open: where the search box's
 # cases start, as an operator chatting in the client would.
 start_search_with_client() {   # NAME
@@ -1512,6 +1597,31 @@ case_search_alt_digit_pastes_row() {
   expect_eq "sent by Alt+2" "$(client_field sent)" '[]'
 }
 
+# A reply pasted from the search comes first among its matches at the next search, and
+# after a restart: the count is the operator's own, in %APPDATA%\Veskaro, and the shared
+# table is not written.
+case_search_pasted_reply_comes_first() {
+  start_search_with_client search_uses
+  local dir=$work/runs/search_uses table_before
+  table_before=$(md5sum <"$dir/常用回复.edb")
+  drv type Veskaro 搜索框 售后
+  wait_rows 3000 1 2 售后 退换货请联系客服 2 3 售后 七天无理由退货
+  drv press Alt+2
+  expect_client_input_within 10000 "$(json_of 七天无理由退货)"
+  drv set-text Veskaro 搜索框 ""
+  drv type Veskaro 搜索框 售后
+  wait_rows 3000 1 3 售后 七天无理由退货 2 2 售后 退换货请联系客服
+  local uses
+  uses=$(find "$WINEPREFIX/drive_c/users" -path '*/Veskaro/reply-uses.dat' | head -1)
+  expect_eq "the use file in the operator's folder" "${uses:+found}" found
+  stop_app
+  expect_eq "the shared table after the paste" "$(md5sum <"$dir/常用回复.edb")" "$table_before"
+  start_main_in "$dir"
+  wait_main "$next_tick_ms" 'docked_beside 100 50 800 600'
+  drv type Veskaro 搜索框 售后
+  wait_rows 3000 1 3 售后 七天无理由退货 2 2 售后 退换货请联系客服
+}
+
 # Another program holds Ctrl+Alt+Space: the status line names it, and Veskaro runs on.
 case_search_hotkey_held_elsewhere() {
   local log=$work/hold_hotkey.log holder
@@ -1525,6 +1635,73 @@ case_search_hotkey_held_elsewhere() {
   expect_running "with the key held elsewhere"
   # The key goes back for the cases after this one.
   kill -9 "$holder" 2>/dev/null || true
+}
+
+# Latin letters typed as keys find Chinese characters by their pinyin initials: nh finds
+# 您好 in a category and in a body, the category's row first, and nothing else. Enter
+# pastes that row; back in the box by the hotkey, Esc empties it and Esc again gives the
+# front to the client, pasting nothing more.
+case_search_pinyin_initials_typed() {
+  local dir; dir=$(make_rundir search_initials)
+  "$edbtool" add "$dir/常用回复.edb" 1 售前 "您好，欢迎光临本店" >/dev/null
+  "$edbtool" add "$dir/常用回复.edb" 2 售后 "退换货请联系客服" >/dev/null
+  "$edbtool" add "$dir/常用回复.edb" 3 您好 "欢迎光临，请问有什么可以帮您？" >/dev/null
+  "$edbtool" add "$dir/常用回复.edb" 4 物流 "快递已发出，请注意查收" >/dev/null
+  start_client_then_main search_initials "$dir"
+  client open wxid_alice 爱丽丝
+  local all=(1 1 售前 "您好，欢迎光临本店" 2 2 售后 退换货请联系客服 3 3 您好 "欢迎光临，请问有什么可以帮您？"
+             4 4 物流 "快递已发出，请注意查收")
+  wait_rows 1500 "${all[@]}"
+  drv activate 微信
+  drv wait-foreground 微信 30
+  local before; before=$(copy_operators_clipboard)
+  drv type Veskaro 搜索框 ""   # Veskaro in front, the box focused
+  drv press N
+  drv press H
+  wait_until 3000 '[ "$(search_text)" = "\"nh\"" ]' 'echo "  search box: $(search_text)"'
+  wait_rows 3000 1 3 您好 "欢迎光临，请问有什么可以帮您？" 2 1 售前 "您好，欢迎光临本店"
+  drv press Enter
+  local want; want=$(json_of "欢迎光临，请问有什么可以帮您？")
+  expect_client_input_within 10000 "$want"
+  expect_eq "sent by Enter in the box" "$(client_field sent)" '[]'
+  wait_clipboard_back "$before"
+  drv wait-foreground 微信 30
+  drv press Ctrl+Alt+Space
+  drv wait-foreground Veskaro 30
+  wait_search_focused
+  drv press Esc
+  wait_until 3000 '[ "$(search_text)" = "\"\"" ]' 'echo "  search box: $(search_text)"'
+  wait_rows 3000 "${all[@]}"
+  expect_eq "Veskaro in front after the first Esc" "$(drv is-foreground Veskaro)" yes
+  drv press Esc
+  drv wait-foreground 微信 30
+  hold_until 1500 '[ "$(client_field input)" = "$want" ] && [ "$(client_field sent)" = "[]" ]' \
+    'echo "  client: $(client_state)"'
+  expect_running "after Esc twice"
+}
+
+# A slow hand lets go of Alt 800 ms after the 2 of Alt+2: the client must get the second
+# row's reply exactly (no Ctrl+Alt+V in its place, not nothing), and nothing is sent.
+case_search_alt_held_after_digit() {
+  start_search_with_client search_alt_held
+  drv type Veskaro 搜索框 ""
+  drv press-holding Alt 2 800
+  expect_client_input_within 10000 "$(json_of 退换货请联系客服)" \
+    'echo "  the client said: $(cat "$work/clients/search_alt_held/err"); paste status: $(paste_status)"'
+  expect_eq "sent by Alt+2" "$(client_field sent)" '[]'
+}
+
+# Ctrl let go 800 ms after the Enter of Ctrl+Enter: the reply is sent, once.
+case_search_ctrl_held_after_enter() {
+  start_search_with_client search_ctrl_held
+  drv type Veskaro 搜索框 退
+  wait_rows 3000 1 2 售后 退换货请联系客服 2 3 售后 七天无理由退货
+  drv press-holding Ctrl Enter 800
+  wait_until 10000 '[ "$(client_field sent)" != "[]" ]' \
+    'echo "  client: $(client_state)"; echo "  the client said: $(cat "$work/clients/search_ctrl_held/err")"'
+  expect_eq "client's sent log" "$(client_field sent)" '["退换货请联系客服"]'
+  hold_until 1500 '[ "$(client_field sent)" = "[\"退换货请联系客服\"]" ] && [ "$(client_field input)" = "\"\"" ]' \
+    'echo "  client: $(client_state)"'
 }
 
 # A riched20.dll beside the program is never loaded: the note box comes from the

@@ -552,7 +552,8 @@ TEST_F(Sender, ClosingTheMainWindowDuringAPaste_TheClipboardIsBackBeforeTheProce
 // so that the client gets Ctrl+V and not Ctrl+Alt+V; a long wait is named.
 TEST_F(Sender, ModifierStillHeld_ThePasteWaitsUntilItIsLetGo) {
     const char* const letGo = "\xcb\xc9\xbf\xaa\xb0\xb4\xbc\xfc\xba\xf3\xd5\xb3\xcc\xf9\xa1\xad";
-    const platform::WindowHandle mine = desktop.addWindow("Veskaro", "Veskaro", {800, 0, 1000, 600});
+    const platform::WindowHandle mine =
+        desktop.addWindow("Veskaro", "Veskaro", {800, 0, 1000, 600});
     for (uint8_t key : {0x10, 0x11, 0x12, 0x5b, 0x5c}) {
         SCOPED_TRACE(hex(key));
         desktop.setForegroundWindow(mine);  // where the operator pressed the keys

@@ -68,9 +68,14 @@ TEST(LoadsAgainstReplies, ManyOverlappingLoadsWhileRepliesAreFilledEditedAndDele
                             startWorker};
     platform::SimDesktop desktop;
     platform::SimClipboard clipboard{&desktop};
-    replies::Replies replies{layer,     registry, desktop,
-                             clipboard, clock,    files,
-                             [&](int code) { exitCodes.push_back(code); }, startWorker};
+    replies::Replies replies{layer,
+                             registry,
+                             desktop,
+                             clipboard,
+                             clock,
+                             files,
+                             [&](int code) { exitCodes.push_back(code); },
+                             startWorker};
     replies.bindEvents(layer);
     layer.whileMessageBoxOpen([](const ui::ShownMessageBox&) {});
 

@@ -32,6 +32,10 @@ std::wstring listName(const std::wstring& wxid, const std::wstring& nickname) {
     return nickname.empty() ? wxid : nickname;
 }
 
+// Whether the key is down now, as the system has it: a modifier pressed while another
+// window had the keyboard counts too, which this thread's own key state would not show.
+bool held(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+
 }  // namespace
 
 bool MainWindow::create(HINSTANCE instance) {
@@ -110,7 +114,7 @@ LRESULT MainWindow::onMessage(HWND h, UINT msg, WPARAM w, LPARAM l) {
         case WM_KEYDOWN:
             // An Enter posted to the main window sends, as the real client does.
             if (w == VK_RETURN) {
-                sendInput();
+                enter();
                 return 0;
             }
             break;
@@ -164,11 +168,17 @@ void MainWindow::layOut() {
 
 // Enter sends what the input box holds; Ctrl+V (its character 0x16) and WM_PASTE paste
 // here, so that how the clipboard is read does not depend on the edit control of the
-// system underneath; every other key is the edit control's own.
+// system underneath; every other key is the edit control's own. Wine makes the character
+// of Ctrl+V also with Alt held, where Windows makes none: Ctrl+Alt+V pastes nothing here,
+// as on Windows.
 LRESULT CALLBACK MainWindow::inputProc(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR,
                                        DWORD_PTR self) {
     if (msg == WM_KEYDOWN && w == VK_RETURN) {
-        reinterpret_cast<MainWindow*>(self)->sendInput();
+        reinterpret_cast<MainWindow*>(self)->enter();
+        return 0;
+    }
+    if (msg == WM_CHAR && w == 0x16 && held(VK_MENU)) {
+        writeErr("WeChat: Ctrl+Alt+V: no paste");
         return 0;
     }
     if ((msg == WM_CHAR && w == 0x16) || msg == WM_PASTE) {
@@ -178,6 +188,16 @@ LRESULT CALLBACK MainWindow::inputProc(HWND h, UINT msg, WPARAM w, LPARAM l, UIN
     if (msg == WM_CHAR && (w == L'\r' || w == L'\n')) return 0;  // no new line from Enter
     if (msg == WM_NCDESTROY) RemoveWindowSubclass(h, inputProc, 1);
     return DefSubclassProc(h, msg, w, l);
+}
+
+// Enter sends; with Ctrl held it breaks the line instead, as the real client's default.
+void MainWindow::enter() {
+    if (held(VK_CONTROL)) {
+        writeErr("WeChat: Ctrl+Enter: a new line");
+        SendMessageW(input_, EM_REPLACESEL, TRUE, LPARAM(L"\r\n"));
+        return;
+    }
+    sendInput();
 }
 
 void MainWindow::sendInput() {

@@ -36,6 +36,7 @@ private:
     void run(const Command& c);
     void open(const std::wstring& wxid, const std::wstring& nickname);
     void closeConversation();
+    void enter();
     void sendInput();
     void paste();
     std::string stateJson() const;

@@ -47,7 +47,9 @@
 // conversation list (a click opens that conversation, as "open" does), the input box
 // (Ctrl+V pastes: the clipboard's CF_UNICODETEXT is read when the key is handled, with
 // the box's window as the clipboard's opener; Enter moves its text to the sent-messages
-// log) and the log.
+// log) and the log. A modifier still down when a key is handled counts, as the system
+// has it then: Ctrl+Alt+V pastes nothing, as on Windows, and Ctrl+Enter breaks the line
+// instead of sending, as in the real client; each says so on standard error.
 //
 // Arguments: --conversation WXID NICKNAME (repeatable) lists a conversation at start
 // without opening it.

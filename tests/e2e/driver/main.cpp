@@ -443,6 +443,7 @@ WORD keyCode(const std::string& key) {
     if (key == "Down") return VK_DOWN;
     if (key == "Up") return VK_UP;
     if (key == "Space") return VK_SPACE;
+    if (key == "Back" || key == "Backspace") return VK_BACK;
     if (key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9')))
         return WORD(key[0]);
     fail("unknown key " + key);
@@ -485,6 +486,24 @@ void sendCombination(const std::vector<WORD>& keys) {
         in.push_back(one);
     }
     if (SendInput(UINT(in.size()), in.data(), sizeof(INPUT)) != in.size()) fail("SendInput failed");
+}
+
+// A modifier by its name in a combination, or any key keyCode knows.
+WORD namedKey(const std::string& name) {
+    if (name == "Ctrl") return VK_CONTROL;
+    if (name == "Alt") return VK_MENU;
+    if (name == "Shift") return VK_SHIFT;
+    return keyCode(name);
+}
+
+// One key going down or up alone: a finger that stays on a modifier.
+void sendKeyEvent(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = WORD(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+    if (up) in.ki.dwFlags = KEYEVENTF_KEYUP;
+    if (SendInput(1, &in, sizeof(INPUT)) != 1) fail("SendInput failed");
 }
 
 UINT hotKeyModifiers(const std::vector<WORD>& keys) {
@@ -847,6 +866,76 @@ void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds) {
         ",\"restored_ms\":" + msText(restoredMs) + "}");
 }
 
+// What the box and the list show, as far as telling one search's rows from another's
+// needs: the box's text length, the list's row count and its first row's item value (0
+// with no rows). With no rows at all only the box's text tells.
+struct ListFace {
+    LRESULT typed = 0;
+    LRESULT rows = 0;
+    LPARAM first = 0;
+    bool operator==(const ListFace&) const = default;
+};
+
+ListFace listFace(HWND box, HWND list, RemoteBuffer& buf) {
+    ListFace face;
+    face.typed = send(box, WM_GETTEXTLENGTH);
+    face.rows = send(list, LVM_GETITEMCOUNT);
+    if (face.rows > 0) {
+        LVITEMW item{};
+        item.mask = LVIF_PARAM;
+        buf.write(&item, sizeof item);
+        if (!send(list, LVM_GETITEMW, 0, LPARAM(buf.address()))) fail("LVM_GETITEM failed");
+        buf.read(&item, sizeof item);
+        face.first = item.lParam;
+    }
+    return face;
+}
+
+// Presses each key in the focused box and times, from just before the key goes in, until
+// the box and the list answer their own messages with the text and rows they then keep. Each key waits until the
+// window has handled everything before it and a moment more, so the paint of the last
+// change is not counted. One JSON line per key.
+void timeKeys(HWND top, HWND box, HWND list, double limitSeconds,
+              const std::vector<std::string>& keys) {
+    focus(top, box);
+    RemoteBuffer buf(list, sizeof(LVITEMW));
+    for (const std::string& key : keys) {
+        const WORD vk = keyCode(key);
+        send(top, WM_NULL);
+        Sleep(300);
+        const HWND focused = focusOf(top);
+        if (GetForegroundWindow() != top || (focused != box && !IsChild(box, focused)))
+            fail("the box lost the focus before the key " + key);
+        const ListFace before = listFace(box, list, buf);
+        LARGE_INTEGER start;
+        QueryPerformanceCounter(&start);
+        sendKey(vk);
+        // Under Wine the list can answer between taking the new rows and their count, so
+        // the time is that of the last change, once nothing has changed for a while.
+        ListFace last = before;
+        double firstMs = -1, lastMs = -1;
+        for (;;) {
+            const ListFace now = listFace(box, list, buf);
+            const double ms = msSince(start);
+            if (!(now == last)) {
+                last = now;
+                lastMs = ms;
+                if (firstMs < 0) firstMs = ms;
+            }
+            if (lastMs >= 0 && ms - lastMs > 300) break;
+            if (lastMs < 0 && ms > limitSeconds * 1000)
+                fail("the list showed the same rows " + msText(limitSeconds * 1000) +
+                     " ms after the key " + key);
+            // A window takes sent messages before input: asking back to back would keep
+            // the key waiting in its queue.
+            Sleep(1);
+        }
+        out("{\"key\":" + json(std::wstring(key.begin(), key.end())) +
+            ",\"rows_before\":" + num(long(before.rows)) + ",\"rows\":" + num(long(last.rows)) +
+            ",\"first_change_ms\":" + msText(firstMs) + ",\"ms\":" + msText(lastMs) + "}");
+    }
+}
+
 // Offers TEXT on the clipboard for delayed rendering, owned by a hidden window of this
 // process, and answers the requests for SECONDS: one line per request,
 // "render MS FORMAT" (or "render-all MS"), then "requests N". Tells whether anything on
@@ -999,6 +1088,11 @@ int usage() {
         "  key CAPTION CONTROL KEY         focus the control, press Esc, Enter or Tab\n"
         "  press KEYS                      press a combination (Ctrl+Alt+Space, Alt+2, Enter)\n"
         "                                  where the focus is, as the keyboard would\n"
+        "  key-down KEY / key-up KEY       one key (Ctrl, Alt, Shift or a key) down or up alone\n"
+        "  press-holding HELD KEYS MS      HELD down, KEYS pressed, HELD up MS milliseconds later\n"
+        "  time-keys CAPTION BOX LIST SECONDS KEY...  press each key in the focused box; one\n"
+        "                                  JSON line each: ms until the list showed other rows\n"
+        "  row-count CAPTION CONTROL       a list view's row count\n"
         "  hold-hotkey KEYS SECONDS        register KEYS as this program's hot key, print held,\n"
         "                                  keep it that long\n"
         "  type CAPTION CONTROL TEXT       focus the control, type the text\n"
@@ -1129,6 +1223,29 @@ int main() {
         sendKey(vk);
     } else if (cmd == L"press") {
         sendCombination(keyCombination(utf8(arg(2))));
+    } else if (cmd == L"key-down" || cmd == L"key-up") {
+        sendKeyEvent(namedKey(utf8(arg(2))), cmd == L"key-up");
+    } else if (cmd == L"press-holding") {
+        // The held key goes down first and up last, HOLD_MS after the combination.
+        const WORD held = namedKey(utf8(arg(2)));
+        const std::vector<WORD> keys = keyCombination(utf8(arg(3)));
+        const DWORD hold = DWORD(_wtoi(arg(4).c_str()));
+        sendKeyEvent(held, false);
+        sendCombination(keys);
+        Sleep(hold);
+        sendKeyEvent(held, true);
+    } else if (cmd == L"time-keys") {
+        HWND top = needTopLevel(arg(2));
+        HWND box = needControl(top, arg(3));
+        HWND list = needControl(top, arg(4));
+        const double limit = seconds(arg(5));
+        std::vector<std::string> keys;
+        for (int i = 6; i < argc; ++i) keys.push_back(utf8(argv[i]));
+        if (keys.empty()) usage();
+        timeKeys(top, box, list, limit, keys);
+    } else if (cmd == L"row-count") {
+        HWND top = needTopLevel(arg(2));
+        out(num(long(send(needControl(top, arg(3)), LVM_GETITEMCOUNT))));
     } else if (cmd == L"hold-hotkey") {
         const std::vector<WORD> keys = keyCombination(utf8(arg(2)));
         if (!RegisterHotKey(nullptr, 1, hotKeyModifiers(keys), keys.back()))
