@@ -32,6 +32,21 @@ std::wstring listName(const std::wstring& wxid, const std::wstring& nickname) {
     return nickname.empty() ? wxid : nickname;
 }
 
+// A pasted picture shows in the input box as text with its size, "[图片 W×H]", where the
+// real client shows the picture; "" when the block holds no bitmap header.
+std::wstring pictureText(HANDLE dib) {
+    std::wstring text;
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+    if (header == nullptr) return text;
+    if (GlobalSize(dib) >= sizeof(BITMAPINFOHEADER) && header->biSize >= sizeof(BITMAPINFOHEADER)) {
+        const long long height = header->biHeight;  // negative for top-down rows
+        text = L"[\u56fe\u7247 " + std::to_wstring(header->biWidth) + L"\u00d7" +
+               std::to_wstring(height < 0 ? -height : height) + L"]";
+    }
+    GlobalUnlock(dib);
+    return text;
+}
+
 }  // namespace
 
 bool MainWindow::create(HINSTANCE instance) {
@@ -192,8 +207,8 @@ void MainWindow::sendInput() {
 }
 
 // As an edit control's paste: the clipboard is read when the key is handled (after any
-// busy time), opened with the box's own window; a text offered for delayed rendering is
-// rendered by this read.
+// busy time), opened with the box's own window; a text or picture offered for delayed
+// rendering is rendered by this read. A picture is pasted only where there is no text.
 void MainWindow::paste() {
     if (!OpenClipboard(input_)) {
         writeErr("WeChat: paste: the clipboard could not be opened");
@@ -205,6 +220,8 @@ void MainWindow::paste() {
             text.assign(units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t)));
             GlobalUnlock(data);
         }
+    } else if (HANDLE dib = GetClipboardData(CF_DIB)) {
+        text = pictureText(dib);
     }
     CloseClipboard();
     if (!text.empty()) SendMessageW(input_, EM_REPLACESEL, TRUE, LPARAM(text.c_str()));
