@@ -44,12 +44,14 @@ constexpr const char* kNotPasted = "\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9" /*
 constexpr const char* kLetGoOfKeys =
     "\xcb\xc9\xbf\xaa\xb0\xb4\xbc\xfc\xba\xf3\xd5\xb3\xcc\xf9\xa1\xad" /* 松开按键后粘贴… */;
 constexpr const char* kKeysHeld =
-    "\xb0\xb4\xbc\xfc\xce\xb4\xcb\xc9\xbf\xaa\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9" /* 按键未松开，回复未粘贴 */;
+    "\xb0\xb4\xbc\xfc\xce\xb4\xcb\xc9\xbf\xaa\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9" /* 按键未松开，回复未粘贴 */
+    ;
 constexpr const char* kValueMissing = "\xc8\xb1\xc9\xd9\xa3\xba" /* 缺少： */;
 constexpr const char* kPictureUnreadable =
     "\xcd\xbc\xc6\xac\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xa3\xba" /* 图片无法读取： */;
 constexpr const char* kClipboardChanged =
-    "\xbc\xf4\xcc\xf9\xb0\xe5\xb1\xbb\xb8\xc4\xb6\xaf\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9\xcd\xea" /* 剪贴板被改动，回复未粘贴完 */;
+    "\xbc\xf4\xcc\xf9\xb0\xe5\xb1\xbb\xb8\xc4\xb6\xaf\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc"
+    "\xf9\xcd\xea" /* 剪贴板被改动，回复未粘贴完 */;
 constexpr const char* kClientHidden =
     "\xce\xa2\xd0\xc5\xb4\xb0\xbf\xda\xce\xb4\xcf\xd4\xca\xbe" /* 微信窗口未显示 */;
 constexpr const char* kClientElevated =
@@ -147,9 +149,9 @@ void ReplySender::stepKeysUp() {
 void ReplySender::stepStart() {
     Run& run = *run_;
     // The name of the conversation the paste lands in, read now, not the label's.
-    PasteParts cut = pasteParts(run.job.body, {nickname_ ? nickname_() : u"",
-                                               operatorName_ ? operatorName_() : u"",
-                                               clock_.localTime()});
+    PasteParts cut = pasteParts(
+        run.job.body,
+        {nickname_ ? nickname_() : u"", operatorName_ ? operatorName_() : u"", clock_.localTime()});
     if (!cut.missing.empty()) {
         showStatus((kValueMissing + cut.missing).c_str());
         return conclude(SendResult::ValueMissing);
@@ -230,8 +232,7 @@ void ReplySender::stepAwaitPaste() {
     const bool answering = pingClient();
     const uint32_t now = clock_.tickMs();
     if (reader) {
-        if (run.answers >= kHandledAnswers && now - run.firstAnswerAt >= kHandledMs)
-            partLanded();
+        if (run.answers >= kHandledAnswers && now - run.firstAnswerAt >= kHandledMs) partLanded();
         return;
     }
     if (answering && now - run.readWindowFrom > kConfirmMs) {

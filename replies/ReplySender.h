@@ -46,18 +46,18 @@ namespace veskaro::replies {
 
 // How a send ended.
 enum class SendResult {
-    Pasted,            // the client pasted the reply (and Enter was posted when asked)
-    KeysHeld,          // the operator held Ctrl, Alt, Shift or Win down too long: no keys
-    ValueMissing,      // a placeholder had no value and no fallback: nothing pasted
+    Pasted,             // the client pasted the reply (and Enter was posted when asked)
+    KeysHeld,           // the operator held Ctrl, Alt, Shift or Win down too long: no keys
+    ValueMissing,       // a placeholder had no value and no fallback: nothing pasted
     PictureUnreadable,  // a picture file was missing or not a picture: the parts before it pasted
     ClipboardChanged,   // something was copied between two parts: the rest was not pasted
-    ClientNotInFront,  // no client window, or it would not come to the front: no keys
-    ClientHidden,      // the client's window is hidden (in the tray): no keys
-    ClientElevated,    // the client runs with more rights: its keys would be dropped
-    ClipboardBusy,     // the reply could not be put on the clipboard: no keys
-    KeysRefused,       // the system did not take the whole Ctrl+V: no Enter
-    NotConfirmed,      // the client did not read the reply in time: no Enter
-    Dropped,           // the window closed before this send's turn came
+    ClientNotInFront,   // no client window, or it would not come to the front: no keys
+    ClientHidden,       // the client's window is hidden (in the tray): no keys
+    ClientElevated,     // the client runs with more rights: its keys would be dropped
+    ClipboardBusy,      // the reply could not be put on the clipboard: no keys
+    KeysRefused,        // the system did not take the whole Ctrl+V: no Enter
+    NotConfirmed,       // the client did not read the reply in time: no Enter
+    Dropped,            // the window closed before this send's turn came
 };
 
 // The nickname of the conversation open in the client now, as UTF-16; empty when no

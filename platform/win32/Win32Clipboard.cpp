@@ -88,7 +88,7 @@ bool setBlock(UINT format, HGLOBAL block) {
     return false;
 }
 
-// Marks the clipboard's text as private: clipboard history, cloud sync and clipboard
+// Marks the clipboard's offer as private: clipboard history, cloud sync and clipboard
 // monitors leave it out. A system that knows none of these ignores them.
 void markPrivate() {
     const DWORD no = 0;
@@ -117,27 +117,17 @@ public:
         return contents;
     }
 
-    // The text is swapped in only once the clipboard is ours: a read of the previous offer
-    // still waiting for its data is served before the open succeeds, with that offer's text.
-    // Not yet offered on this platform.
-    bool offerPicture(const ClipboardPicture&) override { return false; }
-
     bool offerText(std::u16string_view text) override {
-        if (!makeOwnerWindow() || !openClipboard(owner_)) return false;
-        offered_.assign(text.begin(), text.end());
-        reader_.reset();
-        holding_ = false;
-        bool put = false;
-        if (EmptyClipboard()) {
-            // No data: the system asks this window for it (WM_RENDERFORMAT) when a
-            // program reads the text.
-            SetClipboardData(CF_UNICODETEXT, nullptr);
-            put = IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
-        }
-        if (put) markPrivate();
-        holding_ = put;
-        CloseClipboard();
-        return put;
+        std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+        bytes.append(2, '\0');  // the terminator readers count on
+        return offer({{CF_UNICODETEXT, std::move(bytes)}});
+    }
+
+    bool offerPicture(const ClipboardPicture& picture) override {
+        ClipboardContents formats{{CF_DIB, picture.dib}};
+        const UINT png = RegisterClipboardFormatW(L"PNG");
+        if (png != 0 && !picture.png.empty()) formats.push_back({png, picture.png});
+        return offer(std::move(formats));
     }
 
     std::optional<ProcessId> offerReader() override { return reader_; }
@@ -186,20 +176,45 @@ private:
         return true;
     }
 
-    // Sets the offered text as the clipboard's data; the clipboard is open (by the reader).
-    bool setOffered() {
-        return setBlock(CF_UNICODETEXT,
-                        blockOf(offered_.c_str(), (offered_.size() + 1) * sizeof(wchar_t)));
+    // Empties the clipboard and offers each format without its data: the system asks
+    // this window for it (WM_RENDERFORMAT) when a program reads one. The data are swapped
+    // in only once the clipboard is ours: a read of the previous offer still waiting for
+    // its data is served before the open succeeds, with that offer's data.
+    bool offer(ClipboardContents formats) {
+        if (!makeOwnerWindow() || !openClipboard(owner_)) return false;
+        offered_ = std::move(formats);
+        reader_.reset();
+        holding_ = false;
+        bool put = EmptyClipboard() != FALSE;
+        for (const ClipboardItem& item : offered_) {
+            if (!put) break;
+            SetClipboardData(item.format, nullptr);
+            put = IsClipboardFormatAvailable(item.format) != FALSE;
+        }
+        if (put) markPrivate();
+        holding_ = put;
+        CloseClipboard();
+        return put;
+    }
+
+    // Sets one offered format's data; the clipboard is open (by the reader, or by us).
+    bool setOffered(UINT format) {
+        for (const ClipboardItem& item : offered_) {
+            if (item.format == format)
+                return setBlock(format, blockOf(item.bytes.data(), item.bytes.size()));
+        }
+        return false;
     }
 
     // Inside WM_RENDERFORMAT the reader holds the clipboard open with its window, or
     // with none. Only data handed over makes a read: a refused block is asked for again.
-    // Our own save of a standing offer makes its data too, but is no reader.
-    void renderForReader() {
+    // Whichever offered format is read first is the read. Our own save of a standing
+    // offer makes its data too, but is no reader.
+    void renderForReader(UINT format) {
         HWND opener = GetOpenClipboardWindow();
         DWORD process = 0;
         if (opener != nullptr) GetWindowThreadProcessId(opener, &process);
-        if (setOffered() && !reader_ && opener != owner_) {
+        if (setOffered(format) && !reader_ && opener != owner_) {
             reader_ = process;
         }
     }
@@ -208,13 +223,16 @@ private:
         auto* self = reinterpret_cast<Win32Clipboard*>(GetWindowLongPtrW(window, GWLP_USERDATA));
         switch (message) {
             case WM_RENDERFORMAT:
-                if (self != nullptr && wParam == CF_UNICODETEXT) self->renderForReader();
+                if (self != nullptr) self->renderForReader(static_cast<UINT>(wParam));
                 return 0;
             case WM_RENDERALLFORMATS:
-                // The window goes away while its offer stands: the text stays readable,
+                // The window goes away while its offer stands: the offer stays readable,
                 // but nobody has read it.
                 if (self != nullptr && OpenClipboard(window)) {
-                    if (GetClipboardOwner() == window) self->setOffered();
+                    if (GetClipboardOwner() == window) {
+                        for (const ClipboardItem& item : self->offered_)
+                            self->setOffered(item.format);
+                    }
                     CloseClipboard();
                 }
                 return 0;
@@ -228,7 +246,7 @@ private:
     }
 
     HWND owner_ = nullptr;
-    std::wstring offered_;
+    ClipboardContents offered_;  // each format with the data a read makes
     std::optional<ProcessId> reader_;
     bool holding_ = false;  // set by an offer, cleared when the clipboard is emptied
 };

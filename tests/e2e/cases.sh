@@ -22,7 +22,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        monitor_busy_1s_send monitor_busy_1s_enter monitor_busy_3s_enter monitor_busy_1s_ctrl_enter
        busy_client_enter_pastes_reply busy_3s_from_activation busy_6s_from_activation
        nickname_after_quick_change close_during_paste minimised_client_gets_reply
-       hidden_client_no_keys
+       hidden_client_no_keys client_takes_pasted_picture
        editor_add_edit_delete
        reply_delete_under_lock
        note_saved_on_focus_loss note_saved_on_close note_saved_before_change
@@ -1130,6 +1130,25 @@ case_hidden_client_no_keys() {
   expect_client_input_within 4000 "$(json_of "$greeting")"
   wait_until 1500 '[ "$(paste_status)" = "\"\"" ]' 'echo "  paste status: $(paste_status)"'
   wait_clipboard_back "$before"
+}
+
+# The demo client takes a pasted picture as the real client does, shown in its input box
+# as [图片 W×H] at the caret and sent as that; where the clipboard holds text as well as
+# a picture, the text is pasted as before.
+case_client_takes_pasted_picture() {
+  client_start "$work/clients/picture"
+  drv activate 微信
+  drv wait-foreground 微信 30
+  drv clipboard-set "图前 😀"
+  drv press Ctrl+V
+  wait_until 4000 '[ "$(client_field input)" = "\"图前 😀\"" ]' 'echo "  client: $(client_state)"'
+  drv copy-picture 31 17
+  drv press Ctrl+V
+  local want; want=$(json_of "图前 😀[图片 31×17]")
+  wait_until 4000 '[ "$(client_field input)" = "$want" ]' 'echo "  client: $(client_state)"'
+  drv press Enter
+  wait_until 4000 '[ "$(client_field sent)" = "[$want]" ]' 'echo "  client: $(client_state)"'
+  expect_eq "client input after the send" "$(client_field input)" '""'
 }
 
 case_editor_add_edit_delete() {

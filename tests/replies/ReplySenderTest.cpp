@@ -622,7 +622,9 @@ protected:
         });
         replies.sender.readOperatorNameWith([this] { return operatorName; });
     }
-    std::string inFolder(const char* utf8Name) { return "/run/" + cp936("图片") + "/" + cp936(utf8Name); }
+    std::string inFolder(const char* utf8Name) {
+        return "/run/" + cp936("图片") + "/" + cp936(utf8Name);
+    }
     Log offers() {
         Log out;
         for (const std::string& entry : desktop.log())
@@ -647,8 +649,8 @@ TEST_F(SenderParts, ReplyWithAPicture_EachPartPastedInTurn_EnterOnceAtTheEnd) {
     replies.sender.readNicknameWith([] { return std::u16string(); });
     EXPECT_EQ(send(cp936("请扫码付款{图片:收款码.png}谢谢{昵称|亲}"), true), SendResult::Pasted);
     EXPECT_EQ(pasted, (std::vector<std::string>{cp936("请扫码付款"), "[qr]", cp936("谢谢亲")}));
-    EXPECT_EQ(offers(), (Log{"clipboard offer " + cp936("请扫码付款"), "clipboard offer picture 3x2",
-                             "clipboard offer " + cp936("谢谢亲")}));
+    EXPECT_EQ(offers(), (Log{"clipboard offer " + cp936("请扫码付款"),
+                             "clipboard offer picture 3x2", "clipboard offer " + cp936("谢谢亲")}));
     EXPECT_EQ(entersPosted(), 1u);
     const Log log = desktop.log();
     EXPECT_EQ(std::count(log.begin(), log.end(), "clipboard restore"), 1);
@@ -689,7 +691,8 @@ TEST_F(SenderParts, AValueMissing_PastesNothing_AndSaysWhich) {
 // over it, and it stays on the clipboard.
 TEST_F(SenderParts, SomethingCopiedBetweenParts_TheRestIsNotPastedOverIt) {
     files[inFolder("a.png")] = picture("a", 1, 1);
-    const platform::ClipboardContents copied{{platform::kClipboardUnicodeText, std::string("x\0\0\0", 4)}};
+    const platform::ClipboardContents copied{
+        {platform::kClipboardUnicodeText, std::string("x\0\0\0", 4)}};
     onEachDispatch = [&] {
         if (pasted.size() == 1 && clipboard.holdsOffer()) clipboard.copy(copied);
     };

@@ -36,6 +36,21 @@ std::wstring listName(const std::wstring& wxid, const std::wstring& nickname) {
 // window had the keyboard counts too, which this thread's own key state would not show.
 bool held(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
+// A pasted picture shows in the input box as text with its size, "[图片 W×H]", where the
+// real client shows the picture; "" when the block holds no bitmap header.
+std::wstring pictureText(HANDLE dib) {
+    std::wstring text;
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+    if (header == nullptr) return text;
+    if (GlobalSize(dib) >= sizeof(BITMAPINFOHEADER) && header->biSize >= sizeof(BITMAPINFOHEADER)) {
+        const long long height = header->biHeight;  // negative for top-down rows
+        text = L"[\u56fe\u7247 " + std::to_wstring(header->biWidth) + L"\u00d7" +
+               std::to_wstring(height < 0 ? -height : height) + L"]";
+    }
+    GlobalUnlock(dib);
+    return text;
+}
+
 }  // namespace
 
 bool MainWindow::create(HINSTANCE instance) {
@@ -212,8 +227,8 @@ void MainWindow::sendInput() {
 }
 
 // As an edit control's paste: the clipboard is read when the key is handled (after any
-// busy time), opened with the box's own window; a text offered for delayed rendering is
-// rendered by this read.
+// busy time), opened with the box's own window; a text or picture offered for delayed
+// rendering is rendered by this read. A picture is pasted only where there is no text.
 void MainWindow::paste() {
     if (!OpenClipboard(input_)) {
         writeErr("WeChat: paste: the clipboard could not be opened");
@@ -225,6 +240,8 @@ void MainWindow::paste() {
             text.assign(units, wcsnlen(units, GlobalSize(data) / sizeof(wchar_t)));
             GlobalUnlock(data);
         }
+    } else if (HANDLE dib = GetClipboardData(CF_DIB)) {
+        text = pictureText(dib);
     }
     CloseClipboard();
     if (!text.empty()) SendMessageW(input_, EM_REPLACESEL, TRUE, LPARAM(text.c_str()));

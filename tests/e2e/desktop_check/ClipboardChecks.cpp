@@ -1,5 +1,5 @@
-// The clipboard: saving and putting back its whole contents, and a text offered for
-// delayed rendering, with the process that read it first.
+// The clipboard: saving and putting back its whole contents, and a text or a picture
+// offered for delayed rendering, with the process that read it first.
 #include "platform/win32/Win32Api.h"
 
 #include <cstring>
@@ -17,6 +17,7 @@ namespace veskaro::desktop_check {
 using platform::Clipboard;
 using platform::ClipboardContents;
 using platform::ClipboardItem;
+using platform::ClipboardPicture;
 using platform::ProcessId;
 
 namespace {
@@ -207,6 +208,94 @@ void checkPendingReadOfPreviousOffer(Clipboard& clipboard) {
           now ? escaped(*now) : "none");
 }
 
+std::optional<std::string> blockOf(HANDLE data) {
+    if (data == nullptr) return std::nullopt;
+    const void* at = GlobalLock(data);
+    if (at == nullptr) return std::nullopt;
+    std::string bytes(static_cast<const char*>(at), GlobalSize(data));
+    GlobalUnlock(data);
+    return bytes;
+}
+
+// A reader on a second thread of this process, opening the clipboard with its own
+// window, that reads one format's bytes.
+struct ThreadFormatReader {
+    UINT format = 0;
+    std::optional<std::string> bytes;
+
+    static DWORD WINAPI main(void* param) {
+        auto* me = static_cast<ThreadFormatReader*>(param);
+        HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+        if (OpenClipboard(window)) {
+            me->bytes = blockOf(GetClipboardData(me->format));
+            CloseClipboard();
+        }
+        if (window != nullptr) DestroyWindow(window);
+        return 0;
+    }
+};
+
+// Whether the clipboard's block starts with want (the system may round a block's size up).
+bool holdsBytes(const std::optional<std::string>& got, const std::string& want) {
+    return got && got->size() >= want.size() && got->substr(0, want.size()) == want;
+}
+
+// A picture offered as CF_DIB and PNG: whichever a reader takes first is the read, the
+// other reads the same afterwards, and putting the clipboard back ends the offer.
+void checkPictureOffer(Clipboard& clipboard) {
+    const UINT png = RegisterClipboardFormatW(L"PNG");
+    const auto saved = clipboard.save();
+    const ClipboardPicture picture{2, 2, smallDib(), std::string("\x89PNG\r\n\x1a\n 2x2", 13)};
+    struct Case {
+        UINT first, second;
+        const char* name;
+    };
+    for (const Case& c : {Case{CF_DIB, png, "CF_DIB"}, Case{png, CF_DIB, "PNG"}}) {
+        const std::string name = std::string("picture read first as ") + c.name;
+        const std::string& firstBytes = c.first == CF_DIB ? picture.dib : picture.png;
+        const std::string& secondBytes = c.first == CF_DIB ? picture.png : picture.dib;
+        const uint32_t before = clipboard.sequenceNumber();
+        check(clipboard.offerPicture(picture), name + ": offerPicture", "false");
+        check(clipboard.sequenceNumber() != before, name + ": the sequence number moves on",
+              "still " + std::to_string(before));
+        check(clipboard.holdsOffer() && !clipboard.offerReader(),
+              name + ": the offer is held and not read", describe(clipboard.offerReader()));
+        check(!IsClipboardFormatAvailable(CF_UNICODETEXT), name + ": no text is offered",
+              "a text is there");
+        for (const wchar_t* mark :
+             {L"ExcludeClipboardContentFromMonitorProcessing", L"CanIncludeInClipboardHistory",
+              L"CanUploadToCloudClipboard"}) {
+            auto bytes = readRaw(RegisterClipboardFormatW(mark));
+            check(holdsBytes(bytes, std::string(4, '\0')), name + ": marked private, " + utf8(mark),
+                  bytes ? escaped(*bytes) : "none");
+        }
+        ThreadFormatReader reader{c.first, std::nullopt};
+        HANDLE thread = CreateThread(nullptr, 0, ThreadFormatReader::main, &reader, 0, nullptr);
+        const bool ended = thread != nullptr && pumpUntil(thread, 5000);
+        if (thread != nullptr) CloseHandle(thread);
+        check(ended && holdsBytes(reader.bytes, firstBytes),
+              name + ": a second thread's window reads its bytes",
+              reader.bytes ? escaped(*reader.bytes) : "nothing");
+        check(clipboard.offerReader() == GetCurrentProcessId(), name + ": offerReader names it",
+              describe(clipboard.offerReader()));
+        auto other = readRaw(c.second);
+        check(holdsBytes(other, secondBytes) && clipboard.offerReader() == GetCurrentProcessId(),
+              name + ": the other format reads too, the first reader kept",
+              (other ? escaped(*other) : "nothing") + ", " + describe(clipboard.offerReader()));
+    }
+
+    check(clipboard.offerPicture({2, 2, smallDib(), ""}), "offerPicture without PNG bytes",
+          "false");
+    check(IsClipboardFormatAvailable(CF_DIB) && !IsClipboardFormatAvailable(png),
+          "a picture without PNG bytes is offered as CF_DIB only", "formats differ");
+    check(saved && clipboard.restore(*saved) && !clipboard.holdsOffer(),
+          "a picture offer is put back and no longer held", "not put back");
+    check(!IsClipboardFormatAvailable(png) && saved == clipboard.save(),
+          "the clipboard holds again what it held before the picture",
+          saved ? formatList(*saved) : "nothing saved");
+}
+
 // What a process put back stays on the clipboard once it has ended.
 void checkRestoreOutlivesProcess() {
     const std::wstring text = L"\u653e\u56de";  // 放回
@@ -325,6 +414,7 @@ void checkClipboard(Clipboard& clipboard) {
     checkReaders(clipboard);
     checkPendingReadOfPreviousOffer(clipboard);
     checkRestoreOutlivesProcess();
+    checkPictureOffer(clipboard);
 
     // Held open by another thread: save waits a little, then gives up.
     HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);

@@ -733,6 +733,28 @@ void clipboardSet(const std::wstring& text) {
     if (!ok) fail("SetClipboardData failed");
 }
 
+// A picture copied from an image viewer: a W x H 32-bit DIB alone, its pixels a grey
+// ramp.
+void copyPicture(long width, long height) {
+    if (width < 1 || height < 1 || width > 4096 || height > 4096)
+        fail("copy-picture: a side must be 1 to 4096");
+    std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + size_t(width) * size_t(height) * 4);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = 32;
+    header->biCompression = BI_RGB;
+    header->biSizeImage = DWORD(dib.size() - sizeof(BITMAPINFOHEADER));
+    for (size_t i = sizeof(BITMAPINFOHEADER); i < dib.size(); ++i) dib[i] = BYTE(i * 7);
+    if (!openClipboard()) fail("cannot open the clipboard");
+    EmptyClipboard();
+    bool ok = SetClipboardData(CF_DIB, block(dib.data(), dib.size())) != nullptr;
+    CloseClipboard();
+    if (!ok) fail("SetClipboardData failed");
+}
+
 bool handleFormat(UINT f) {
     return f == CF_BITMAP || f == CF_METAFILEPICT || f == CF_PALETTE || f == CF_ENHMETAFILE ||
            f == CF_OWNERDISPLAY || f == CF_DSPBITMAP || f == CF_DSPMETAFILEPICT ||
@@ -1117,6 +1139,7 @@ int usage() {
         "  menu-choose N                   item N of the open pop-up menu: N+1 times Down, Enter\n"
         "  clipboard-set TEXT              the clipboard: TEXT as Unicode text and a 2x2 DIB\n"
         "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash\n"
+        "  copy-picture W H                the clipboard: a W x H picture (CF_DIB) alone\n"
         "  click-and-time-restore CAPTION CONTROL ROW [SECONDS]\n"
         "                                  click a row, time until the earlier clipboard is back\n"
         "                                  and until the client's empty input box holds text\n"
@@ -1363,6 +1386,8 @@ int main() {
             fail("the pop-up menu did not close");
     } else if (cmd == L"clipboard-set") {
         clipboardSet(arg(2));
+    } else if (cmd == L"copy-picture") {
+        copyPicture(_wtol(arg(2).c_str()), _wtol(arg(3).c_str()));
     } else if (cmd == L"clipboard-dump") {
         std::string lines = clipboardDump();
         if (!lines.empty()) out(lines);
