@@ -14,8 +14,9 @@ namespace {
 using State = SettingsFileBytes::State;
 
 constexpr const char* kDir = "/sim/appdata";
-constexpr const char* kFile = "/sim/appdata/Veskaro.ini";
-constexpr const char* kFresh = "/sim/appdata/Veskaro.ini.new";
+// As the file system joins them: with '\\' in a Windows build.
+const std::string kFile = std::string(kDir) + kDirectorySeparator + "Veskaro.ini";
+const std::string kFresh = kFile + ".new";
 
 SimDisk::Bytes bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 std::string textOf(const SimDisk::Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
