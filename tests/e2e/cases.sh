@@ -32,7 +32,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        search_hotkey_focuses_box search_typing_filters search_enter_pastes_first
        search_esc_twice_gives_front_back search_alt_digit_pastes_row search_hotkey_held_elsewhere
        search_pinyin_initials_typed search_alt_held_after_digit search_ctrl_held_after_enter
-       search_pasted_reply_comes_first
+       search_pasted_reply_comes_first reply_with_picture_sends_parts reply_missing_picture_stops
        note_kept_while_memo_locked note_close_asks_while_unsaved)
 
 # The main window shows only once its creation handler has finished, so once it is
@@ -1149,6 +1149,61 @@ case_client_takes_pasted_picture() {
   drv press Enter
   wait_until 4000 '[ "$(client_field sent)" = "[$want]" ]' 'echo "  client: $(client_state)"'
   expect_eq "client input after the send" "$(client_field input)" '""'
+}
+
+# A small PNG of W×H grey pixels at PATH.
+make_png() {   # PATH W H
+  python3 - "$@" <<'PY'
+import struct, sys, zlib
+path, w, h = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+rows = b"".join(b"\0" + b"\x80\x80\x80" * w for _ in range(h))
+with open(path, "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
+}
+
+# A reply with a picture: its text, the picture and its text go into the client in turn,
+# 发送 sends the whole once, and the operator's clipboard comes back whole.
+case_reply_with_picture_sends_parts() {
+  local dir body='请扫码付款{图片:收款码.png}谢谢{昵称|亲}'
+  dir=$(make_rundir reply_picture)
+  mkdir -p "$dir/图片"
+  make_png "$dir/图片/收款码.png" 31 17
+  "$edbtool" add "$dir/常用回复.edb" 1 付款 "$body" >/dev/null
+  start_client_then_main reply_picture "$dir"
+  client open wxid_alice 爱丽丝
+  wait_rows 1500 1 1 付款 "$body"
+  local before; before=$(copy_operators_clipboard)
+  drv click-row Veskaro 超级列表框1 0 right
+  drv menu-choose 0
+  local want; want=$(json_of "请扫码付款[图片 31×17]谢谢爱丽丝")
+  wait_until 15000 '[ "$(client_field sent)" = "[$want]" ]' \
+    'echo "  client: $(client_state)"; echo "  paste status: $(paste_status)"'
+  expect_eq "client input after the send" "$(client_field input)" '""'
+  wait_clipboard_back "$before" 5000
+  hold_until 1000 '[ "$(client_field sent)" = "[$want]" ]' 'echo "  client: $(client_state)"'
+}
+
+# A picture that is not there stops the paste before it: the text before it is in the
+# client, nothing after it, nothing sent, and the status line names the file.
+case_reply_missing_picture_stops() {
+  local dir body='前面的话{图片:丢了.png}后面的话'
+  dir=$(make_rundir reply_missing_picture)
+  "$edbtool" add "$dir/常用回复.edb" 1 付款 "$body" >/dev/null
+  start_client_then_main reply_missing_picture "$dir"
+  client open wxid_alice 爱丽丝
+  wait_rows 1500 1 1 付款 "$body"
+  local before; before=$(copy_operators_clipboard)
+  drv click-row Veskaro 超级列表框1 0 right
+  drv menu-choose 0
+  wait_until 10000 '[ "$(paste_status)" = "$(json_of "图片无法读取：丢了.png")" ]' \
+    'echo "  paste status: $(paste_status)"; echo "  client: $(client_state)"'
+  expect_eq "client input" "$(client_field input)" "$(json_of 前面的话)"
+  expect_eq "sent" "$(client_field sent)" '[]'
+  wait_clipboard_back "$before" 5000
 }
 
 case_editor_add_edit_delete() {
