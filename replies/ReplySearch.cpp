@@ -41,6 +41,10 @@ void ReplySearch::load(std::vector<SearchEntry> rows, std::string tableKey) {
     letterPairs_.assign(rows.size() * kLetterPairWords, 0);
     rows_.reserve(rows.size());
     rowsBySerial_.reserve(rows.size());
+    // A CP936 text has at least as many bytes as UTF-16 units.
+    size_t units = 0;
+    for (const SearchEntry& r : rows) units += r.category.size() + r.body.size() + 2;
+    units_.reserve(units);
     for (size_t i = 0; i < rows.size(); ++i) {
         Row row{uint32_t(units_.size()), 0, 0, 0, 0};
         uint64_t* pairs = &letterPairs_[i * kLetterPairWords];

@@ -1,5 +1,7 @@
 #include "replies/SearchText.h"
 
+#include <bit>
+
 namespace veskaro::replies {
 
 namespace {
@@ -22,14 +24,16 @@ const InitialsMask* letterMatches() {
     return matches.data();
 }
 
+// The pairs of one first letter a are the 26 bits from a * 26: second, shifted there,
+// over at most two words.
 void addLetterPairs(InitialsMask first, InitialsMask second, uint64_t* pairs) {
-    for (uint32_t a = 0; first != 0; ++a, first >>= 1) {
-        if ((first & 1) == 0) continue;
-        for (uint32_t b = 0, rest = second; rest != 0; ++b, rest >>= 1) {
-            if ((rest & 1) == 0) continue;
-            const uint32_t pair = a * 26 + b;
-            pairs[pair / 64] |= uint64_t(1) << (pair % 64);
-        }
+    constexpr InitialsMask kLetters = (InitialsMask(1) << 26) - 1;
+    const uint64_t seconds = second & kLetters;
+    for (first &= kLetters; first != 0; first &= first - 1) {
+        const uint32_t at = uint32_t(std::countr_zero(first)) * 26;
+        const uint32_t shift = at % 64;
+        pairs[at / 64] |= seconds << shift;
+        if (shift + 26 > 64) pairs[at / 64 + 1] |= seconds >> (64 - shift);
     }
 }
 
