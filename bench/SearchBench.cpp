@@ -34,7 +34,7 @@ struct Lcg {
 
 // Bodies of 20 to 200 characters from phrases of a shop's service desk, Chinese with
 // some ASCII; half the categories Chinese.
-std::vector<replies::SearchEntry> makeReplies() {
+replies::ReplySnapshot makeReplies() {
     const char* const chinese[] = {"您好，",
                                    "亲，",
                                    "感谢您的耐心等待。",
@@ -66,10 +66,11 @@ std::vector<replies::SearchEntry> makeReplies() {
     for (const char* p : ascii) asciiBytes.push_back(p);
 
     Lcg random;
-    std::vector<replies::SearchEntry> rows;
+    replies::ReplySnapshot rows;
     rows.reserve(kReplies);
     for (int32_t i = 0; i < kReplies; ++i) {
-        replies::SearchEntry row;
+        replies::ReplyRow row;
+        row.number = i + 1;
         row.serial = i + 1;
         row.category = i % 2 == 0 ? gbk(chineseCategories[random.next(7)])
                                   : std::string(otherCategories[random.next(5)]);
@@ -83,8 +84,8 @@ std::vector<replies::SearchEntry> makeReplies() {
     return rows;
 }
 
-const std::vector<replies::SearchEntry>& sampleReplies() {
-    static const std::vector<replies::SearchEntry> rows = makeReplies();
+const replies::ReplySnapshot& sampleReplies() {
+    static const replies::ReplySnapshot rows = makeReplies();
     return rows;
 }
 

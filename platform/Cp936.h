@@ -34,5 +34,7 @@ std::string utf8FromCp936(std::string_view cp936);
 std::string cp936FromUtf16(std::u16string_view units);
 // CP936 to UTF-16 code units; a byte or pair that is not CP936 becomes U+FFFD.
 std::u16string utf16FromCp936(std::string_view cp936);
+// The same, appended to out: a caller that decodes many texts reuses one buffer.
+void appendUtf16FromCp936(std::string_view cp936, std::u16string& out);
 
 }  // namespace veskaro::platform

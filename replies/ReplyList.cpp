@@ -71,11 +71,8 @@ void ReplyList::fill() {
         layer_.messageBox(kListFailed, ui::kMessageTitle);
         return;
     }
-    std::vector<SearchEntry> entries;
-    entries.reserve(rows.size());
-    for (const ReplyRow& r : rows) entries.push_back({r.category, r.body, r.serial});
-    search_.load(std::move(entries), tableKey_);
     snapshot_ = std::make_shared<const ReplySnapshot>(std::move(rows));
+    search_.load(*snapshot_, tableKey_);
     showSearch();
     // Once per fill, after the sound rows are in.
     if (damaged > 0) {

@@ -32,7 +32,7 @@ bool holdsSummary(uint32_t letters, uint64_t others, const QueryWord& word) {
 
 }  // namespace
 
-void ReplySearch::load(std::vector<SearchEntry> rows, std::string tableKey) {
+void ReplySearch::load(const ReplySnapshot& rows, std::string tableKey) {
     const InitialsMask* matches = letterMatches();
     tableKey_ = std::move(tableKey);
     units_.clear();
@@ -43,17 +43,22 @@ void ReplySearch::load(std::vector<SearchEntry> rows, std::string tableKey) {
     rowsBySerial_.reserve(rows.size());
     // A CP936 text has at least as many bytes as UTF-16 units.
     size_t units = 0;
-    for (const SearchEntry& r : rows) units += r.category.size() + r.body.size() + 2;
+    for (const ReplyRow& r : rows) units += r.category.size() + r.body.size() + 2;
     units_.reserve(units);
+    // One buffer for every field's units: a fill decodes tens of thousands of them.
+    std::u16string decoded;
+    const auto appendField = [&](const std::string& cp936, Row& row, uint64_t* pairs) {
+        decoded.clear();
+        platform::appendUtf16FromCp936(cp936, decoded);
+        appendFolded(decoded, matches, units_, row.letters, row.others, pairs);
+    };
     for (size_t i = 0; i < rows.size(); ++i) {
         Row row{uint32_t(units_.size()), 0, 0, 0, 0};
         uint64_t* pairs = &letterPairs_[i * kLetterPairWords];
-        appendFolded(platform::utf16FromCp936(rows[i].category), matches, units_, row.letters,
-                     row.others, pairs);
+        appendField(rows[i].category, row, pairs);
         row.categoryEnd = uint32_t(units_.size());
         units_.push_back(0);  // no word spans the two fields
-        appendFolded(platform::utf16FromCp936(rows[i].body), matches, units_, row.letters,
-                     row.others, pairs);
+        appendField(rows[i].body, row, pairs);
         row.end = uint32_t(units_.size());
         units_.push_back(0);
         rows_.push_back(row);

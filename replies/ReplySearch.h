@@ -22,21 +22,15 @@
 #include <vector>
 
 #include "replies/ReplyUses.h"
+#include "replies/ShownReplies.h"
 
 namespace veskaro::replies {
-
-// One row of the reply list: 分类 and 正文 as stored (CP936), and the record's serial.
-struct SearchEntry {
-    std::string category;
-    std::string body;
-    int32_t serial = 0;
-};
 
 class ReplySearch {
 public:
     // Replaces the rows (in table order) by those of a fill of the table whose use key
-    // (ReplyUses) is tableKey.
-    void load(std::vector<SearchEntry> rows, std::string tableKey);
+    // (ReplyUses) is tableKey: their 分类, 正文 and serial. Keeps nothing of rows itself.
+    void load(const ReplySnapshot& rows, std::string tableKey);
 
     // The indices into the loaded rows that match query (CP936, the search box's text),
     // in display order; the scores are the uses of the loaded table at nowSeconds.

@@ -43,4 +43,8 @@ std::u16string utf16FromCp936(std::string_view cp936) {
     return units;
 }
 
+void appendUtf16FromCp936(std::string_view cp936, std::u16string& out) {
+    out += utf16FromCp936(cp936);
+}
+
 }  // namespace veskaro::platform

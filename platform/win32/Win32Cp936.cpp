@@ -72,9 +72,30 @@ std::string cp936FromUtf16(std::u16string_view units) {
 namespace veskaro::platform {
 
 std::u16string utf16FromCp936(std::string_view cp936) {
+    std::u16string units;
+    appendUtf16FromCp936(cp936, units);
+    return units;
+}
+
+void appendUtf16FromCp936(std::string_view cp936, std::u16string& out) {
+    if (cp936.empty()) return;  // the API refuses a length of 0
+    const size_t start = out.size();
+    // In one pass, straight into out: code page 936 makes at most one unit of a byte.
+    if (cp936.size() <= INT_MAX) {
+        const int size = static_cast<int>(cp936.size());
+        out.resize(start + cp936.size());
+        const int written =
+            MultiByteToWideChar(kCp936, MB_ERR_INVALID_CHARS, cp936.data(), size,
+                                reinterpret_cast<wchar_t*>(out.data() + start), size);
+        if (written > 0) {
+            out.resize(start + static_cast<size_t>(written));
+            return;
+        }
+        out.resize(start);
+    }
     auto wide = wideFromCodePage(kCp936, cp936);
     if (!wide) wide = wideReplacingBadBytes(cp936);
-    return std::u16string(reinterpret_cast<const char16_t*>(wide->data()), wide->size());
+    out.append(reinterpret_cast<const char16_t*>(wide->data()), wide->size());
 }
 
 }  // namespace veskaro::platform

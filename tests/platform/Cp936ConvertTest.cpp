@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Cp936.h"
+#include "platform/Utf8.h"
 
 namespace veskaro::platform {
 namespace {
@@ -51,6 +52,25 @@ TEST(Cp936Convert_Utf8FromCp936, ReplacesEachBadByteAndGoesOn_WhenTextIsNotCp936
     for (const TextPair& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.cp936));
         EXPECT_EQ(utf8FromCp936(c.cp936), c.utf8);
+    }
+}
+
+// One buffer decodes text after text, good and bad, each after what is already there.
+TEST(Cp936Convert_AppendUtf16FromCp936, AddsEachTextWhole_AfterWhatTheBufferHolds) {
+    const TextPair texts[] = {
+        kPairs[2], kPairs[5],
+        {"", ""},  {"a\x81", "a" + kReplacement},
+        kPairs[4], {"\xB1\xED\xFF\xB1\xED", "\xE8\xA1\xA8" + kReplacement + "\xE8\xA1\xA8"},
+        kPairs[6], {std::string(3000, 'x') + "\xB1\xED", std::string(3000, 'x') + "\xE8\xA1\xA8"},
+    };
+    std::u16string buffer = u"前";
+    std::string want = "\xE5\x89\x8D";  // 前
+    for (const TextPair& t : texts) {
+        SCOPED_TRACE(::testing::PrintToString(t.cp936));
+        appendUtf16FromCp936(t.cp936, buffer);
+        want += t.utf8;
+        EXPECT_EQ(utf8FromUtf16(buffer), want);
+        EXPECT_EQ(utf8FromUtf16(utf16FromCp936(t.cp936)), t.utf8);
     }
 }
 

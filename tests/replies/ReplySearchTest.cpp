@@ -35,9 +35,10 @@ protected:
             {"英文", "ＡＢＣ１２３ full width", 17},         // 6
             {"nh", "plain ascii category", 18},              // 7
         };
-        std::vector<SearchEntry> entries;
-        for (const auto& r : rows) entries.push_back({gbk(r.category), gbk(r.body), r.serial});
-        search.load(std::move(entries), kTable);
+        ReplySnapshot snapshot;
+        for (const auto& r : rows)
+            snapshot.push_back({r.serial, r.serial, gbk(r.category), gbk(r.body)});
+        search.load(snapshot, kTable);
         ASSERT_TRUE(uses.load("/sim/appdata"));
     }
 
@@ -130,7 +131,7 @@ TEST_F(ReplySearchTest, UsesOfAnotherTableDoNotCount) {
 }
 
 TEST_F(ReplySearchTest, ALoadReplacesTheRows) {
-    search.load({{gbk("新"), gbk("您好"), 1}}, kTable);
+    search.load({{1, 1, gbk("新"), gbk("您好")}}, kTable);
     EXPECT_EQ(find("nh"), std::vector<int32_t>{0});
     EXPECT_EQ(find(""), std::vector<int32_t>{0});
     search.load({}, kTable);

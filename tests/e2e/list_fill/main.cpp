@@ -134,7 +134,7 @@ int measure(ui::WindowLayer& layer, const std::string& path, int32_t count) {
     // preparation of the rows it read, with the text's decoding alone beside it.
     std::vector<double> walks, loads, decodes;
     for (int r = 0; r < kRounds; ++r) {
-        std::vector<replies::SearchEntry> entries;
+        replies::ReplySnapshot entries;
         int32_t damaged = 0;
         const double start = nowMillis();
         reg.select(replies::kReplyAlias);
@@ -149,7 +149,8 @@ int measure(ui::WindowLayer& layer, const std::string& path, int32_t count) {
                     tables::readFieldChecked(reg, replies::kCategoryField);
                 std::optional<FieldValue> body = tables::readFieldChecked(reg, replies::kBodyField);
                 if (!serial || !number || !category || !body) return tables::Found::Failed;
-                entries.push_back({category->asBytes(), body->asBytes(), *serial});
+                entries.push_back(
+                    {int32_t(number->asNumber()), *serial, category->asBytes(), body->asBytes()});
                 return tables::Found::Yes;
             },
             damaged);
@@ -157,13 +158,16 @@ int measure(ui::WindowLayer& layer, const std::string& path, int32_t count) {
         if (walked != tables::Found::Yes || int32_t(entries.size()) != count)
             return fail("the walk missed records");
         size_t units = 0;
-        for (const replies::SearchEntry& e : entries) {
-            units += platform::utf16FromCp936(e.category).size() +
-                     platform::utf16FromCp936(e.body).size();
+        std::u16string buffer;
+        for (const replies::ReplyRow& e : entries) {
+            buffer.clear();
+            platform::appendUtf16FromCp936(e.category, buffer);
+            platform::appendUtf16FromCp936(e.body, buffer);
+            units += buffer.size();
         }
         const double decoded = nowMillis();
         replies::ReplySearch prepared;
-        prepared.load(std::move(entries), "");
+        prepared.load(entries, "");
         const double loaded = nowMillis();
         if (units == 0 || prepared.size() != size_t(count))
             return fail("the search did not take the rows");
