@@ -1335,12 +1335,14 @@ case_picture_reply_closed_at_first_part() { closed_between_parts picture_closed_
 case_picture_reply_closed_at_picture_offer() { closed_between_parts picture_closed_offer picture; }
 
 # Another program copies a text and a picture between two parts: the moment the first
-# part is in the client's box (the client idle), or while the picture is offered and
-# the client, stalled after its first paste, is waited for. The paste stops and says so,
-# the copy is left on the clipboard (the user's newest), the client holds the first part
-# and nothing after it, and no Enter goes.
+# part is in the client's box, a clipboard monitor having read each offer (so the part
+# counts as landed only some 300 ms later, and the copy comes while it lands), or while
+# the picture is offered and the client, stalled after its first paste, is waited for.
+# The paste stops and says so, the copy is left on the clipboard (the user's newest),
+# the client holds the first part and nothing after it, and no Enter goes.
 copied_between_parts() {   # NAME input|picture
   start_with_picture_reply "$1" "$picture_body" 收款码.png
+  [ "$2" = picture ] || start_clip_monitor
   local copied copy_text='别处复制的 😀 copy'
   drv clipboard-set "$copy_text"
   copied=$(drv clipboard-dump)
