@@ -206,6 +206,12 @@ void ReplySender::stepSettle() {
     if (sinceStage() < kSettleMs) return;
     if (!pingClient()) return;
     if (!bringClientToFront()) return conclude(SendResult::ClientNotInFront);
+    // Something copied over the offer while the client was waited for is the operator's
+    // newest: Ctrl+V now would paste it, not the part.
+    if (!clipboard_.holdsOffer()) {
+        showStatus(kClipboardChanged);
+        return conclude(SendResult::ClipboardChanged);
+    }
     Run& run = *run_;
     run.readBeforeKeys = clipboard_.offerReader().has_value();
     const size_t inserted = pasteKeys();
@@ -263,11 +269,13 @@ bool ReplySender::offerPart() {
 }
 
 // Each part is confirmed as a whole reply is. What the operator copied between two
-// parts is theirs: the rest is not pasted over it.
+// parts is theirs: the rest is not pasted over it. A close lets the part in flight land
+// and drops the rest, so the window does not stay up pasting.
 void ReplySender::partLanded() {
     Run& run = *run_;
     if (run.result || run.part + 1 >= run.parts.size())
         return conclude(run.result.value_or(SendResult::Pasted));
+    if (windingUp_) return conclude(SendResult::Dropped);
     if (!clipboard_.holdsOffer()) {
         showStatus(kClipboardChanged);
         return conclude(SendResult::ClipboardChanged);

@@ -57,7 +57,7 @@ enum class SendResult {
     ClipboardBusy,      // the reply could not be put on the clipboard: no keys
     KeysRefused,        // the system did not take the whole Ctrl+V: no Enter
     NotConfirmed,       // the client did not read the reply in time: no Enter
-    Dropped,            // the window closed before this send's turn came
+    Dropped,            // the window closed before this send's turn came, or between two parts
 };
 
 // The nickname of the conversation open in the client now, as UTF-16; empty when no
@@ -107,7 +107,8 @@ public:
 
     // The window is closing: the sends waiting are dropped; the one in progress puts the
     // operator's clipboard back at once when its keys have not gone out or the client
-    // does not answer, and is otherwise let finish. Returns once no send is left.
+    // does not answer, and is otherwise let finish the part whose keys went out, the
+    // parts after it dropped. Returns once no send is left.
     void windUp();
 
     // How long the client, answering, may take to read the reply after the keys.

@@ -33,6 +33,10 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        search_esc_twice_gives_front_back search_alt_digit_pastes_row search_hotkey_held_elsewhere
        search_pinyin_initials_typed search_alt_held_after_digit search_ctrl_held_after_enter
        search_pasted_reply_comes_first reply_with_picture_sends_parts reply_missing_picture_stops
+       picture_reply_monitor_reads_parts picture_reply_client_stalls_between_parts
+       picture_reply_closed_at_first_part picture_reply_closed_at_picture_offer
+       picture_reply_copy_at_first_part picture_reply_copy_at_picture_offer
+       picture_reply_paste_time
        note_kept_while_memo_locked note_close_asks_while_unsaved settings_window_applies_at_once)
 
 # The main window shows only once its creation handler has finished, so once it is
@@ -1165,45 +1169,240 @@ with open(path, "wb") as f:
 PY
 }
 
+# The reply the picture cases paste, and what the client holds once all of it landed:
+# its text, the picture (the demo client shows it as its size) and its text, with
+# 爱丽丝's conversation open.
+picture_body='请扫码付款{图片:收款码.png}谢谢{昵称|亲}'
+picture_parts_whole='请扫码付款[图片 31×17]谢谢爱丽丝'
+
+# A run directory whose one reply is BODY, with each PICTURE named made in 图片 beside
+# the table (31×17 grey pixels); the client, then Veskaro beside it, 爱丽丝's
+# conversation open and the reply listed.
+start_with_picture_reply() {   # NAME BODY [PICTURE...]
+  local name=$1 body=$2 dir picture; shift 2
+  dir=$(make_rundir "$name")
+  mkdir -p "$dir/图片"
+  for picture in "$@"; do make_png "$dir/图片/$picture" 31 17; done
+  "$edbtool" add "$dir/常用回复.edb" 1 付款 "$body" >/dev/null
+  start_client_then_main "$name" "$dir"
+  client open wxid_alice 爱丽丝
+  wait_rows 1500 1 1 付款 "$body"
+}
+
+# The reply 发送 sent whole, once: the client's sent log holds it alone and keeps it so,
+# its input box empty.
+expect_picture_reply_sent() {
+  local want; want="[$(json_of "$picture_parts_whole")]"
+  wait_until 20000 '[ "$(client_field sent)" = "$want" ]' \
+    'echo "  client: $(client_state)"; echo "  paste status: $(paste_status)"'
+  hold_until 1500 '[ "$(client_field sent)" = "$want" ] && [ "$(client_field input)" = "\"\"" ]' \
+    'echo "  client: $(client_state)"'
+}
+
 # A reply with a picture: its text, the picture and its text go into the client in turn,
 # 发送 sends the whole once, and the operator's clipboard comes back whole.
 case_reply_with_picture_sends_parts() {
-  local dir body='请扫码付款{图片:收款码.png}谢谢{昵称|亲}'
-  dir=$(make_rundir reply_picture)
-  mkdir -p "$dir/图片"
-  make_png "$dir/图片/收款码.png" 31 17
-  "$edbtool" add "$dir/常用回复.edb" 1 付款 "$body" >/dev/null
-  start_client_then_main reply_picture "$dir"
-  client open wxid_alice 爱丽丝
-  wait_rows 1500 1 1 付款 "$body"
+  start_with_picture_reply reply_picture "$picture_body" 收款码.png
   local before; before=$(copy_operators_clipboard)
-  drv click-row Veskaro 超级列表框1 0 right
-  drv menu-choose 0
-  local want; want=$(json_of "请扫码付款[图片 31×17]谢谢爱丽丝")
-  wait_until 15000 '[ "$(client_field sent)" = "[$want]" ]' \
-    'echo "  client: $(client_state)"; echo "  paste status: $(paste_status)"'
-  expect_eq "client input after the send" "$(client_field input)" '""'
+  paste_row send 0
+  expect_picture_reply_sent
   wait_clipboard_back "$before" 5000
-  hold_until 1000 '[ "$(client_field sent)" = "[$want]" ]' 'echo "  client: $(client_state)"'
 }
 
 # A picture that is not there stops the paste before it: the text before it is in the
 # client, nothing after it, nothing sent, and the status line names the file.
 case_reply_missing_picture_stops() {
-  local dir body='前面的话{图片:丢了.png}后面的话'
-  dir=$(make_rundir reply_missing_picture)
-  "$edbtool" add "$dir/常用回复.edb" 1 付款 "$body" >/dev/null
-  start_client_then_main reply_missing_picture "$dir"
-  client open wxid_alice 爱丽丝
-  wait_rows 1500 1 1 付款 "$body"
+  start_with_picture_reply reply_missing_picture '前面的话{图片:丢了.png}后面的话'
   local before; before=$(copy_operators_clipboard)
-  drv click-row Veskaro 超级列表框1 0 right
-  drv menu-choose 0
+  paste_row send 0
   wait_until 10000 '[ "$(paste_status)" = "$(json_of "图片无法读取：丢了.png")" ]' \
     'echo "  paste status: $(paste_status)"; echo "  client: $(client_state)"'
   expect_eq "client input" "$(client_field input)" "$(json_of 前面的话)"
   expect_eq "sent" "$(client_field sent)" '[]'
   wait_clipboard_back "$before" 5000
+}
+
+# How many of the monitor's reads found a picture offered alone (a DIB and no text: the
+# operator's clipboard has both).
+monitor_picture_reads() {
+  python3 - "$work/clip_monitor/log" <<'PY'
+import json, sys
+count = 0
+for line in open(sys.argv[1], encoding="utf-8"):
+    if not line.strip():
+        continue
+    formats = {f["format"]: f for f in json.loads(line).get("formats", [])}
+    if 8 in formats and "size" in formats[8] and 13 not in formats:
+        count += 1
+print(count)
+PY
+}
+
+# A clipboard monitor reads every part as it is offered, the picture too, before the
+# client gets to its keys: each part still lands once, in order, and 发送 sends the
+# whole once; the operator's clipboard comes back whole.
+case_picture_reply_monitor_reads_parts() {
+  start_with_picture_reply picture_monitor "$picture_body" 收款码.png
+  start_clip_monitor
+  local before; before=$(copy_operators_clipboard)
+  paste_row send 0
+  expect_picture_reply_sent
+  wait_clipboard_back "$before" 5000
+  expect_eq "paste status after the paste landed" "$(paste_status)" '""'
+  stop_clip_monitor
+  local part
+  for part in 请扫码付款 谢谢爱丽丝; do
+    (($(monitor_reads_of "$part") >= 1)) ||
+      { echo "the monitor never read the part $part; its log:"; cat "$work/clip_monitor/log"; return 1; }
+  done
+  (($(monitor_picture_reads) >= 1)) ||
+    { echo "the monitor never read the picture part; its log:"; cat "$work/clip_monitor/log"; return 1; }
+}
+
+# The client stalls for 3 s at one part's Ctrl+V, before it reads the clipboard (the
+# picture's, then in a second send the last text's). The part waits on the clipboard
+# and 粘贴状态 says the client is waited for; then either every part lands, in order and
+# once, and 发送 sends the whole, or the paste stops with 回复未粘贴 and the client holds
+# only the parts before the stall. Never the operator's clipboard in the box, never a
+# part twice; the operator's clipboard comes back.
+case_picture_reply_client_stalls_between_parts() {
+  start_with_picture_reply picture_stall "$picture_body" 收款码.png
+  local before stall sends=0 busy=0 input
+  before=$(copy_operators_clipboard)
+  for stall in 2 3; do
+    client clear
+    client busy-at-paste "$stall" 3000
+    paste_row send 0
+    wait_until 5000 '[ "$(paste_status)" = "$(json_of 等待微信响应…)" ]' 'echo "  paste status: $(paste_status)"'
+    busy=$((busy + 1))
+    wait_until 15000 '[ "$(client_field busy)" = "$busy" ] && [ "$(paste_status)" != "$(json_of 等待微信响应…)" ]' \
+      'echo "  client: $(client_state); paste status: $(paste_status)"'
+    wait_clipboard_back "$before" 8000
+    input=$(client_field input)
+    if [ "$(client_field sent)" = "$(sent_wholes $((sends + 1)))" ]; then
+      expect_eq "client input after the send" "$input" '""'
+      expect_eq "paste status after the paste landed" "$(paste_status)" '""'
+      sends=$((sends + 1))
+      report "client stalled 3 s at paste $stall of 3: every part landed, sent once"
+    else
+      expect_eq "client's sent log after a stopped paste" "$(client_field sent)" "$(sent_wholes "$sends")"
+      expect_eq "paste status after a stopped paste" "$(paste_status)" "$(json_of 回复未粘贴)"
+      case $input in
+        "$(json_of 请扫码付款)"|"$(json_of '请扫码付款[图片 31×17]')") ;;
+        *) echo "client input $input after a stopped paste: not the parts before the stall"; return 1 ;;
+      esac
+      report "client stalled 3 s at paste $stall of 3: stopped with 回复未粘贴, input $input"
+    fi
+    hold_until 1500 '[ "$(client_field input)" = "$input" ]' 'echo "  client input: $(client_field input)"'
+  done
+}
+
+# The client's sent log as client_field prints it, holding the whole picture reply N times.
+sent_wholes() {   # N
+  python3 -c 'import json, sys; print(json.dumps([sys.argv[1]] * int(sys.argv[2]), ensure_ascii=False))' \
+    "$picture_parts_whole" "$1"
+}
+
+# Veskaro is closed between two parts: the moment the first part is in the client's box,
+# a clipboard monitor having read each offer (so the part counts as landed only once the
+# client went on answering after its keys, and the close comes while that is awaited), or
+# while the picture is offered and the client, stalled after its first paste, is waited
+# for. The process ends with the operator's clipboard back whole; the client holds the
+# parts pasted before the close and nothing after; nothing is sent.
+closed_between_parts() {   # NAME input|picture
+  start_with_picture_reply "$1" "$picture_body" 收款码.png
+  [ "$2" = picture ] || start_clip_monitor
+  local before; before=$(copy_operators_clipboard)
+  [ "$2" = input ] || client busy-after-paste 1 2000
+  drv paste-row-then Veskaro 超级列表框1 0 send "$2" close >/dev/null
+  expect_exit 30 0
+  local after; after=$(drv clipboard-dump)
+  [ "$after" = "$before" ] || { echo "clipboard after the end:"; echo "$after"; echo "before:"; echo "$before"; return 1; }
+  # A part whose keys went out before the close may still land.
+  sleep 2
+  local input; input=$(client_field input)
+  case $input in
+    "$(json_of 请扫码付款)"|"$(json_of '请扫码付款[图片 31×17]')") ;;
+    *) echo "client after the close: $(client_state), expected the parts before it only in its box"; return 1 ;;
+  esac
+  hold_until 1500 '[ "$(client_field input)" = "$input" ] && [ "$(client_field sent)" = "[]" ]' \
+    'echo "  client: $(client_state)"'
+  report "closed at the $2 between parts: client input $input"
+}
+
+case_picture_reply_closed_at_first_part() { closed_between_parts picture_closed_first input; }
+
+case_picture_reply_closed_at_picture_offer() { closed_between_parts picture_closed_offer picture; }
+
+# Another program copies a text and a picture between two parts: the moment the first
+# part is in the client's box, a clipboard monitor having read each offer (so the part
+# counts as landed only some 300 ms later, and the copy comes while it lands), or while
+# the picture is offered and the client, stalled after its first paste, is waited for.
+# The paste stops and says so, the copy is left on the clipboard (the user's newest),
+# the client holds the first part and nothing after it, and no Enter goes.
+copied_between_parts() {   # NAME input|picture
+  start_with_picture_reply "$1" "$picture_body" 收款码.png
+  [ "$2" = picture ] || start_clip_monitor
+  local copied copy_text='别处复制的 😀 copy'
+  drv clipboard-set "$copy_text"
+  copied=$(drv clipboard-dump)
+  copy_operators_clipboard >/dev/null
+  [ "$2" = input ] || client busy-after-paste 1 2000
+  drv paste-row-then Veskaro 超级列表框1 0 send "$2" copy "$copy_text" >/dev/null
+  wait_until 10000 '[ "$(paste_status)" = "$(json_of 剪贴板被改动，回复未粘贴完)" ]' \
+    'echo "  paste status: $(paste_status)"; echo "  client: $(client_state)"'
+  hold_until 2000 '[ "$(client_field input)" = "$(json_of 请扫码付款)" ] && [ "$(client_field sent)" = "[]" ] &&
+                   [ "$(drv clipboard-dump)" = "$copied" ]' \
+    'echo "  client: $(client_state)"; echo "  clipboard:"; drv clipboard-dump | sed "s/^/    /"'
+}
+
+case_picture_reply_copy_at_first_part() { copied_between_parts picture_copy_first input; }
+
+case_picture_reply_copy_at_picture_offer() { copied_between_parts picture_copy_offer picture; }
+
+# Figures: from a click to the whole reply in the client's input box, for the picture
+# reply and a text-only reply of the same text length (10 characters), in turn, three
+# times each; with when the operator's clipboard is back and the load average.
+case_picture_reply_paste_time() {
+  local dir; dir=$(make_rundir picture_time)
+  mkdir -p "$dir/图片"
+  make_png "$dir/图片/收款码.png" 31 17
+  "$edbtool" add "$dir/常用回复.edb" 1 付款 "$picture_body" >/dev/null
+  "$edbtool" add "$dir/常用回复.edb" 2 付款 '请扫码付款谢谢{昵称|亲}' >/dev/null
+  start_client_then_main picture_time "$dir"
+  client open wxid_alice 爱丽丝
+  wait_rows 1500 1 1 付款 "$picture_body" 2 2 付款 '请扫码付款谢谢{昵称|亲}'
+  local round row want units timing
+  : >"$work/picture_time.jsonl"
+  for round in 1 2 3; do
+    for row in 0 1; do
+      if ((row == 0)); then want=$picture_parts_whole; else want=请扫码付款谢谢爱丽丝; fi
+      units=$(python3 -c 'import sys; print(len(sys.argv[1].encode("utf-16-le")) // 2)' "$want")
+      client clear
+      copy_operators_clipboard >/dev/null
+      timing=$(drv click-and-time-restore Veskaro 超级列表框1 "$row" 20 "$units" | tr -d '\r')
+      expect_client_input_within 5000 "$(json_of "$want")"
+      echo "{\"row\":$row,\"timing\":$timing}" >>"$work/picture_time.jsonl"
+    done
+  done
+  cat "$work/picture_time.jsonl"
+  report "$(python3 - "$rig_arch" "$work/picture_time.jsonl" "$(cut -d' ' -f1-3 /proc/loadavg)" <<'PY'
+import json, statistics, sys
+arch, path, load = sys.argv[1], sys.argv[2], sys.argv[3]
+runs = [json.loads(line) for line in open(path) if line.strip()]
+def line(row, what):
+    got = [r["timing"] for r in runs if r["row"] == row]
+    whole = [g["input_ms"] for g in got]
+    back = [g["restored_ms"] for g in got]
+    return ("%s: click to the whole reply in the client, %s: median %.0f ms (each: %s), "
+            "earlier clipboard back median %.0f ms"
+            % (arch, what, statistics.median(whole), " ".join("%.0f" % m for m in whole),
+               statistics.median(back)))
+print(line(0, "text, a picture and text"))
+print(line(1, "the same text alone"))
+print("picture_reply_paste_time: load average %s" % load)
+PY
+)"
 }
 
 case_editor_add_edit_delete() {

@@ -703,6 +703,66 @@ TEST_F(SenderParts, SomethingCopiedBetweenParts_TheRestIsNotPastedOverIt) {
     EXPECT_EQ(pasteStatus(), cp936("剪贴板被改动，回复未粘贴完"));
 }
 
+// Something copied over a part while the client is waited for, before its keys: the
+// keys would paste that copy, so none go out.
+TEST_F(SenderParts, SomethingCopiedOverAPartBeforeItsKeys_NoKeys) {
+    files[inFolder("a.png")] = picture("a", 1, 1);
+    const platform::ClipboardContents copied{
+        {platform::kClipboardUnicodeText, std::string("x\0\0\0", 4)}};
+    onEachDispatch = [&] {
+        if (desktop.log().back().rfind("clipboard offer picture", 0) == 0) clipboard.copy(copied);
+    };
+    EXPECT_EQ(send(cp936("先{图片:a.png}后"), true), SendResult::ClipboardChanged);
+    EXPECT_EQ(pasted, std::vector<std::string>{cp936("先")});
+    const Log log = desktop.log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "key 56 down"), 1);
+    EXPECT_EQ(clipboard.contents(), copied);
+    EXPECT_EQ(entersPosted(), 0u);
+    EXPECT_EQ(pasteStatus(), cp936("剪贴板被改动，回复未粘贴完"));
+}
+
+// The window closing between two parts: the part whose keys went out may land, nothing
+// after it is offered or pasted, no Enter, and the operator's clipboard is back.
+TEST_F(SenderParts, ClosedBetweenParts_NothingAfterThePartInFlight) {
+    files[inFolder("a.png")] = picture("a", 1, 1);
+    const struct {
+        const char* what;
+        const char* windUpAfter;  // the log entry the close comes after
+        long offers;              // parts offered in all
+    } cases[] = {
+        {"the first part's keys out, the client about to read", "key 56 up", 1},
+        {"the picture offered, its keys not yet out", "clipboard offer picture", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pasted.clear();
+        const size_t logFrom = desktop.log().size();
+        bool woundUp = false;
+        onEachDispatch = [&] {
+            if (woundUp || desktop.log().back().rfind(c.windUpAfter, 0) != 0) return;
+            woundUp = true;
+            replies.sender.windUp();
+            EXPECT_FALSE(replies.sender.busy());
+            EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+        };
+        EXPECT_EQ(send(cp936("先{图片:a.png}后"), true), SendResult::Dropped);
+        EXPECT_TRUE(woundUp);
+        for (int ms = 0; ms < 3000; ++ms) {  // the client gets to whatever it was sent
+            clock.sleepMs(1);
+            layer.dispatchPending();
+        }
+        EXPECT_EQ(pasted, std::vector<std::string>{cp936("先")});
+        const Log log = desktop.log();
+        EXPECT_EQ(std::count(log.begin() + long(logFrom), log.end(), "key 56 down"), 1);
+        EXPECT_EQ(
+            std::count_if(log.begin() + long(logFrom), log.end(),
+                          [](const std::string& e) { return e.rfind("clipboard offer", 0) == 0; }),
+            c.offers);
+        EXPECT_EQ(entersPosted(), 0u);
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    }
+}
+
 struct Outcome {
     const char* what;
     std::function<void(platform::SimDesktop&, platform::SimClipboard&,

@@ -68,6 +68,17 @@ Command parseBusy(std::string_view verb, CommandKind kind, std::string_view rest
     return c;
 }
 
+// busy-at-paste N MS, busy-after-paste N MS
+Command parseBusyPaste(std::string_view verb, CommandKind kind, std::string_view rest) {
+    Command c;
+    c.kind = kind;
+    auto w = words(rest);
+    if (w.size() != 2 || !toInt(w[0], c.paste) || !toInt(w[1], c.ms) || c.paste < 1 || c.ms < 0)
+        return bad(std::string(verb) +
+                   " needs a paste from 1 and milliseconds: " + std::string(verb) + " N MS");
+    return c;
+}
+
 }  // namespace
 
 Command parseCommand(std::string_view line) {
@@ -81,6 +92,8 @@ Command parseCommand(std::string_view line) {
     if (verb == "move") return parseMove(rest);
     if (verb == "busy") return parseBusy(verb, CommandKind::Busy, rest);
     if (verb == "busy-when-active") return parseBusy(verb, CommandKind::BusyWhenActive, rest);
+    if (verb == "busy-at-paste") return parseBusyPaste(verb, CommandKind::BusyAtPaste, rest);
+    if (verb == "busy-after-paste") return parseBusyPaste(verb, CommandKind::BusyAfterPaste, rest);
 
     struct Plain {
         std::string_view verb;

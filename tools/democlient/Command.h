@@ -15,6 +15,8 @@ enum class CommandKind {
     State,
     Busy,
     BusyWhenActive,
+    BusyAtPaste,
+    BusyAfterPaste,
     Clear,
     Bad
 };
@@ -23,7 +25,8 @@ struct Command {
     CommandKind kind = CommandKind::Empty;
     std::wstring wxid, nickname;              // open
     int x = 0, y = 0, width = 0, height = 0;  // move
-    int ms = 0;                               // busy, busy-when-active
+    int ms = 0;                               // busy, busy-when-active, busy-*-paste
+    int paste = 0;                            // busy-*-paste: which paste from now, from 1
     std::string error;                        // Bad: what is wrong, for the error line
 };
 

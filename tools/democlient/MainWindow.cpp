@@ -230,6 +230,11 @@ void MainWindow::sendInput() {
 // busy time), opened with the box's own window; a text or picture offered for delayed
 // rendering is rendered by this read. A picture is pasted only where there is no text.
 void MainWindow::paste() {
+    // Armed by busy-at-paste or busy-after-paste: nothing happens for a while before the
+    // read or after it, as a client that stalls in the middle of a paste.
+    const bool busyNow = busyPasteLeft_ > 0 && --busyPasteLeft_ == 0;
+    if (busyNow) ++busyPeriods_;
+    if (busyNow && busyBeforeRead_) Sleep(DWORD(busyPasteMs_));
     if (!OpenClipboard(input_)) {
         writeErr("WeChat: paste: the clipboard could not be opened");
         return;
@@ -245,6 +250,7 @@ void MainWindow::paste() {
     }
     CloseClipboard();
     if (!text.empty()) SendMessageW(input_, EM_REPLACESEL, TRUE, LPARAM(text.c_str()));
+    if (busyNow && !busyBeforeRead_) Sleep(DWORD(busyPasteMs_));
 }
 
 int MainWindow::addToList(const std::wstring& wxid, const std::wstring& nickname) {
@@ -324,6 +330,12 @@ void MainWindow::run(const Command& c) {
             break;
         case CommandKind::BusyWhenActive:
             busyWhenActiveMs_ = c.ms;
+            break;
+        case CommandKind::BusyAtPaste:
+        case CommandKind::BusyAfterPaste:
+            busyPasteLeft_ = c.paste;
+            busyPasteMs_ = c.ms;
+            busyBeforeRead_ = c.kind == CommandKind::BusyAtPaste;
             break;
         case CommandKind::Clear:
             SetWindowTextW(input_, L"");

@@ -52,5 +52,8 @@ private:
     std::vector<Conversation> conversations_;  // in list order
     std::vector<std::wstring> sent_;
     int busyWhenActiveMs_ = 0;  // 0: none armed
-    int busyPeriods_ = 0;       // busy times begun, for the state line
+    int busyPasteLeft_ = 0;     // pastes until the one that brings a busy time; 0: none armed
+    int busyPasteMs_ = 0;
+    bool busyBeforeRead_ = false;  // at that paste before its read, else once it is in the box
+    int busyPeriods_ = 0;          // busy times begun, for the state line
 };

@@ -37,6 +37,11 @@
 //   busy-when-active MS the same busy time, beginning when the main window is next
 //                       activated (as by a sender bringing it to the front), so that
 //                       the keys sent after the activation wait behind it
+//   busy-at-paste N MS  the same busy time, beginning at the Nth paste from now (1: the
+//                       next), after its Ctrl+V is taken and before the clipboard is read,
+//                       so that the sender's part waits on the clipboard meanwhile
+//   busy-after-paste N MS  the same, beginning once the Nth paste from now is in the box,
+//                       so that the sender's next part waits for the client to answer
 //   clear               empty the input box
 //   quit                end (exit code 0); so does the end of input
 // Only "state" writes to standard output, so a script reads exactly one line per

@@ -853,9 +853,9 @@ std::string msText(double ms) {
 
 // A real left click on a list row, then the time until the clipboard holds again what
 // it held before the click, byte for byte. The clipboard's data are read only once its
-// sequence number moved on and it offers a picture again (the earlier clipboard has one,
-// a reply has none): a read of the reply's own text would render it for a sender that
-// offers it without data, as a clipboard monitor would. One JSON line:
+// sequence number moved on and it offers a picture and text again (the earlier clipboard
+// has both, a reply's part one or the other): a read of a part would render it for a
+// sender that offers it without data, as a clipboard monitor would. One JSON line:
 // {"reply_ms":..,"restored_ms":..}, reply_ms being when the sequence number first moved.
 // The client's input box (the demo client's one edit control), or null.
 HWND clientInputBox() {
@@ -863,20 +863,28 @@ HWND clientInputBox() {
     return client ? FindWindowExW(client, nullptr, L"EDIT", nullptr) : nullptr;
 }
 
-// Whether the box holds text; a client that does not answer within a few milliseconds
-// reads as empty, so the timing loop goes on.
-bool holdsText(HWND box) {
+// Whether the box holds text, at least `least` units of it; a client that does not answer
+// within a few milliseconds reads as empty, so the timing loop goes on.
+bool holdsText(HWND box, DWORD_PTR least = 1) {
     DWORD_PTR length = 0;
     return box &&
            SendMessageTimeoutW(box, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5, &length) != 0 &&
-           length > 0;
+           length >= least;
+}
+
+// A picture offered alone, as a sender offers a reply's picture part: a DIB and no text
+// (the operator's earlier clipboard has both). Asked without opening the clipboard, so
+// nothing is rendered.
+bool pictureAloneOffered() {
+    return IsClipboardFormatAvailable(CF_DIB) && !IsClipboardFormatAvailable(CF_UNICODETEXT);
 }
 
 // Times a click on a row: until the clipboard first changes (the reply offered), until
 // the earlier clipboard is back, and, when the client's input box was empty, until it
-// holds text (-1 when neither within the limit). The box is watched on after the
-// clipboard is back, so a paste that lands later is timed too.
-void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds) {
+// holds inputUnits units of text (-1 when neither within the limit): a reply in parts
+// is in the box once its last part is. The box is watched on after the clipboard is
+// back, so a paste that lands later is timed too.
+void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds, DWORD_PTR inputUnits) {
     POINT p = uncoveredPoint(list, rowPoint(list, row));
     const std::string before = clipboardDump();
     if (before.find("\"format\":8,") == std::string::npos)
@@ -895,11 +903,11 @@ void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds) {
         const DWORD seq = GetClipboardSequenceNumber();
         if (seq != startSeq && replyMs < 0) replyMs = msSince(start);
         if (restoredMs < 0 && seq != startSeq && seq != compared &&
-            IsClipboardFormatAvailable(CF_DIB)) {
+            IsClipboardFormatAvailable(CF_DIB) && IsClipboardFormatAvailable(CF_UNICODETEXT)) {
             compared = seq;
             if (clipboardDump() == before) restoredMs = msSince(start);
         }
-        if (watchInput && inputMs < 0 && holdsText(input)) inputMs = msSince(start);
+        if (watchInput && inputMs < 0 && holdsText(input, inputUnits)) inputMs = msSince(start);
         if (msSince(start) > limitSeconds * 1000) {
             if (restoredMs < 0)
                 fail("the earlier clipboard did not come back within " +
@@ -910,6 +918,40 @@ void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds) {
     }
     out("{\"reply_ms\":" + msText(replyMs) + ",\"input_ms\":" + msText(inputMs) +
         ",\"restored_ms\":" + msText(restoredMs) + "}");
+}
+
+// Pastes a row (a left click, or its menu's 发送) and, the moment WHEN holds, does
+// ACTION: as another program would act between two parts of a reply. WHEN: the client's
+// input box holds text (a first part landed), or a picture is offered alone. ACTION:
+// WM_CLOSE to the window, or a copy of a text and a 2x2 picture. Prints how long after
+// the paste began WHEN held, as {"ms":..}.
+void pasteRowThen(HWND top, HWND list, int row, bool send, bool whenInput, bool close,
+                  const std::wstring& copied) {
+    HWND input = clientInputBox();
+    if (!input) fail("no client input box");
+    if (!whenInput && pictureAloneOffered()) fail("a picture is offered alone before the paste");
+    activate(top);
+    clickAt(list, rowPoint(list, row), send);
+    if (send) {
+        HWND menu = waitMenu(10);
+        if (!menu) fail("no pop-up menu within 10 s");
+        sendKey(VK_DOWN);
+        sendKey(VK_RETURN);
+    }
+    LARGE_INTEGER start;
+    QueryPerformanceCounter(&start);
+    for (;;) {
+        if (whenInput ? holdsText(input) : pictureAloneOffered()) break;
+        if (msSince(start) > 30000) fail("what the action waits for did not come within 30 s");
+        Sleep(1);
+    }
+    const double ms = msSince(start);
+    if (close) {
+        PostMessageW(top, WM_CLOSE, 0, 0);
+    } else {
+        clipboardSet(copied);
+    }
+    out("{\"ms\":" + msText(ms) + "}");
 }
 
 // What the box and the list show, as far as telling one search's rows from another's
@@ -1167,9 +1209,14 @@ int usage() {
         "  clipboard-set TEXT              the clipboard: TEXT as Unicode text and a 2x2 DIB\n"
         "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash\n"
         "  copy-picture W H                the clipboard: a W x H picture (CF_DIB) alone\n"
-        "  click-and-time-restore CAPTION CONTROL ROW [SECONDS]\n"
+        "  click-and-time-restore CAPTION CONTROL ROW [SECONDS [UNITS]]\n"
         "                                  click a row, time until the earlier clipboard is back\n"
         "                                  and until the client's empty input box holds text\n"
+        "                                  (UNITS units of it, 1 by default)\n"
+        "  paste-row-then CAPTION CONTROL ROW click|send input|picture close|copy [TEXT]\n"
+        "                                  paste a row; once the client's input box holds text,\n"
+        "                                  or a picture is offered alone, WM_CLOSE to the window\n"
+        "                                  or copy TEXT and a 2x2 DIB; prints {\"ms\":..}\n"
         "  clipboard-offer-delayed TEXT SECONDS  offer TEXT for delayed rendering, log requests\n"
         "  probe-answers CAPTION SECONDS [EVERY_MS]  WM_NULL every EVERY_MS (50), timed; prints\n"
         "                                  the longest wait as one JSON line\n"
@@ -1423,7 +1470,17 @@ int main() {
     } else if (cmd == L"click-and-time-restore") {
         HWND top = needTopLevel(arg(2));
         HWND list = needControl(top, arg(3));
-        clickAndTimeRestore(top, list, _wtoi(arg(4).c_str()), argc > 5 ? seconds(argv[5]) : 10);
+        clickAndTimeRestore(top, list, _wtoi(arg(4).c_str()), argc > 5 ? seconds(argv[5]) : 10,
+                            argc > 6 ? DWORD_PTR(_wtoi(argv[6])) : 1);
+    } else if (cmd == L"paste-row-then") {
+        HWND top = needTopLevel(arg(2));
+        HWND list = needControl(top, arg(3));
+        const std::wstring how = arg(5), when = arg(6), action = arg(7);
+        if ((how != L"click" && how != L"send") || (when != L"input" && when != L"picture") ||
+            (action != L"close" && action != L"copy"))
+            usage();
+        pasteRowThen(top, list, _wtoi(arg(4).c_str()), how == L"send", when == L"input",
+                     action == L"close", action == L"copy" ? arg(8) : L"");
     } else if (cmd == L"clipboard-offer-delayed") {
         offerDelayed(arg(2), seconds(arg(3)));
     } else if (cmd == L"probe-answers") {
