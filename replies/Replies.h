@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "replies/PictureInsert.h"
 #include "replies/ReplyEditor.h"
 #include "replies/ReplyList.h"
 #include "replies/ReplyMenu.h"
@@ -27,6 +28,7 @@ struct Replies {
           menu(layer, tables, writes, endProcess),
           sender(layer, desktop, clipboard, clock),
           search(layer, list, sender, desktop),
+          pictures(layer, files),
           clock_(clock),
           files_(files) {}
 
@@ -41,6 +43,9 @@ struct Replies {
     // program (runDir) are read from userDir (none when nullopt), order the search's
     // matches, and grow by one with each reply the client pasted.
     void keepUses(const std::string& runDir, const std::optional<std::string>& userDir);
+    // The folder {图片:NAME} names files in (path text), and how a picture file is read:
+    // for the pastes, and for the editor's 插入图片.
+    void keepPicturesIn(const std::string& folder, const PictureLoader& load);
 
     ReplyUses uses;
     ReplyWrites writes;
@@ -49,6 +54,7 @@ struct Replies {
     ReplyMenu menu;
     ReplySender sender;
     SearchBox search;
+    PictureInsert pictures;
 
 private:
     platform::Clock& clock_;
