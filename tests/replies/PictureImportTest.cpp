@@ -180,12 +180,8 @@ TEST(PictureNames, NumberedName_PutsTheNumberBeforeTheLastExtension) {
 
 TEST(PictureNames, TokenCarries_OnlyPlainNamesWithoutBraces) {
     EXPECT_TRUE(tokenCarries(cp936("收款码 (2).png")));
-    for (const std::string name :
-         {std::string("a{.png"), std::string("a}.png"), std::string("a|b.png"),
-          std::string("..png"), std::string("dir/a.png"), std::string("a:b.png"),
-          std::string("")}) {
+    for (const char* name : {"a{.png", "a}.png", "a|b.png", "..png", "dir/a.png", "a:b.png", ""})
         EXPECT_FALSE(tokenCarries(name)) << name;
-    }
 }
 
 }  // namespace
