@@ -2,7 +2,6 @@
 
 #include "platform/Cp936.h"
 #include "replies/ReplyTable.h"
-#include "replies/SearchHotKey.h"
 #include "tables/Schema.h"
 #include "ui/forms/Names.h"
 
@@ -48,6 +47,7 @@ void Replies::bindEvents(ui::WindowLayer& layer) {
     layer.bind(names::kReplyEditor, names::kEditorInsertPicture, Event::Clicked,
                [this] { pictures.insert(); });
     search.bindEvents();
+    settings.bindEvents();
 }
 
 void Replies::keepPicturesIn(const std::string& folder, const PictureLoader& load) {
@@ -64,12 +64,13 @@ void Replies::keepUses(const std::string& runDir, const std::optional<std::strin
     list.rankBy(uses, clock_, usesKey_);
     // Unreadable counts start empty: the matches keep table order until uses come.
     if (userDir) uses.load(*userDir);
+    settings.keepIn(userDir);
     sender.onPasted(
         [this](int32_t serial) { uses.recordUse(usesKey_, serial, clock_.wallSeconds()); });
 }
 
 void Replies::registerHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settings) {
-    registerSearchHotKey(layer, settings, [this] { search.summon(); });
+    hotKey.start(settings);
 }
 
 }  // namespace veskaro::replies

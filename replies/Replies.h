@@ -13,6 +13,8 @@
 #include "replies/ReplyUses.h"
 #include "replies/ReplyWrites.h"
 #include "replies/SearchBox.h"
+#include "replies/SearchHotKey.h"
+#include "replies/SettingsWindow.h"
 
 namespace veskaro::replies {
 
@@ -29,19 +31,23 @@ struct Replies {
           sender(layer, desktop, clipboard, clock),
           search(layer, list, sender, desktop),
           pictures(layer, files),
+          hotKey(layer, [this] { search.summon(); }),
+          settings(layer, files, hotKey),
           clock_(clock),
           files_(files) {}
 
     // 刷新 and a category pick fill the list, the drop-down rebuilds the categories; a
     // left click sends the selected body, a right click opens the menu; 新增, 编辑 and
-    // 保存 drive the editor; the search box filters the list and takes its keys.
+    // 保存 drive the editor; the search box filters the list and takes its keys; 设置…
+    // opens the settings window.
     void bindEvents(ui::WindowLayer& layer);
     // Once the main window is open: the system-wide key that calls the search box up,
     // as the settings file's bytes (nullopt for none) choose it (SearchHotKey.h).
     void registerHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settings);
     // Before the first fill: the operator's use counts of the reply table beside the
     // program (runDir) are read from userDir (none when nullopt), order the search's
-    // matches, and grow by one with each reply the client pasted.
+    // matches, and grow by one with each reply the client pasted. The settings window
+    // keeps the settings file there too.
     void keepUses(const std::string& runDir, const std::optional<std::string>& userDir);
     // The folder {图片:NAME} names files in (path text), and how a picture file is read:
     // for the pastes, and for the editor's 插入图片.
@@ -55,6 +61,8 @@ struct Replies {
     ReplySender sender;
     SearchBox search;
     PictureInsert pictures;
+    SearchHotKey hotKey;
+    SettingsWindow settings;
 
 private:
     platform::Clock& clock_;

@@ -17,6 +17,10 @@ constexpr const char* kInvalidSetting =
     "\xc8\xc8\xbc\xfc\xc9\xe8\xd6\xc3\xce\xde\xd0\xa7\xa3\xba" /* 热键设置无效： */;
 constexpr const char* kUsing = "\xa3\xac\xca\xb9\xd3\xc3 " /* ，使用 */;
 
+std::string heldElsewhere(const ui::Keystroke& key) {
+    return std::string(kHotKeyWord) + " " + ui::keystrokeText(key) + " " + kHeldElsewhere;
+}
+
 }  // namespace
 
 HotKeyChoice chooseHotKey(const std::optional<std::string>& settingsFile) {
@@ -28,16 +32,43 @@ HotKeyChoice chooseHotKey(const std::optional<std::string>& settingsFile) {
     return {kDefaultHotKey, kInvalidSetting + shown + kUsing + ui::keystrokeText(kDefaultHotKey)};
 }
 
-void registerSearchHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settingsFile,
-                          ui::Handler pressed) {
+std::optional<ui::Keystroke> registerSearchHotKey(ui::WindowLayer& layer,
+                                                  const std::optional<std::string>& settingsFile,
+                                                  ui::Handler pressed) {
     HotKeyChoice choice = chooseHotKey(settingsFile);
     std::string status = choice.problem;
-    if (!layer.registerHotKey(names::kMainWindow, choice.key, std::move(pressed))) {
-        status =
-            std::string(kHotKeyWord) + " " + ui::keystrokeText(choice.key) + " " + kHeldElsewhere;
+    std::optional<ui::Keystroke> registered;
+    if (layer.registerHotKey(names::kMainWindow, choice.key, std::move(pressed))) {
+        registered = choice.key;
+    } else {
+        status = heldElsewhere(choice.key);
     }
     if (!status.empty())
         layer.set(names::kMainWindow, names::kPasteStatus, ui::Property::Caption, status);
+    return registered;
+}
+
+void SearchHotKey::start(const std::optional<std::string>& settingsFile) {
+    registered_ = registerSearchHotKey(layer_, settingsFile, pressed_);
+}
+
+bool SearchHotKey::change(const ui::Keystroke& key) {
+    if (registered_ != key) {
+        if (registered_) layer_.unregisterHotKey(names::kMainWindow, *registered_);
+        registered_.reset();
+        if (!layer_.registerHotKey(names::kMainWindow, key, pressed_)) {
+            layer_.set(names::kMainWindow, names::kPasteStatus, ui::Property::Caption,
+                       heldElsewhere(key));
+            return false;
+        }
+        registered_ = key;
+    }
+    // Every message of the key starts with its word; a paste's is left.
+    const std::string status =
+        layer_.text(names::kMainWindow, names::kPasteStatus, ui::Property::Caption);
+    if (status.rfind(kHotKeyWord, 0) == 0)
+        layer_.set(names::kMainWindow, names::kPasteStatus, ui::Property::Caption, std::string());
+    return true;
 }
 
 }  // namespace veskaro::replies

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ui/Keystroke.h"
 #include "ui/WindowLayer.h"
@@ -27,8 +28,30 @@ struct HotKeyChoice {
 HotKeyChoice chooseHotKey(const std::optional<std::string>& settingsFile);
 
 // Registers the chosen key for the main window, pressed calling the box up, and says in
-// the status line what kept it from the operator's key.
-void registerSearchHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settingsFile,
-                          ui::Handler pressed);
+// the status line what kept it from the operator's key. The key registered; nullopt when
+// another program holds it.
+std::optional<ui::Keystroke> registerSearchHotKey(ui::WindowLayer& layer,
+                                                  const std::optional<std::string>& settingsFile,
+                                                  ui::Handler pressed);
+
+// The key registered now, and the operator's changes to it.
+class SearchHotKey {
+public:
+    SearchHotKey(ui::WindowLayer& layer, ui::Handler pressed)
+        : layer_(layer), pressed_(std::move(pressed)) {}
+
+    // Once the main window is open: the key the settings file's bytes choose.
+    void start(const std::optional<std::string>& settingsFile);
+    // The operator saved key: it takes the place of the one registered, as the next start
+    // would register it. False when another program holds it: the status line names it,
+    // and no key is registered. Otherwise what the status line said of the key goes.
+    bool change(const ui::Keystroke& key);
+    std::optional<ui::Keystroke> registered() const { return registered_; }
+
+private:
+    ui::WindowLayer& layer_;
+    ui::Handler pressed_;
+    std::optional<ui::Keystroke> registered_;
+};
 
 }  // namespace veskaro::replies

@@ -72,8 +72,14 @@ struct WindowForm {
     std::string caption;
     int32_t outerWidth = 0, outerHeight = 0;
     bool ownIcon = false;
+    // The open window that owns this one, by name: it stays above its owner, goes with
+    // it and has no taskbar button of its own. Empty, or not open: none.
+    std::string owner;
     std::vector<ControlForm> controls;
     std::vector<MenuItemForm> menu;
+    // Items appended to the window's system menu below a separator, each raising Chosen
+    // under its name, which is also its caption.
+    std::vector<std::string> systemMenuItems;
 
     const ControlForm* control(const std::string& name) const;
 };

@@ -122,6 +122,10 @@ public:
     // answered Yes.
     virtual bool askYesNo(std::string_view text, std::string_view title) = 0;
 
+    // Closes the window as the operator's close button does: its close guard is asked
+    // first, then WillBeDestroyed is raised, before this returns. A window that is not
+    // open, nothing.
+    virtual void close(std::string_view window) = 0;
     // Asked when the operator closes a window (close button, system menu, Esc), before
     // anything is raised: false keeps it open. One guard per window; binding again
     // replaces it. Requests to close that window while its guard runs are ignored.
@@ -197,6 +201,9 @@ public:
     // front, for as long as the window is open. False when the system refused it (another
     // program holds that key, or it is no key the system takes).
     virtual bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) = 0;
+    // Gives a key the window registered back to the system; no event. A key it does not
+    // hold is left alone.
+    virtual void unregisterHotKey(std::string_view window, const Keystroke& key) = 0;
 
     // Dispatches the messages waiting for the UI thread now, handlers and ticks included;
     // for waits on the UI thread that must keep the program going.

@@ -34,7 +34,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        search_pinyin_initials_typed search_alt_held_after_digit search_ctrl_held_after_enter
        search_pasted_reply_comes_first reply_with_picture_sends_parts reply_missing_picture_stops
        editor_inserts_picture
-       note_kept_while_memo_locked note_close_asks_while_unsaved)
+       note_kept_while_memo_locked note_close_asks_while_unsaved settings_window_applies_at_once)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -1962,4 +1962,47 @@ case_shared_table_four_writers() {
   summary=$(python3 "$root/tests/e2e/shared_table.py" check "$dir" wine1 wine2 native1 native2) ||
     { echo "$summary"; return 1; }
   report "$summary"
+}
+
+# The operator's settings file in the prefix, wherever Wine keeps %APPDATA%.
+operators_settings() { find "$WINEPREFIX/drive_c/users" -path '*/Veskaro/Veskaro.ini' 2>/dev/null; }
+
+# 设置… from the main window's system menu, as the keyboard opens it: a name and a key
+# typed and saved with Enter are in the operator's Veskaro.ini (UTF-8 with a BOM, CRLF)
+# and count at once, without a restart: the next paste of {客服} gives the name, the new
+# key calls the search box up and the old one no longer does.
+case_settings_window_applies_at_once() {
+  local ini
+  ini=$(operators_settings); [ -z "$ini" ] || rm -f "$ini"
+  # The file would change the name and the key of the cases after this one.
+  trap 'ini=$(operators_settings); [ -z "$ini" ] || rm -f "$ini"' EXIT
+  local dir; dir=$(make_rundir settings_window)
+  "$edbtool" add "$dir/常用回复.edb" 1 问候 "您好，我是{客服}" >/dev/null
+  start_client_then_main settings_window "$dir"
+  client open wxid_alice 爱丽丝
+  wait_rows 1500 1 1 问候 "您好，我是{客服}"
+  local how; how=$(drv system-menu-last Veskaro)
+  report "settings_window_applies_at_once: 设置… chosen by $how"
+  drv wait-window 设置 30 >/dev/null
+  expect_eq "the key shown" "$(drv text 设置 热键框)" '"Ctrl+Alt+Space"'
+  expect_eq "the name shown" "$(drv text 设置 客服框)" '""'
+  drv type 设置 客服框 小王
+  drv set-text 设置 热键框 ""
+  drv type 设置 热键框 Ctrl+Alt+K
+  drv key 设置 热键框 Enter
+  drv wait-gone 设置 30
+  ini=$(operators_settings)
+  [ -n "$ini" ] || { echo "no Veskaro.ini under the prefix's users"; return 1; }
+  expect_eq "Veskaro.ini" "$(od -An -c "$ini" | tr -s ' \n' ' ')" \
+    "$(printf '\xef\xbb\xbf客服=小王\r\n热键=Ctrl+Alt+K\r\n' | od -An -c | tr -s ' \n' ' ')"
+  drv click-row Veskaro 超级列表框1 0
+  expect_client_input_within 10000 "$(json_of 您好，我是小王)"
+  drv activate 微信
+  drv wait-foreground 微信 30
+  drv press Ctrl+Alt+Space
+  hold_until 1500 '[ "$(drv is-foreground Veskaro)" = no ]' 'echo "  the old key brought Veskaro forward"'
+  drv press Ctrl+Alt+K
+  drv wait-foreground Veskaro 30
+  wait_search_focused
+  expect_eq "paste status" "$(paste_status)" '""'
 }

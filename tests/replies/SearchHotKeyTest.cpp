@@ -90,5 +90,59 @@ TEST_F(HotKeyRegistration, InvalidSetting_DefaultRegistered_StatusSaysSo) {
     EXPECT_EQ(pressed, 1);
 }
 
+// A key changed by the operator: what the status line said of the old key goes once the
+// new one is registered; what it says of a paste stays.
+TEST_F(HotKeyRegistration, Change_ClearsOnlyWhatWasSaidOfTheKey) {
+    const Keystroke altQ{'Q', ui::kAlt};
+    const struct {
+        const char* what;
+        std::optional<std::string> file;
+        bool defaultHeld;
+        std::string statusBefore;  // written after start-up; empty: as start-up left it
+        std::string statusAfter;
+    } cases[] = {
+        {"the key was held", std::nullopt, true, "", ""},
+        {"the setting named no key", std::string("\xe7\x83\xad\xe9\x94\xae=Ctrl"), false, "", ""},
+        {"a paste's message", std::nullopt, false, cp936("剪贴板被占用"), cp936("剪贴板被占用")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::HeadlessWindowLayer layer;
+        ASSERT_TRUE(layer.load(ui::mainWindowForm()));
+        if (c.defaultHeld) layer.holdHotKeyElsewhere(kDefaultHotKey);
+        int pressed = 0;
+        SearchHotKey hotKey(layer, [&] { ++pressed; });
+        hotKey.start(c.file);
+        if (!c.statusBefore.empty())
+            layer.set(names::kMainWindow, names::kPasteStatus, ui::Property::Caption,
+                      c.statusBefore);
+        EXPECT_TRUE(hotKey.change(altQ));
+        EXPECT_EQ(layer.text(names::kMainWindow, names::kPasteStatus, ui::Property::Caption),
+                  c.statusAfter);
+        EXPECT_EQ(hotKey.registered(), altQ);
+        EXPECT_EQ(layer.hotKeys(), std::vector<Keystroke>{altQ});
+        layer.pressHotKey(altQ);
+        EXPECT_EQ(pressed, 1);
+    }
+}
+
+// The same key again registers nothing twice; one held at start-up is tried again.
+TEST_F(HotKeyRegistration, Change_ToTheSameKey) {
+    SearchHotKey hotKey(layer, [] {});
+    hotKey.start(std::nullopt);
+    EXPECT_TRUE(hotKey.change(kDefaultHotKey));
+    EXPECT_EQ(layer.hotKeys(), std::vector<Keystroke>{kDefaultHotKey});
+
+    ui::HeadlessWindowLayer held;
+    ASSERT_TRUE(held.load(ui::mainWindowForm()));
+    held.holdHotKeyElsewhere(kDefaultHotKey);
+    SearchHotKey again(held, [] {});
+    again.start(std::nullopt);
+    EXPECT_EQ(again.registered(), std::nullopt);
+    EXPECT_FALSE(again.change(kDefaultHotKey));
+    EXPECT_EQ(held.text(names::kMainWindow, names::kPasteStatus, ui::Property::Caption),
+              cp936("热键 Ctrl+Alt+Space 已被其他程序占用"));
+}
+
 }  // namespace
 }  // namespace veskaro::replies

@@ -60,6 +60,36 @@ TEST_F(HeadlessKeys, HotKey_RefusedWhenHeld_PressedRunsItsHandler) {
     EXPECT_TRUE(layer.hotKeys().empty());
 }
 
+// A key given back is free again, for this program or another; one the window does not
+// hold stays where it is.
+TEST_F(HeadlessKeys, HotKey_Unregistered_NoLongerPressed_FreeAgain) {
+    const Keystroke first{keys::kSpace, kCtrl | kAlt}, second{'K', kCtrl | kAlt};
+    int pressed = 0;
+    ASSERT_TRUE(layer.registerHotKey(kMainWindow, first, [&] { ++pressed; }));
+    ASSERT_TRUE(layer.registerHotKey(kMainWindow, second, [&] { ++pressed; }));
+    ASSERT_TRUE(layer.load(replyEditorForm()));
+    layer.unregisterHotKey(kReplyEditor, first);
+    EXPECT_EQ(layer.hotKeys(), (std::vector<Keystroke>{first, second}));
+    layer.unregisterHotKey(kMainWindow, first);
+    EXPECT_EQ(layer.hotKeys(), std::vector<Keystroke>{second});
+    layer.pressHotKey(first);
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(layer.registerHotKey(kMainWindow, first, [&] { pressed += 10; }));
+    layer.pressHotKey(first);
+    EXPECT_EQ(pressed, 10);
+}
+
+// A menu item is chosen only where the window's form has it: in a pop-up or the system
+// menu.
+TEST_F(HeadlessKeys, Choose_OnlyAnItemOfTheWindowsMenus) {
+    std::vector<std::string> chosen;
+    for (const char* item : {kSendItem, kSettingsItem, kAddButton}) {
+        layer.bind(kMainWindow, item, Event::Chosen, [&chosen, item] { chosen.push_back(item); });
+        layer.choose(kMainWindow, item);
+    }
+    EXPECT_EQ(chosen, (std::vector<std::string>{kSendItem, kSettingsItem}));
+}
+
 // A selected text is replaced by what is typed, as in a real box.
 TEST_F(HeadlessKeys, SelectAll_TypingReplacesTheText) {
     layer.type(kMainWindow, kSearchBox, "old");

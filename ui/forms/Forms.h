@@ -1,4 +1,4 @@
-// The two windows of the assistant, as forms.
+// The windows of the assistant, as forms.
 #pragma once
 
 #include "ui/Form.h"
@@ -7,5 +7,6 @@ namespace veskaro::ui {
 
 WindowForm mainWindowForm();
 WindowForm replyEditorForm();
+WindowForm settingsForm();
 
 }  // namespace veskaro::ui

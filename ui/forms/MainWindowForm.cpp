@@ -15,6 +15,7 @@ WindowForm mainWindowForm() {
     form.outerWidth = 342;
     form.outerHeight = 750;
     form.ownIcon = true;
+    form.systemMenuItems = {names::kSettingsItem};
     {
         ControlForm& c =
             add(form, names::kVersionLabel, ControlKind::Label, 0, 684, 336, 16,

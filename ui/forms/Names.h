@@ -1,4 +1,4 @@
-// The names of both windows and of their controls and menu items, as the handlers
+// The names of the windows and of their controls and menu items, as the handlers
 // address them. CP936 bytes; the comment after each is the same text.
 #pragma once
 
@@ -6,6 +6,7 @@ namespace veskaro::ui::names {
 
 inline constexpr const char* kMainWindow = "main";
 inline constexpr const char* kReplyEditor = "replyEditor";
+inline constexpr const char* kSettingsWindow = "settings";
 
 // Main window.
 inline constexpr const char* kNoteBox =
@@ -42,6 +43,8 @@ inline constexpr const char* kReplyMenu = "\xbb\xd8\xb8\xb4" /* 回复 */;
 inline constexpr const char* kSendItem = "\xb7\xa2\xcb\xcd" /* 发送 */;
 inline constexpr const char* kEditItem = "\xb1\xe0\xbc\xad" /* 编辑 */;
 inline constexpr const char* kDeleteItem = "\xc9\xbe\xb3\xfd" /* 删除 */;
+// In its system menu.
+inline constexpr const char* kSettingsItem = "\xc9\xe8\xd6\xc3\xa1\xad" /* 设置… */;
 
 // Reply editor window.
 inline constexpr const char* kEditorBody =
@@ -68,5 +71,22 @@ inline constexpr const char* kEditorNumber =
 inline constexpr const char* kEditorNumberLabel =
     "\xb1\xea\xc7\xa9"
     "1" /* 标签1 */;
+
+// Settings window.
+inline constexpr const char* kSettingsName = "\xbf\xcd\xb7\xfe\xbf\xf2" /* 客服框 */;
+inline constexpr const char* kSettingsNameLabel =
+    "\xb1\xea\xc7\xa9"
+    "1" /* 标签1 */;
+inline constexpr const char* kSettingsHotKey = "\xc8\xc8\xbc\xfc\xbf\xf2" /* 热键框 */;
+inline constexpr const char* kSettingsHotKeyLabel =
+    "\xb1\xea\xc7\xa9"
+    "2" /* 标签2 */;
+inline constexpr const char* kSettingsSave =
+    "\xb0\xb4\xc5\xa5"
+    "1" /* 按钮1 */;
+inline constexpr const char* kSettingsCancel =
+    "\xb0\xb4\xc5\xa5"
+    "2" /* 按钮2 */;
+inline constexpr const char* kSettingsStatus = "\xc9\xe8\xd6\xc3\xd7\xb4\xcc\xac" /* 设置状态 */;
 
 }  // namespace veskaro::ui::names

@@ -29,6 +29,11 @@ bool HeadlessWindowLayer::registerHotKey(std::string_view window, const Keystrok
     return true;
 }
 
+void HeadlessWindowLayer::unregisterHotKey(std::string_view window, const Keystroke& key) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(hotKeys_, [&](const HotKey& h) { return h.window == window && h.key == key; });
+}
+
 void HeadlessWindowLayer::holdHotKeyElsewhere(const Keystroke& key) {
     std::lock_guard lock(mutex_);
     heldElsewhere_.push_back(key);

@@ -18,6 +18,12 @@ bool isTextBox(ControlKind kind) {
            kind == ControlKind::ComboBox;
 }
 
+bool hasMenuItem(const std::vector<MenuItemForm>& items, std::string_view name) {
+    return std::any_of(items.begin(), items.end(), [&](const MenuItemForm& item) {
+        return item.name == name || hasMenuItem(item.children, name);
+    });
+}
+
 }  // namespace
 
 bool HeadlessWindowLayer::hasBoxEvents(ControlKind kind) {
@@ -363,6 +369,21 @@ void HeadlessWindowLayer::typeNow(std::string_view window, std::string_view cont
 }
 
 void HeadlessWindowLayer::closeNow(std::string_view window) { closeWindow(window); }
+
+void HeadlessWindowLayer::choose(std::string_view window, std::string_view item) {
+    {
+        std::lock_guard lock(mutex_);
+        auto w = open_.find(window);
+        if (w == open_.end()) return;
+        const WindowForm& form = w->second.form;
+        const auto& system = form.systemMenuItems;
+        if (!hasMenuItem(form.menu, item) &&
+            std::find(system.begin(), system.end(), item) == system.end()) {
+            return;
+        }
+    }
+    raise(window, item, Event::Chosen);
+}
 
 void HeadlessWindowLayer::pickNow(std::string_view window, std::string_view control,
                                   std::string_view entry) {

@@ -97,6 +97,7 @@ public:
     void bringToFront(std::string_view window) override;
     void bindKeys(std::string_view window, std::string_view control, KeyHandler handler) override;
     bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) override;
+    void unregisterHotKey(std::string_view window, const Keystroke& key) override;
     void dispatchPending() override;
 
     // What the operator does.
@@ -112,15 +113,14 @@ public:
     void holdHotKeyElsewhere(const Keystroke& key);
     // Types text at the end of a box, as far as its limit lets it; raises TextChanged.
     void type(std::string_view window, std::string_view control, std::string_view text);
-    void close(std::string_view window);
+    void close(std::string_view window) override;
     // Picks an entry of a combo box's list: the edit field shows it, then the
     // list-item-selected event is raised.
     void pick(std::string_view window, std::string_view control, std::string_view entry);
 
-    // Chooses a menu item: the pop-up's item raises Chosen.
-    void choose(std::string_view window, std::string_view item) {
-        raise(window, item, Event::Chosen);
-    }
+    // Chooses a menu item: the pop-up's or the system menu's item raises Chosen. An item
+    // the window's form does not have, nothing.
+    void choose(std::string_view window, std::string_view item);
 
     // What the operator sees.
     std::vector<std::string> entries(std::string_view window, std::string_view control) const;

@@ -38,6 +38,8 @@ bool EventBindings::offerKey(const WindowState& window, const std::string& contr
 
 void EventBindings::bindHotKey(int id, Handler pressed) { hotKeys_[id] = std::move(pressed); }
 
+void EventBindings::unbindHotKey(int id) { hotKeys_.erase(id); }
+
 void EventBindings::raiseHotKey(int id) const {
     auto found = hotKeys_.find(id);
     if (found == hotKeys_.end() || !found->second) return;

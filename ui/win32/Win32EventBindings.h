@@ -28,6 +28,7 @@ public:
                   const Keystroke& key) const;
     // The handler of the system-wide key registered with this id.
     void bindHotKey(int id, Handler pressed);
+    void unbindHotKey(int id);
     void raiseHotKey(int id) const;
 
     void guardClose(std::string_view window, std::function<bool()> mayClose);

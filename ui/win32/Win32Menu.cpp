@@ -7,6 +7,10 @@ namespace veskaro::ui::win32 {
 namespace {
 
 constexpr UINT kFirstMenuId = 0x1000;
+// System commands are below 0xF000, which the system's own take, and end in four zero
+// bits, which the system uses.
+constexpr UINT kFirstSystemItemId = 0x0100;
+constexpr UINT kSystemItemStep = 0x10;
 
 bool appendItems(WindowState& window, HMENU menu, const std::vector<MenuItemForm>& items) {
     for (const MenuItemForm& item : items) {
@@ -48,6 +52,19 @@ bool buildMenus(WindowState& window, const std::vector<MenuItemForm>& menu) {
     window.menuBar = CreateMenu();
     if (window.menuBar == nullptr || !appendItems(window, window.menuBar, barItems)) return false;
     return SetMenu(window.hwnd, window.menuBar) != FALSE;
+}
+
+bool appendSystemMenuItems(WindowState& window, const std::vector<std::string>& items) {
+    if (items.empty()) return true;
+    HMENU menu = GetSystemMenu(window.hwnd, FALSE);
+    if (menu == nullptr || !AppendMenuW(menu, MF_SEPARATOR, 0, nullptr)) return false;
+    for (const std::string& item : items) {
+        const UINT id =
+            kFirstSystemItemId + kSystemItemStep * static_cast<UINT>(window.systemItems.size());
+        if (!AppendMenuW(menu, MF_STRING, id, wideFromCp936(item).c_str())) return false;
+        window.systemItems[id] = item;
+    }
+    return true;
 }
 
 void destroyMenus(WindowState& window) {

@@ -11,6 +11,9 @@
 namespace veskaro::ui::win32 {
 
 bool buildMenus(WindowState& window, const std::vector<MenuItemForm>& menu);
+// Appends the items to the window's system menu below a separator; chosen, they arrive
+// as WM_SYSCOMMAND with their id in WindowState::systemItems.
+bool appendSystemMenuItems(WindowState& window, const std::vector<std::string>& items);
 void destroyMenus(WindowState& window);
 // Pops up an invisible top-level item at a screen position; false when there is none.
 bool popUp(WindowState& window, const std::string& item, int x, int y);

@@ -11,6 +11,7 @@
 
 #include "ui/ComboPick.h"
 #include "ui/Form.h"
+#include "ui/Keystroke.h"
 #include "ui/RowSource.h"
 
 namespace veskaro::ui::win32 {
@@ -42,12 +43,13 @@ struct WindowState {
     HWND hwnd = nullptr;
     std::vector<std::unique_ptr<ControlState>> controls;
     HMENU menuBar = nullptr;
-    std::map<std::string, HMENU> popups;    // invisible top-level items, by name
-    std::map<UINT, std::string> menuItems;  // command id to item name
+    std::map<std::string, HMENU> popups;      // invisible top-level items, by name
+    std::map<UINT, std::string> menuItems;    // command id to item name
+    std::map<UINT, std::string> systemItems;  // the system menu's own items: id to name
     HWND lastFocus = nullptr;
-    std::vector<int> hotKeyIds;  // system-wide keys registered for it
-    bool eventsOn = false;       // events are delivered from the created event on
-    bool loaded = false;         // fully built; its end may end the loop
+    std::map<int, Keystroke> hotKeys;  // system-wide keys registered for it, by id
+    bool eventsOn = false;             // events are delivered from the created event on
+    bool loaded = false;               // fully built; its end may end the loop
     bool closing = false;
     bool guardingClose = false;  // its close guard runs (and may have a question open)
 

@@ -22,6 +22,10 @@ bool WindowBuilder::load(const WindowForm& form) {
 bool WindowBuilder::create(const WindowForm& form) {
     std::wstring className = registerFormClass(form);
     if (className.empty()) return false;
+    HWND owner = nullptr;
+    if (!form.owner.empty()) {
+        if (const WindowState* ownerWindow = windows_.find(form.owner)) owner = ownerWindow->hwnd;
+    }
     WindowState* window = &windows_.add(form.name);
     window->procedure = &procedure_;
 
@@ -31,16 +35,19 @@ bool WindowBuilder::create(const WindowForm& form) {
     // Fixed single border with a title bar, system menu and minimise box; no maximise box
     // and no sizing frame.
     DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-    HWND hwnd = CreateWindowExW(WS_EX_APPWINDOW, className.c_str(), caption.c_str(), style, x, y,
-                                form.outerWidth, form.outerHeight, nullptr, nullptr,
-                                GetModuleHandleW(nullptr), window);
+    // An owned window goes on its owner's taskbar button.
+    const DWORD exStyle = owner != nullptr ? 0 : WS_EX_APPWINDOW;
+    HWND hwnd =
+        CreateWindowExW(exStyle, className.c_str(), caption.c_str(), style, x, y, form.outerWidth,
+                        form.outerHeight, owner, nullptr, GetModuleHandleW(nullptr), window);
     if (hwnd == nullptr) {
         // A window that got as far as its destruction has dropped its model already.
         windows_.remove(form.name, window);
         return false;
     }
     attachName(hwnd, form.name);
-    if (!createControls(*window, form) || !buildMenus(*window, form.menu)) {
+    if (!createControls(*window, form) || !buildMenus(*window, form.menu) ||
+        !appendSystemMenuItems(*window, form.systemMenuItems)) {
         DestroyWindow(hwnd);
         return false;
     }

@@ -47,6 +47,12 @@ bool Win32WindowLayer::askYesNo(std::string_view text, std::string_view title) {
     return win32::askYesNo(text, title);
 }
 
+void Win32WindowLayer::close(std::string_view window) {
+    marshal_.run([&] {
+        if (win32::WindowState* open = windows_.find(window)) closing_.close(*open);
+    });
+}
+
 void Win32WindowLayer::guardClose(std::string_view window, std::function<bool()> mayClose) {
     bindings_.guardClose(window, std::move(mayClose));
 }
@@ -181,10 +187,24 @@ bool Win32WindowLayer::registerHotKey(std::string_view window, const Keystroke& 
         const int id = ++hotKeyIds_;
         registered = win32::registerSystemKey(open->hwnd, id, key);
         if (!registered) return;
-        open->hotKeyIds.push_back(id);
+        open->hotKeys[id] = key;
         bindings_.bindHotKey(id, std::move(pressed));
     });
     return registered;
+}
+
+void Win32WindowLayer::unregisterHotKey(std::string_view window, const Keystroke& key) {
+    marshal_.run([&] {
+        win32::WindowState* open = windows_.find(window);
+        if (open == nullptr) return;
+        for (auto held = open->hotKeys.begin(); held != open->hotKeys.end(); ++held) {
+            if (held->second != key) continue;
+            UnregisterHotKey(open->hwnd, held->first);
+            bindings_.unbindHotKey(held->first);
+            open->hotKeys.erase(held);
+            return;
+        }
+    });
 }
 
 // Only the UI thread's own queue is there to dispatch.

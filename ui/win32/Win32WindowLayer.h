@@ -44,6 +44,7 @@ public:
              const Value& value) override;
     void messageBox(std::string_view text, std::string_view title) override;
     bool askYesNo(std::string_view text, std::string_view title) override;
+    void close(std::string_view window) override;
     void guardClose(std::string_view window, std::function<bool()> mayClose) override;
     int run() override;
     void clearRows(std::string_view window, std::string_view control) override;
@@ -75,6 +76,7 @@ public:
     void bringToFront(std::string_view window) override;
     void bindKeys(std::string_view window, std::string_view control, KeyHandler handler) override;
     bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) override;
+    void unregisterHotKey(std::string_view window, const Keystroke& key) override;
     void dispatchPending() override;
     void after(uint32_t ms, std::function<void()> call) override;
     void runOnUiThread(const std::function<void()>& call) override;

@@ -114,6 +114,13 @@ LRESULT WindowProcedure::handle(WindowState& window, UINT msg, WPARAM wp, LPARAM
         case WM_NOTIFY:
             onNotify(window, *reinterpret_cast<NMHDR*>(lp));
             return 0;
+        case WM_SYSCOMMAND: {
+            // The system keeps the low four bits of the command for itself.
+            auto item = window.systemItems.find(static_cast<UINT>(wp & 0xFFF0));
+            if (item == window.systemItems.end()) break;
+            bindings_.raise(window, item->second, Event::Chosen);
+            return 0;
+        }
         case WM_HOTKEY:
             bindings_.raiseHotKey(static_cast<int>(wp));
             return 0;
@@ -163,7 +170,7 @@ LRESULT WindowProcedure::handle(WindowState& window, UINT msg, WPARAM wp, LPARAM
             closing_.close(window);
             return 0;
         case WM_DESTROY:
-            for (int id : window.hotKeyIds) UnregisterHotKey(hwnd, id);
+            for (const auto& [id, key] : window.hotKeys) UnregisterHotKey(hwnd, id);
             // The controls still exist here, and go right after.
             for (auto& control : window.controls) {
                 if (control->hwnd != nullptr) detachName(control->hwnd);

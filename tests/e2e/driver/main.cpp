@@ -693,6 +693,30 @@ HWND waitMenu(double seconds) {
     return menu;
 }
 
+// The last item of a window's system menu, as the keyboard picks it: Alt+Space opens the
+// menu, Up wraps to its last item, Enter chooses it. Where no menu comes, the command of
+// the item is posted as the menu would send it, its id read from the window's system
+// menu. Prints how: keys or posted.
+void chooseLastSystemItem(HWND top) {
+    activate(top);
+    sendCombination({VK_MENU, VK_SPACE});
+    if (HWND menu = waitMenu(5)) {
+        sendKey(VK_UP);
+        sendKey(VK_RETURN);
+        if (!waitFor(10, [&] { return !IsWindowVisible(menu); }))
+            fail("the system menu did not close");
+        out("keys");
+        return;
+    }
+    HMENU system = GetSystemMenu(top, FALSE);
+    const int count = system ? GetMenuItemCount(system) : -1;
+    if (count <= 0) fail("no system menu came, and its items cannot be read");
+    const UINT id = GetMenuItemID(system, count - 1);
+    if (id == UINT(-1)) fail("the system menu's last item has no command");
+    PostMessageW(top, WM_SYSCOMMAND, WPARAM(id), 0);
+    out("posted");
+}
+
 // ---- the clipboard --------------------------------------------------------------------
 
 bool openClipboard() {
@@ -1191,6 +1215,9 @@ int usage() {
         "  combo-drop CAPTION CONTROL      a real click on the drop button; prints the entries\n"
         "  combo-pick CAPTION CONTROL N    a real click on entry N of the dropped list\n"
         "  menu-choose N                   item N of the open pop-up menu: N+1 times Down, Enter\n"
+        "  system-menu-last CAPTION        the last item of the window's system menu: Alt+Space,\n"
+        "                                  Up, Enter (or its command posted where no menu\n"
+        "                                  comes); prints keys or posted\n"
         "  clipboard-set TEXT              the clipboard: TEXT as Unicode text and a 2x2 DIB\n"
         "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash\n"
         "  copy-picture W H                the clipboard: a W x H picture (CF_DIB) alone\n"
@@ -1444,6 +1471,8 @@ int main() {
         sendKey(VK_RETURN);
         if (!waitFor(10, [&] { return !IsWindowVisible(menu); }))
             fail("the pop-up menu did not close");
+    } else if (cmd == L"system-menu-last") {
+        chooseLastSystemItem(needTopLevel(arg(2)));
     } else if (cmd == L"clipboard-set") {
         clipboardSet(arg(2));
     } else if (cmd == L"copy-picture") {

@@ -5,6 +5,9 @@
 // shown, timed alone). Also the paint that the first dispatch after a fill does, and a
 // keystroke in the search box (a search of the fill's rows, shown anew).
 //
+// The fill's shares are timed apart as well: the walk that reads the rows, the search's
+// preparation of them, and within that the decoding of their text.
+//
 // Prints one line per figure, "NAME_COUNT MILLISECONDS ms", each the median of five
 // rounds. Exits 1 when a table cannot be made or the list does not show it.
 #include "platform/win32/Win32Api.h"  // before the other Windows headers
@@ -14,15 +17,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/SampleReplies.h"
 #include "platform/Clock.h"
+#include "platform/Cp936.h"
 #include "platform/File.h"
 #include "replies/ReplyList.h"
+#include "replies/ReplySearch.h"
 #include "replies/ReplyTable.h"
 #include "replies/ShownReplies.h"
+#include "tables/CheckedReads.h"
 #include "tables/Schema.h"
 #include "tables/TableFiles.h"
 #include "tables/TableRegistry.h"
@@ -123,6 +130,48 @@ int measure(ui::WindowLayer& layer, const std::string& path, int32_t count) {
             return fail("the list does not show the table");
     }
 
+    // The fill's shares: the walk that reads what the fill reads, and the search's
+    // preparation of the rows it read, with the text's decoding alone beside it.
+    std::vector<double> walks, loads, decodes;
+    for (int r = 0; r < kRounds; ++r) {
+        std::vector<replies::SearchEntry> entries;
+        int32_t damaged = 0;
+        const double start = nowMillis();
+        reg.select(replies::kReplyAlias);
+        reg.goToFirst();
+        const tables::Found walked = replies::walkPastDamage(
+            reg,
+            [&] {
+                std::optional<int32_t> serial = reg.readSerial();
+                std::optional<FieldValue> number =
+                    tables::readFieldChecked(reg, replies::kNumberField);
+                std::optional<FieldValue> category =
+                    tables::readFieldChecked(reg, replies::kCategoryField);
+                std::optional<FieldValue> body = tables::readFieldChecked(reg, replies::kBodyField);
+                if (!serial || !number || !category || !body) return tables::Found::Failed;
+                entries.push_back({category->asBytes(), body->asBytes(), *serial});
+                return tables::Found::Yes;
+            },
+            damaged);
+        const double read = nowMillis();
+        if (walked != tables::Found::Yes || int32_t(entries.size()) != count)
+            return fail("the walk missed records");
+        size_t units = 0;
+        for (const replies::SearchEntry& e : entries) {
+            units += platform::utf16FromCp936(e.category).size() +
+                     platform::utf16FromCp936(e.body).size();
+        }
+        const double decoded = nowMillis();
+        replies::ReplySearch prepared;
+        prepared.load(std::move(entries), "");
+        const double loaded = nowMillis();
+        if (units == 0 || prepared.size() != size_t(count))
+            return fail("the search did not take the rows");
+        walks.push_back(read - start);
+        decodes.push_back(decoded - read);
+        loads.push_back(loaded - decoded);
+    }
+
     // Record by record the scan takes seconds for the larger table: once is enough there.
     std::vector<double> scans;
     for (int r = 0; r < (count > 2000 ? 1 : kRounds); ++r) {
@@ -181,6 +230,9 @@ int measure(ui::WindowLayer& layer, const std::string& path, int32_t count) {
     }
 
     figure("fill", count, median(fills));
+    figure("fill_walk", count, median(walks));
+    figure("fill_search_load", count, median(loads));
+    figure("fill_text_decode", count, median(decodes));
     figure("rows_shown", count, median(shows));
     figure("table_scan", count, median(scans));
     figure("paint_after_fill", count, median(paints));
