@@ -1127,13 +1127,46 @@ BOOL CALLBACK collectDialog(HWND h, LPARAM p) {
     return TRUE;
 }
 
-// The file name box of an open-file dialog: an edit box (edt1) in Wine's, the edit box
-// of a combo box (cmb13) in Windows' own.
+BOOL CALLBACK collectProcessWindow(HWND h, LPARAM p) {
+    auto* d = reinterpret_cast<ProcessDialogs*>(p);
+    DWORD process = 0;
+    GetWindowThreadProcessId(h, &process);
+    if (process == d->process && IsWindowVisible(h)) d->found.push_back(h);
+    return TRUE;
+}
+
+// The process's visible top-level windows and their children: class, id, caption; for a
+// failure's message, where a dialog other than the expected one came.
+std::string processWindows(DWORD process) {
+    ProcessDialogs windows;
+    windows.process = process;
+    EnumWindows(collectProcessWindow, reinterpret_cast<LPARAM>(&windows));
+    std::string text;
+    for (HWND top : windows.found) {
+        text += "\n  " + utf8(className(top)) + " \"" + utf8(windowText(top)) + "\"";
+        for (HWND c : children(top))
+            text += "\n    " + utf8(className(c)) + " id " + num(GetDlgCtrlID(c)) + " \"" +
+                    utf8(windowText(c)) + "\"";
+    }
+    return text;
+}
+
+BOOL CALLBACK findEdit(HWND h, LPARAM p) {
+    if (className(h) != L"Edit") return TRUE;
+    *reinterpret_cast<HWND*>(p) = h;
+    return FALSE;
+}
+
+// The file name box of an open-file dialog: the edit box inside the combo box cmb13 (in
+// Wine a ComboBoxEx32 holding a ComboBox holding it), or a plain edit box edt1 in older
+// templates.
 HWND fileNameBox(HWND dialog) {
-    if (HWND edit = GetDlgItem(dialog, 0x480)) return edit;
-    if (HWND combo = GetDlgItem(dialog, 0x47c))
-        return FindWindowExW(combo, nullptr, L"Edit", nullptr);
-    return nullptr;
+    if (HWND combo = GetDlgItem(dialog, 0x47c)) {
+        HWND edit = nullptr;
+        EnumChildWindows(combo, findEdit, reinterpret_cast<LPARAM>(&edit));
+        return edit;
+    }
+    return GetDlgItem(dialog, 0x480);
 }
 
 // Waits for a dialog of the process that shows the window owner, puts path in its file
@@ -1150,7 +1183,9 @@ void answerFileDialog(HWND owner, double seconds, const std::wstring& path) {
         }
         return dialog != nullptr;
     });
-    if (!shown) fail("no file dialog within " + num(long(seconds)) + " s");
+    if (!shown)
+        fail("no file dialog within " + num(long(seconds)) + " s; the process shows:" +
+             processWindows(dialogs.process));
     const std::string caption = utf8(windowText(dialog));
     HWND box = fileNameBox(dialog);
     send(box, WM_SETTEXT, 0, LPARAM(path.c_str()));
