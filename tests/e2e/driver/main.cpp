@@ -1184,8 +1184,8 @@ void answerFileDialog(HWND owner, double seconds, const std::wstring& path) {
         return dialog != nullptr;
     });
     if (!shown)
-        fail("no file dialog within " + num(long(seconds)) + " s; the process shows:" +
-             processWindows(dialogs.process));
+        fail("no file dialog within " + num(long(seconds)) +
+             " s; the process shows:" + processWindows(dialogs.process));
     const std::string caption = utf8(windowText(dialog));
     HWND box = fileNameBox(dialog);
     send(box, WM_SETTEXT, 0, LPARAM(path.c_str()));
