@@ -56,7 +56,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return platform::utf16FromUtf8Replacing(settings.operatorName);
     });
     const std::string runDirText = ui::win32::runDirectoryText(runDir);
-    replies.sender.takePicturesFrom(
+    replies.keepPicturesIn(
         runDirText + platform::kDirectorySeparator + std::string(replies::kPictureFolder),
         platform::loadPictureFile);
 

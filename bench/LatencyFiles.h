@@ -60,6 +60,18 @@ public:
                  platform::FileError& error) override {
         return inner_.replace(source, target, error);
     }
+    // Neither waits nor counts: no benchmarked operation renames, removes or makes a
+    // directory.
+    bool renameNew(std::string_view source, std::string_view target,
+                   platform::FileError& error) override {
+        return inner_.renameNew(source, target, error);
+    }
+    bool removeFile(std::string_view path, platform::FileError& error) override {
+        return inner_.removeFile(path, error);
+    }
+    bool makeDirectory(std::string_view path, platform::FileError& error) override {
+        return inner_.makeDirectory(path, error);
+    }
     // Path arithmetic stays on this machine: neither waits nor counts.
     std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }
     bool isSeparator(char c) const override { return inner_.isSeparator(c); }

@@ -23,6 +23,7 @@ enum class FileError {
     LockConflict,
     DiskFull,
     LockFailed,
+    Exists,  // renameNew only: the target is there already
     Unknown,
 };
 
@@ -73,6 +74,15 @@ public:
     // neither. Neither may be open (Windows refuses a file in use). On Win32 the move is
     // written through to the disk before it returns.
     virtual bool replace(std::string_view source, std::string_view target, FileError& error) = 0;
+    // Gives the file at source the name target in one step, never replacing a file:
+    // false with Exists when target is there, so that two writers never take one name.
+    // Source may not be open.
+    virtual bool renameNew(std::string_view source, std::string_view target, FileError& error) = 0;
+    // Removes the file at path; open handles may keep it until they close (POSIX).
+    virtual bool removeFile(std::string_view path, FileError& error) = 0;
+    // Makes the directory at path, whose parent must exist; true when it is there
+    // afterwards, made now or before.
+    virtual bool makeDirectory(std::string_view path, FileError& error) = 0;
     // The absolute, normalised form of path (at most 260 characters), or "" when the
     // path is malformed or too long.
     virtual std::string fullPath(std::string_view path) = 0;

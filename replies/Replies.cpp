@@ -44,8 +44,16 @@ void Replies::bindEvents(ui::WindowLayer& layer) {
                [this] { menu.deleteReply(); });
     layer.bind(names::kReplyEditor, {}, Event::Created, [this] { editor.prefill(); });
     layer.bind(names::kReplyEditor, names::kEditorSave, Event::Clicked, [this] { editor.save(); });
+    layer.bind(names::kReplyEditor, names::kEditorInsertPicture, Event::Clicked,
+               [this] { pictures.insert(); });
     search.bindEvents();
     settings.bindEvents();
+}
+
+void Replies::keepPicturesIn(const std::string& folder, const PictureLoader& load) {
+    sender.takePicturesFrom(folder, load);
+    pictures.keepPicturesIn(folder,
+                            [load](std::string_view path) { return load(path).has_value(); });
 }
 
 void Replies::keepUses(const std::string& runDir, const std::optional<std::string>& userDir) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "replies/PictureInsert.h"
 #include "replies/ReplyEditor.h"
 #include "replies/ReplyList.h"
 #include "replies/ReplyMenu.h"
@@ -29,6 +30,7 @@ struct Replies {
           menu(layer, tables, writes, endProcess),
           sender(layer, desktop, clipboard, clock),
           search(layer, list, sender, desktop),
+          pictures(layer, files),
           hotKey(layer, [this] { search.summon(); }),
           settings(layer, files, hotKey),
           clock_(clock),
@@ -47,6 +49,9 @@ struct Replies {
     // matches, and grow by one with each reply the client pasted. The settings window
     // keeps the settings file there too.
     void keepUses(const std::string& runDir, const std::optional<std::string>& userDir);
+    // The folder {图片:NAME} names files in (path text), and how a picture file is read:
+    // for the pastes, and for the editor's 插入图片.
+    void keepPicturesIn(const std::string& folder, const PictureLoader& load);
 
     ReplyUses uses;
     ReplyWrites writes;
@@ -55,6 +60,7 @@ struct Replies {
     ReplyMenu menu;
     ReplySender sender;
     SearchBox search;
+    PictureInsert pictures;
     SearchHotKey hotKey;
     SettingsWindow settings;
 

@@ -20,6 +20,7 @@ Failure failureOf(FileError error) {
         case FileError::TooManyOpenFiles:
             return Failure::TooManyOpenFiles;
         case FileError::AccessDenied:
+        case FileError::Exists:  // a table never renames, but a name taken is refused access
             return Failure::AccessDenied;
         case FileError::HardwareFault:
             return Failure::HardwareFault;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -65,6 +66,13 @@ using Handler = std::function<void()>;
 // Gets a key before the control it was pressed in; true when it took the key, which
 // then goes no further.
 using KeyHandler = std::function<bool(const Keystroke&)>;
+
+// What a file-open dialog offers: one filter, its label and its patterns (CP936), such
+// as "图片 (*.png;*.jpg)" and "*.png;*.jpg".
+struct OpenFileFilter {
+    std::string label;
+    std::string patterns;
+};
 
 // Positions are limited to this range; sizes to 0 and this.
 constexpr int32_t kCoordinateLimit = 32627;
@@ -169,6 +177,16 @@ public:
     virtual void focus(std::string_view window, std::string_view control) = 0;
     // Selects the whole text of an edit box; no event.
     virtual void selectAllText(std::string_view window, std::string_view control) = 0;
+    // Puts text (CP936) in place of an edit box's selection, or at its caret when nothing
+    // is selected, as far as the box's limit lets it; the caret then follows the text.
+    // Raises TextChanged, as typing does.
+    virtual void replaceSelection(std::string_view window, std::string_view control,
+                                  std::string_view text) = 0;
+    // A file-open dialog owned by the window, modal to it, for one existing file; timers
+    // keep ticking meanwhile. The chosen file's full path (path text, PathText.h), or
+    // nullopt when the operator cancelled.
+    virtual std::optional<std::string> chooseFileToOpen(std::string_view window,
+                                                        const OpenFileFilter& filter) = 0;
     // Brings a window to the front, restored when it was minimised, as a click on its
     // taskbar button would; no event.
     virtual void bringToFront(std::string_view window) = 0;

@@ -112,6 +112,57 @@ public:
         return true;
     }
 
+    // A hard link takes the new name only when it is free; then the old name goes.
+    bool renameNew(std::string_view source, std::string_view target, FileError& error) override {
+        auto from = kernelPath(source);
+        auto to = kernelPath(target);
+        if (!from || !to) {
+            error = FileError::BadPath;
+            return false;
+        }
+        if (::link(from->c_str(), to->c_str()) != 0) {
+            error = errno == EEXIST ? FileError::Exists : fileErrorFromErrno(errno);
+            return false;
+        }
+        ::unlink(from->c_str());
+        error = FileError::None;
+        return true;
+    }
+
+    bool removeFile(std::string_view path, FileError& error) override {
+        auto native = kernelPath(path);
+        if (!native) {
+            error = FileError::BadPath;
+            return false;
+        }
+        if (::unlink(native->c_str()) != 0) {
+            error = fileErrorFromErrno(errno);
+            return false;
+        }
+        error = FileError::None;
+        return true;
+    }
+
+    bool makeDirectory(std::string_view path, FileError& error) override {
+        auto native = kernelPath(path);
+        if (!native) {
+            error = FileError::BadPath;
+            return false;
+        }
+        if (::mkdir(native->c_str(), 0755) != 0) {
+            struct stat info {};
+            const int made = errno;
+            if (made == EEXIST && ::stat(native->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+                error = FileError::None;
+                return true;
+            }
+            error = fileErrorFromErrno(made);
+            return false;
+        }
+        error = FileError::None;
+        return true;
+    }
+
     // Lexical only: symbolic links are not resolved, as GetFullPathName does not either.
     std::string fullPath(std::string_view path) override {
         if (path.empty()) return "";

@@ -82,6 +82,60 @@ bool SimFileSystem::replace(std::string_view source, std::string_view target, Fi
     return true;
 }
 
+bool SimFileSystem::renameNew(std::string_view source, std::string_view target, FileError& error) {
+    std::string from = simFullPath(source);
+    std::string to = simFullPath(target);
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    error = disk_.enter(SimCall::Replace);
+    if (error != FileError::None) return false;
+    size_t storeFirst = 0;
+    if (disk_.halted(0, 0, storeFirst)) {
+        error = FileError::HardwareFault;
+        return false;
+    }
+    if (from.empty() || to.empty()) {
+        error = refusalOf(from.empty() ? source : target);
+        return false;
+    }
+    auto node = disk_.find(from);
+    if (!node) {
+        error = FileError::NotFound;
+        return false;
+    }
+    if (disk_.find(to)) {
+        error = FileError::Exists;
+        return false;
+    }
+    disk_.files_[to] = std::move(node);
+    disk_.files_.erase(from);
+    return true;
+}
+
+bool SimFileSystem::removeFile(std::string_view path, FileError& error) {
+    std::string full = simFullPath(path);
+    if (full.empty()) {
+        error = refusalOf(path);
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    if (!disk_.find(full)) {
+        error = FileError::NotFound;
+        return false;
+    }
+    disk_.files_.erase(full);
+    error = FileError::None;
+    return true;
+}
+
+bool SimFileSystem::makeDirectory(std::string_view path, FileError& error) {
+    if (simFullPath(path).empty()) {
+        error = refusalOf(path);
+        return false;
+    }
+    error = FileError::None;
+    return true;
+}
+
 std::string SimFileSystem::fullPath(std::string_view path) { return simFullPath(path); }
 
 std::unique_ptr<File> holdByteAsAnotherProcess(SimDisk& disk, std::string_view path,

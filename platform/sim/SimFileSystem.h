@@ -20,6 +20,12 @@ public:
     // Counted as a Replace call, and as a change under SimDisk::haltAfter. Handles open
     // on the old target keep it, as on POSIX.
     bool replace(std::string_view source, std::string_view target, FileError& error) override;
+    // Counted as a Replace call, and as a change under SimDisk::haltAfter.
+    bool renameNew(std::string_view source, std::string_view target, FileError& error) override;
+    // Neither counted nor made to fail. Handles open on the file keep it, as on POSIX.
+    bool removeFile(std::string_view path, FileError& error) override;
+    // There are no directories: true for any well-formed path, which then holds files.
+    bool makeDirectory(std::string_view path, FileError& error) override;
     std::string fullPath(std::string_view path) override;
     bool isSeparator(char c) const override { return c == '/'; }
 

@@ -80,6 +80,60 @@ public:
         return true;
     }
 
+    bool renameNew(std::string_view source, std::string_view target, FileError& error) override {
+        auto from = widePath(source);
+        auto to = widePath(target);
+        if (!from || !to) {
+            error = FileError::BadPath;
+            return false;
+        }
+        // Without MOVEFILE_REPLACE_EXISTING the move fails on a name that is taken.
+        if (!MoveFileExW(from->c_str(), to->c_str(), MOVEFILE_WRITE_THROUGH)) {
+            const DWORD code = GetLastError();
+            error = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
+                        ? FileError::Exists
+                        : fileErrorFromWin32(code);
+            return false;
+        }
+        error = FileError::None;
+        return true;
+    }
+
+    bool removeFile(std::string_view path, FileError& error) override {
+        auto wide = widePath(path);
+        if (!wide) {
+            error = FileError::BadPath;
+            return false;
+        }
+        if (!DeleteFileW(wide->c_str())) {
+            error = fileErrorFromWin32(GetLastError());
+            return false;
+        }
+        error = FileError::None;
+        return true;
+    }
+
+    bool makeDirectory(std::string_view path, FileError& error) override {
+        auto wide = widePath(path);
+        if (!wide) {
+            error = FileError::BadPath;
+            return false;
+        }
+        if (!CreateDirectoryW(wide->c_str(), nullptr)) {
+            const DWORD code = GetLastError();
+            const DWORD attributes = GetFileAttributesW(wide->c_str());
+            if (code == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+                (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                error = FileError::None;
+                return true;
+            }
+            error = fileErrorFromWin32(code);
+            return false;
+        }
+        error = FileError::None;
+        return true;
+    }
+
     std::string fullPath(std::string_view path) override {
         if (path.empty()) return "";
         auto wide = widePath(path);

@@ -37,6 +37,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        picture_reply_closed_at_first_part picture_reply_closed_at_picture_offer
        picture_reply_copy_at_first_part picture_reply_copy_at_picture_offer
        picture_reply_paste_time
+       editor_inserts_picture
        note_kept_while_memo_locked note_close_asks_while_unsaved settings_window_applies_at_once)
 
 # The main window shows only once its creation handler has finished, so once it is
@@ -1219,6 +1220,59 @@ case_reply_missing_picture_stops() {
     'echo "  paste status: $(paste_status)"; echo "  client: $(client_state)"'
   expect_eq "client input" "$(client_field input)" "$(json_of 前面的话)"
   expect_eq "sent" "$(client_field sent)" '[]'
+  wait_clipboard_back "$before" 5000
+}
+
+# The path Wine's programs see for a path of this machine (Z: is the root).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# 插入图片: the real file dialog, answered from outside, copies the picture into 图片
+# byte for byte and its token goes in at the caret; the same name again is copied as
+# (2), its token in place of the selected text, the first copy kept. The saved reply
+# pastes both pictures.
+case_editor_inserts_picture() {
+  local dir pictures body
+  dir=$(make_rundir editor_picture)
+  pictures=$work/pictures_chosen
+  rm -rf "$pictures"; mkdir -p "$pictures"
+  make_png "$pictures/收款码.png" 31 17
+  cp "$pictures/收款码.png" "$pictures/first.png"
+  start_client_then_main editor_picture "$dir"
+  client open wxid_alice 爱丽丝
+  drv click Veskaro 按钮2
+  drv wait-window 常用回复 30 >/dev/null
+  drv type 常用回复 编辑框2 付款
+  drv set-text 常用回复 编辑框3 '请扫码付款谢谢{昵称|亲}'
+  drv select-text 常用回复 编辑框3 5 5
+  drv click 常用回复 按钮2
+  drv answer-file-dialog 常用回复 30 "$(windows_path "$pictures/收款码.png")" >/dev/null
+  body='请扫码付款{图片:收款码.png}谢谢{昵称|亲}'
+  wait_until 5000 '[ "$(drv text 常用回复 编辑框3)" = "$(json_of "$body")" ]' \
+    'echo "  body box: $(drv text 常用回复 编辑框3)"'
+  cmp "$pictures/first.png" "$dir/图片/收款码.png"
+
+  # Another picture under the same name, in place of 谢谢 (characters 17 to 19).
+  make_png "$pictures/收款码.png" 20 10
+  drv select-text 常用回复 编辑框3 17 19
+  drv click 常用回复 按钮2
+  drv answer-file-dialog 常用回复 30 "$(windows_path "$pictures/收款码.png")" >/dev/null
+  body='请扫码付款{图片:收款码.png}{图片:收款码 (2).png}{昵称|亲}'
+  wait_until 5000 '[ "$(drv text 常用回复 编辑框3)" = "$(json_of "$body")" ]' \
+    'echo "  body box: $(drv text 常用回复 编辑框3)"'
+  cmp "$pictures/收款码.png" "$dir/图片/收款码 (2).png"
+  cmp "$pictures/first.png" "$dir/图片/收款码.png"
+  expect_eq "files in 图片" "$(ls "$dir/图片" | tr '\n' '|')" '收款码 (2).png|收款码.png|'
+
+  drv click 常用回复 按钮1
+  expect_message_box 提示 添加成功
+  drv click Veskaro 按钮1
+  wait_rows 1500 1 1 付款 "$body"
+  local before; before=$(copy_operators_clipboard)
+  drv click-row Veskaro 超级列表框1 0 right
+  drv menu-choose 0
+  local want; want=$(json_of "请扫码付款[图片 31×17][图片 20×10]爱丽丝")
+  wait_until 15000 '[ "$(client_field sent)" = "[$want]" ]' \
+    'echo "  client: $(client_state)"; echo "  paste status: $(paste_status)"'
   wait_clipboard_back "$before" 5000
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FileContract.h"
+#include "platform/PathJoin.h"
 
 namespace veskaro::platform {
 namespace {
@@ -147,6 +148,56 @@ TEST_P(FileContract, Replace_FailsAndKeepsTarget_WhenSourceIsMissing) {
     EXPECT_FALSE(rig->files(0).replace(rig->path("missing.new"), rig->path("keep.dat"), error));
     EXPECT_EQ(error, FileError::NotFound);
     EXPECT_EQ(readAll(*open("keep.dat")), "keep");
+}
+
+// The name is claimed only when it is free: a taken one keeps its bytes, and the source
+// keeps its own name and bytes.
+TEST_P(FileContract, RenameNew_MovesToAFreeName_AndRefusesATakenOneWithExists) {
+    ASSERT_TRUE(create("taken.png")->writeAt(0, "old", 3));
+    ASSERT_TRUE(create("copy.tmp")->writeAt(0, "new", 3));
+    FileError error = FileError::None;
+    EXPECT_FALSE(rig->files(1).renameNew(rig->path("copy.tmp"), rig->path("taken.png"), error));
+    EXPECT_EQ(error, FileError::Exists);
+    EXPECT_EQ(readAll(*open("taken.png")), "old");
+    EXPECT_EQ(readAll(*open("copy.tmp")), "new");
+
+    error = FileError::Unknown;
+    EXPECT_TRUE(rig->files(1).renameNew(rig->path("copy.tmp"), rig->path("free.png"), error));
+    EXPECT_EQ(error, FileError::None);
+    EXPECT_FALSE(rig->exists("copy.tmp"));
+    EXPECT_EQ(readAll(*open("free.png")), "new");
+
+    EXPECT_FALSE(rig->files(1).renameNew(rig->path("copy.tmp"), rig->path("other.png"), error));
+    EXPECT_EQ(error, FileError::NotFound);
+    EXPECT_FALSE(rig->exists("other.png"));
+}
+
+TEST_P(FileContract, RemoveFile_RemovesIt_AndGivesNotFoundForAMissingFile) {
+    ASSERT_NE(create("gone.tmp"), nullptr);
+    FileError error = FileError::Unknown;
+    EXPECT_TRUE(rig->files(0).removeFile(rig->path("gone.tmp"), error));
+    EXPECT_EQ(error, FileError::None);
+    EXPECT_FALSE(rig->exists("gone.tmp"));
+    EXPECT_FALSE(rig->files(0).removeFile(rig->path("gone.tmp"), error));
+    EXPECT_EQ(error, FileError::NotFound);
+}
+
+// Made once, then found there: a second make, by either process, is no failure.
+TEST_P(FileContract, MakeDirectory_HoldsNewFiles_AndSucceedsWhenItIsThereAlready) {
+    for (int process : {0, 1}) {
+        SCOPED_TRACE(process);
+        FileError error = FileError::Unknown;
+        EXPECT_TRUE(rig->files(process).makeDirectory(rig->path("pictures"), error));
+        EXPECT_EQ(error, FileError::None);
+    }
+    const std::string inside = pathInDirectory(rig->files(0), rig->path("pictures"), "a.png");
+    FileError error = FileError::Unknown;
+    auto file = rig->files(0).createNew(inside, error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->writeAt(0, "png", 3));
+    file.reset();
+    EXPECT_NE(rig->files(1).openExisting(inside, error), nullptr);
+    EXPECT_TRUE(rig->files(0).removeFile(inside, error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileContract, ::testing::ValuesIn(fileImpls()),

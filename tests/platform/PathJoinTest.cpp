@@ -24,6 +24,18 @@ public:
         e = FileError::NotFound;
         return false;
     }
+    bool renameNew(std::string_view, std::string_view, FileError& e) override {
+        e = FileError::NotFound;
+        return false;
+    }
+    bool removeFile(std::string_view, FileError& e) override {
+        e = FileError::NotFound;
+        return false;
+    }
+    bool makeDirectory(std::string_view, FileError& e) override {
+        e = FileError::NotFound;
+        return false;
+    }
     std::string fullPath(std::string_view) override { return ""; }
     bool isSeparator(char c) const override { return c == '\\' || c == '/'; }
 };

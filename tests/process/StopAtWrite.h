@@ -29,6 +29,17 @@ public:
                  platform::FileError& error) override {
         return inner_.replace(source, target, error);
     }
+    // Not counted either: the tables never rename, remove or make directories.
+    bool renameNew(std::string_view source, std::string_view target,
+                   platform::FileError& error) override {
+        return inner_.renameNew(source, target, error);
+    }
+    bool removeFile(std::string_view path, platform::FileError& error) override {
+        return inner_.removeFile(path, error);
+    }
+    bool makeDirectory(std::string_view path, platform::FileError& error) override {
+        return inner_.makeDirectory(path, error);
+    }
     std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }
     bool isSeparator(char c) const override { return inner_.isSeparator(c); }
 

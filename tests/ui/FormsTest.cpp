@@ -108,6 +108,7 @@ TEST(Forms, ReplyEditor_ControlsInStackingOrderWithPlacesAndTexts) {
                              {"编辑框3", K::EditBox, 8, 200, 264, 224, true, ""},
                              {"标签3", K::Label, 8, 160, 88, 32, true, "正文"},
                              {"按钮1", K::Button, 176, 432, 96, 40, true, "保存"},
+                             {"按钮2", K::Button, 8, 432, 96, 40, true, "插入图片"},
                              {"编辑框2", K::EditBox, 8, 120, 264, 40, true, ""},
                              {"标签2", K::Label, 8, 88, 88, 32, true, "分类"},
                              {"编辑框1", K::EditBox, 8, 40, 264, 40, true, ""},

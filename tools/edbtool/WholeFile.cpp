@@ -65,6 +65,8 @@ std::string_view describeFileError(FileError error) {
             return "disk full";
         case FileError::LockFailed:
             return "lock failed";
+        case FileError::Exists:
+            return "file exists";
         case FileError::Unknown:
             break;
     }

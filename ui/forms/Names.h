@@ -56,6 +56,9 @@ inline constexpr const char* kEditorBodyLabel =
 inline constexpr const char* kEditorSave =
     "\xb0\xb4\xc5\xa5"
     "1" /* 按钮1 */;
+inline constexpr const char* kEditorInsertPicture =
+    "\xb0\xb4\xc5\xa5"
+    "2" /* 按钮2 */;
 inline constexpr const char* kEditorCategory =
     "\xb1\xe0\xbc\xad\xbf\xf2"
     "2" /* 编辑框2 */;

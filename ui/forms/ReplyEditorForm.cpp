@@ -14,6 +14,9 @@ WindowForm replyEditorForm() {
         "\xd5\xfd\xce\xc4" /* 正文 */);
     add(form, names::kEditorSave, ControlKind::Button, 176, 432, 96, 40,
         "\xb1\xa3\xb4\xe6" /* 保存 */);
+    // Left of 保存, under the body box: the window keeps its size.
+    add(form, names::kEditorInsertPicture, ControlKind::Button, 8, 432, 96, 40,
+        "\xb2\xe5\xc8\xeb\xcd\xbc\xc6\xac" /* 插入图片 */);
     add(form, names::kEditorCategory, ControlKind::EditBox, 8, 120, 264, 40);
     add(form, names::kEditorCategoryLabel, ControlKind::Label, 8, 88, 88, 32,
         "\xb7\xd6\xc0\xe0" /* 分类 */);

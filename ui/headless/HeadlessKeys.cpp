@@ -2,6 +2,7 @@
 // program does to bring a window and a box's text before the operator.
 #include <algorithm>
 
+#include "ui/headless/HeadlessText.h"
 #include "ui/headless/HeadlessWindowLayer.h"
 
 namespace veskaro::ui {
@@ -48,8 +49,11 @@ std::vector<Keystroke> HeadlessWindowLayer::hotKeys() const {
 void HeadlessWindowLayer::selectAllText(std::string_view window, std::string_view control) {
     std::lock_guard lock(mutex_);
     ControlState* c = findControl(window, control);
-    if (c && (c->form.kind == ControlKind::EditBox || c->form.kind == ControlKind::RichEditBox))
+    if (c && (c->form.kind == ControlKind::EditBox || c->form.kind == ControlKind::RichEditBox)) {
         c->wholeTextSelected = true;
+        c->selStart = 0;
+        c->selEnd = characterCount(c->text);
+    }
 }
 
 bool HeadlessWindowLayer::wholeTextSelected(std::string_view window,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "ui/headless/HeadlessText.h"
+
 namespace veskaro::ui {
 
 namespace {
@@ -14,26 +16,6 @@ bool isOneLineEdit(const ControlForm& form) {
 bool isTextBox(ControlKind kind) {
     return kind == ControlKind::EditBox || kind == ControlKind::RichEditBox ||
            kind == ControlKind::ComboBox;
-}
-
-// Characters, as the platform counts them: a CP936 double-byte character is one.
-size_t characterCount(std::string_view text) {
-    size_t n = 0;
-    for (size_t i = 0; i < text.size(); ++n) {
-        auto b = static_cast<unsigned char>(text[i]);
-        i += (b >= 0x81 && b <= 0xFE && i + 1 < text.size()) ? 2 : 1;
-    }
-    return n;
-}
-
-// The longest prefix of text with at most n characters.
-std::string_view firstCharacters(std::string_view text, size_t n) {
-    size_t i = 0;
-    for (size_t count = 0; i < text.size() && count < n; ++count) {
-        auto b = static_cast<unsigned char>(text[i]);
-        i += (b >= 0x81 && b <= 0xFE && i + 1 < text.size()) ? 2 : 1;
-    }
-    return text.substr(0, i);
 }
 
 bool hasMenuItem(const std::vector<MenuItemForm>& items, std::string_view name) {
@@ -228,6 +210,7 @@ std::optional<Event> HeadlessWindowLayer::setNow(std::string_view window, std::s
             if (!c || !text || !isTextBox(c->form.kind)) break;
             c->text = *text;
             c->wholeTextSelected = false;
+            c->selStart = c->selEnd = 0;  // as a window text written puts the caret
             // A written text is a change in a one-line edit box, even the same text and
             // in a disabled box, and in a rich edit box unless its own handler writes it;
             // not in a multi-line edit box, nor in a combo box's edit field.
@@ -276,6 +259,30 @@ bool HeadlessWindowLayer::askYesNo(std::string_view text, std::string_view title
         answer = answerHook_;
     }
     return answer && answer(question);
+}
+
+std::optional<std::string> HeadlessWindowLayer::chooseFileToOpen(std::string_view window,
+                                                                 const OpenFileFilter& filter) {
+    ShownFileDialog dialog{std::string(window), filter};
+    std::function<std::optional<std::string>(const ShownFileDialog&)> answer;
+    {
+        std::lock_guard lock(mutex_);
+        fileDialogs_.push_back(dialog);
+        answer = fileHook_;
+    }
+    if (!answer) return std::nullopt;
+    return answer(dialog);
+}
+
+std::vector<ShownFileDialog> HeadlessWindowLayer::fileDialogs() const {
+    std::lock_guard lock(mutex_);
+    return fileDialogs_;
+}
+
+void HeadlessWindowLayer::answerFileDialogs(
+    std::function<std::optional<std::string>(const ShownFileDialog&)> answer) {
+    std::lock_guard lock(mutex_);
+    fileHook_ = std::move(answer);
 }
 
 void HeadlessWindowLayer::guardClose(std::string_view window, std::function<bool()> mayClose) {
@@ -355,6 +362,7 @@ void HeadlessWindowLayer::typeNow(std::string_view window, std::string_view cont
             typed = firstCharacters(text, room);
         }
         c->text += typed;
+        c->selStart = c->selEnd = characterCount(c->text);
         changed = changed || !typed.empty();
     }
     if (changed) raise(window, control, Event::TextChanged);

@@ -34,6 +34,11 @@ struct ShownMessageBox {
     std::string title;
 };
 
+struct ShownFileDialog {
+    std::string window;
+    OpenFileFilter filter;
+};
+
 struct ShownMenu {
     std::string window, menu;
     int32_t dx = 0, dy = 0;
@@ -85,6 +90,10 @@ public:
                            int32_t dy) override;
     void focus(std::string_view window, std::string_view control) override;
     void selectAllText(std::string_view window, std::string_view control) override;
+    void replaceSelection(std::string_view window, std::string_view control,
+                          std::string_view text) override;
+    std::optional<std::string> chooseFileToOpen(std::string_view window,
+                                                const OpenFileFilter& filter) override;
     void bringToFront(std::string_view window) override;
     void bindKeys(std::string_view window, std::string_view control, KeyHandler handler) override;
     bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) override;
@@ -120,6 +129,17 @@ public:
     // Whether an edit box's whole text is selected: so since selectAllText until the next
     // typing or write of its text.
     bool wholeTextSelected(std::string_view window, std::string_view control) const;
+    // The operator selects characters [start, end) of an edit box (start == end: puts
+    // the caret there), counted as CP936 characters; limited to the text.
+    void select(std::string_view window, std::string_view control, size_t start, size_t end);
+    // The selection of an edit box in characters; the caret is where both are equal. A
+    // write of the text puts the caret at the start, typing at the end.
+    std::pair<size_t, size_t> selection(std::string_view window, std::string_view control) const;
+    // The file-open dialogs shown, oldest first; the hook runs while one is open and
+    // answers it. Without one, the operator cancels.
+    std::vector<ShownFileDialog> fileDialogs() const;
+    void answerFileDialogs(
+        std::function<std::optional<std::string>(const ShownFileDialog&)> answer);
     // How many times the program brought the window to the front.
     int broughtToFront(std::string_view window) const;
     // How many times a list's rows were set (appended, cleared, or shown from a source).
@@ -180,6 +200,7 @@ private:
         int rowSettings = 0;
         std::string cueText;
         bool wholeTextSelected = false;
+        size_t selStart = 0, selEnd = 0;  // characters
         std::vector<std::string> entries;
         bool redrawHeld = false;
         int redrawHolds = 0;
@@ -241,6 +262,8 @@ private:
     std::function<void(const ShownMessageBox&)> boxHook_;
     std::vector<ShownMessageBox> questions_;
     std::function<bool(const ShownMessageBox&)> answerHook_;
+    std::vector<ShownFileDialog> fileDialogs_;
+    std::function<std::optional<std::string>(const ShownFileDialog&)> fileHook_;
     std::map<std::string, std::function<bool()>, std::less<>> closeGuards_;
     std::set<std::string, std::less<>> guarding_;  // windows whose close guard runs now
     int refusedLoads_ = 0;

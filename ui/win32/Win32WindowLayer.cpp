@@ -1,9 +1,11 @@
 #include "ui/win32/Win32WindowLayer.h"
 
 #include "ui/win32/Win32Controls.h"
+#include "ui/win32/Win32FileDialog.h"
 #include "ui/win32/Win32Menu.h"
 #include "ui/win32/Win32MessageBox.h"
 #include "ui/win32/Win32SystemKeys.h"
+#include "ui/win32/Win32UiText.h"
 
 namespace veskaro::ui {
 
@@ -145,6 +147,24 @@ void Win32WindowLayer::selectAllText(std::string_view window, std::string_view c
         if (HWND found = windows_.controlWindow(window, control, ControlKind::EditBox))
             win32::selectAllEditText(found);
     });
+}
+
+void Win32WindowLayer::replaceSelection(std::string_view window, std::string_view control,
+                                        std::string_view text) {
+    marshal_.run([&] {
+        HWND box = windows_.controlWindow(window, control, ControlKind::EditBox);
+        if (box == nullptr) box = windows_.controlWindow(window, control, ControlKind::RichEditBox);
+        if (box == nullptr) return;
+        const std::wstring wide = win32::wideFromCp936(text);
+        // Undoable, as typed text is.
+        SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+    });
+}
+
+std::optional<std::string> Win32WindowLayer::chooseFileToOpen(std::string_view window,
+                                                              const OpenFileFilter& filter) {
+    win32::WindowState* open = windows_.find(window);
+    return win32::chooseFileToOpen(open != nullptr ? open->hwnd : nullptr, filter);
 }
 
 void Win32WindowLayer::bringToFront(std::string_view window) {

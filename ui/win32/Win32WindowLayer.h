@@ -69,6 +69,10 @@ public:
                            int32_t dy) override;
     void focus(std::string_view window, std::string_view control) override;
     void selectAllText(std::string_view window, std::string_view control) override;
+    void replaceSelection(std::string_view window, std::string_view control,
+                          std::string_view text) override;
+    std::optional<std::string> chooseFileToOpen(std::string_view window,
+                                                const OpenFileFilter& filter) override;
     void bringToFront(std::string_view window) override;
     void bindKeys(std::string_view window, std::string_view control, KeyHandler handler) override;
     bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) override;

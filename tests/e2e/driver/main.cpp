@@ -1153,6 +1153,91 @@ void selectEntry(HWND top, const std::wstring& entry) {
     send(top, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), LPARAM(list));
 }
 
+// ---- the common file dialog ------------------------------------------------------------
+
+struct ProcessDialogs {
+    DWORD process = 0;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectDialog(HWND h, LPARAM p) {
+    auto* d = reinterpret_cast<ProcessDialogs*>(p);
+    DWORD process = 0;
+    GetWindowThreadProcessId(h, &process);
+    if (process == d->process && IsWindowVisible(h) && className(h) == L"#32770")
+        d->found.push_back(h);
+    return TRUE;
+}
+
+BOOL CALLBACK collectProcessWindow(HWND h, LPARAM p) {
+    auto* d = reinterpret_cast<ProcessDialogs*>(p);
+    DWORD process = 0;
+    GetWindowThreadProcessId(h, &process);
+    if (process == d->process && IsWindowVisible(h)) d->found.push_back(h);
+    return TRUE;
+}
+
+// The process's visible top-level windows and their children: class, id, caption; for a
+// failure's message, where a dialog other than the expected one came.
+std::string processWindows(DWORD process) {
+    ProcessDialogs windows;
+    windows.process = process;
+    EnumWindows(collectProcessWindow, reinterpret_cast<LPARAM>(&windows));
+    std::string text;
+    for (HWND top : windows.found) {
+        text += "\n  " + utf8(className(top)) + " \"" + utf8(windowText(top)) + "\"";
+        for (HWND c : children(top))
+            text += "\n    " + utf8(className(c)) + " id " + num(GetDlgCtrlID(c)) + " \"" +
+                    utf8(windowText(c)) + "\"";
+    }
+    return text;
+}
+
+BOOL CALLBACK findEdit(HWND h, LPARAM p) {
+    if (className(h) != L"Edit") return TRUE;
+    *reinterpret_cast<HWND*>(p) = h;
+    return FALSE;
+}
+
+// The file name box of an open-file dialog: the edit box inside the combo box cmb13 (in
+// Wine a ComboBoxEx32 holding a ComboBox holding it), or a plain edit box edt1 in older
+// templates.
+HWND fileNameBox(HWND dialog) {
+    if (HWND combo = GetDlgItem(dialog, 0x47c)) {
+        HWND edit = nullptr;
+        EnumChildWindows(combo, findEdit, reinterpret_cast<LPARAM>(&edit));
+        return edit;
+    }
+    return GetDlgItem(dialog, 0x480);
+}
+
+// Waits for a dialog of the process that shows the window owner, puts path in its file
+// name box and presses Enter there, as the operator would; returns once it is gone.
+void answerFileDialog(HWND owner, double seconds, const std::wstring& path) {
+    ProcessDialogs dialogs;
+    GetWindowThreadProcessId(owner, &dialogs.process);
+    HWND dialog = nullptr;
+    const bool shown = waitFor(seconds, [&] {
+        dialogs.found.clear();
+        EnumWindows(collectDialog, reinterpret_cast<LPARAM>(&dialogs));
+        for (HWND d : dialogs.found) {
+            if (fileNameBox(d)) dialog = d;
+        }
+        return dialog != nullptr;
+    });
+    if (!shown)
+        fail("no file dialog within " + num(long(seconds)) +
+             " s; the process shows:" + processWindows(dialogs.process));
+    const std::string caption = utf8(windowText(dialog));
+    HWND box = fileNameBox(dialog);
+    send(box, WM_SETTEXT, 0, LPARAM(path.c_str()));
+    focus(dialog, box);
+    sendKey(VK_RETURN);
+    if (!waitFor(seconds, [&] { return !IsWindow(dialog); }))
+        fail("the file dialog is still open after Enter");
+    out(caption);
+}
+
 // ---- commands -------------------------------------------------------------------------
 
 double seconds(const std::wstring& s) { return _wtof(s.c_str()); }
@@ -1200,6 +1285,10 @@ int usage() {
         "  click-in CAPTION                a real left click in the middle of a window's client "
         "area\n"
         "  set-text CAPTION CONTROL TEXT   WM_SETTEXT; \\r and \\n in TEXT stand for CR and LF\n"
+        "  select-text CAPTION CONTROL START END  EM_SETSEL: characters START to END selected\n"
+        "  answer-file-dialog CAPTION SECONDS PATH  wait for a file dialog (#32770) of the\n"
+        "                                  process of window CAPTION, put PATH in its file name\n"
+        "                                  box and press Enter; wait until it is gone\n"
         "  combo-drop CAPTION CONTROL      a real click on the drop button; prints the entries\n"
         "  combo-pick CAPTION CONTROL N    a real click on entry N of the dropped list\n"
         "  menu-choose N                   item N of the open pop-up menu: N+1 times Down, Enter\n"
@@ -1424,6 +1513,12 @@ int main() {
             }
         }
         send(c, WM_SETTEXT, 0, LPARAM(text.c_str()));
+    } else if (cmd == L"select-text") {
+        HWND top = needTopLevel(arg(2));
+        send(needControl(top, arg(3)), EM_SETSEL, WPARAM(_wtoi(arg(4).c_str())),
+             LPARAM(_wtoi(arg(5).c_str())));
+    } else if (cmd == L"answer-file-dialog") {
+        answerFileDialog(needTopLevel(arg(2)), seconds(arg(3)), arg(4));
     } else if (cmd == L"combo-drop") {
         HWND top = needTopLevel(arg(2));
         HWND combo = needControl(top, arg(3));
