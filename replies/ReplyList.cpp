@@ -139,7 +139,8 @@ tables::Found ReplyList::readCurrentRow(int32_t serial, std::vector<ReplyRow>& r
     if (!body) return passOverDamage(damaged);
     std::optional<int32_t> value = itemValueOf(*number);
     if (!value || !category->isText() || !body->isText()) return Found::WrongKind;
-    rows.push_back({*value, serial, category->asBytes(), body->asBytes()});
+    rows.push_back(
+        {*value, serial, std::move(*category).takeBytes(), std::move(*body).takeBytes()});
     return Found::Yes;
 }
 

@@ -44,6 +44,9 @@ public:
     bool asBool() const { return int_ != 0; }
     // Text or byte payload.
     const std::string& asBytes() const { return bytes_; }
+    // The payload taken out of a value that is done with: a reader of many records keeps
+    // their texts without a copy of each.
+    std::string takeBytes() && { return std::move(bytes_); }
 
     friend bool operator==(const FieldValue&, const FieldValue&) = default;
 
