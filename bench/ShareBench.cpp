@@ -215,6 +215,7 @@ const bool registered = [] {
     addBench("BM_Share/OpenNotes", openNotes, 10000);
     addBench("BM_Share/OpenReplies", openReplies, 2000);
     addBench("BM_Share/ReplyRefresh", replyRefresh, 2000);
+    addBench("BM_Share/ReplyRefresh", replyRefresh, 20000);
     addBench("BM_Share/NoteLoad", noteLoad, 10000);
     addBench("BM_Share/NoteAdd", noteAdd, 10000);
     addBench("BM_Share/NoteRewrite", noteRewrite, 1400);

@@ -18,12 +18,10 @@ bool rangeFits(uint64_t offset, uint64_t size) {
     return offset <= kMaxOffset && size <= kMaxOffset - offset;
 }
 
-// The position of a positioned ReadFile/WriteFile on a synchronous handle.
-OVERLAPPED at(uint64_t offset) {
-    OVERLAPPED position{};
-    position.Offset = static_cast<DWORD>(offset);
-    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
-    return position;
+bool moveTo(HANDLE handle, uint64_t offset) {
+    LARGE_INTEGER to{};
+    to.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(handle, to, nullptr, FILE_BEGIN) != 0;
 }
 
 bool isUnsupported(DWORD code) {
@@ -39,18 +37,26 @@ bool Win32File::fail(DWORD code) {
     return false;
 }
 
+// Reads and writes move the file pointer and then read or write there, rather than give
+// ReadFile and WriteFile an OVERLAPPED position: Wine answers a call with an OVERLAPPED
+// through a round trip to its server (about 20 us, ten times the pair), and a table walk
+// makes hundreds of them. The pointer is this object's, so the pair runs under its mutex.
 int64_t Win32File::readAt(uint64_t offset, void* data, size_t size) {
     if (offset > kMaxOffset) return 0;
     size = static_cast<size_t>(std::min<uint64_t>(size, kMaxOffset - offset));
     auto* bytes = static_cast<unsigned char*>(data);
+    std::lock_guard<std::mutex> hold(pointer_);
+    if (!moveTo(handle_, offset)) {
+        fail(GetLastError());
+        return -1;
+    }
     size_t done = 0;
     while (done < size) {
-        OVERLAPPED position = at(offset + done);
         DWORD got = 0;
         DWORD chunk = static_cast<DWORD>(std::min(size - done, kMaxChunk));
-        if (!ReadFile(handle_, bytes + done, chunk, &got, &position)) {
+        if (!ReadFile(handle_, bytes + done, chunk, &got, nullptr)) {
             DWORD code = GetLastError();
-            if (code == ERROR_HANDLE_EOF) break;  // a positioned read past the end
+            if (code == ERROR_HANDLE_EOF) break;
             fail(code);
             return -1;
         }
@@ -64,12 +70,13 @@ bool Win32File::writeAt(uint64_t offset, const void* data, size_t size) {
     if (!writable_) return fail(ERROR_ACCESS_DENIED);
     if (!rangeFits(offset, size)) return fail(ERROR_DISK_FULL);
     const auto* bytes = static_cast<const unsigned char*>(data);
+    std::lock_guard<std::mutex> hold(pointer_);
+    if (!moveTo(handle_, offset)) return fail(GetLastError());
     size_t done = 0;
     while (done < size) {
-        OVERLAPPED position = at(offset + done);
         DWORD put = 0;
         DWORD chunk = static_cast<DWORD>(std::min(size - done, kMaxChunk));
-        if (!WriteFile(handle_, bytes + done, chunk, &put, &position)) {
+        if (!WriteFile(handle_, bytes + done, chunk, &put, nullptr)) {
             return fail(GetLastError());
         }
         if (put == 0) return fail(ERROR_DISK_FULL);  // no progress and no reason
@@ -90,9 +97,8 @@ int64_t Win32File::length() {
 bool Win32File::truncate(uint64_t length) {
     if (!writable_) return fail(ERROR_ACCESS_DENIED);
     if (length > kMaxOffset) return fail(ERROR_DISK_FULL);
-    LARGE_INTEGER end{};
-    end.QuadPart = static_cast<LONGLONG>(length);
-    if (!SetFilePointerEx(handle_, end, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_)) {
+    std::lock_guard<std::mutex> hold(pointer_);
+    if (!moveTo(handle_, length) || !SetEndOfFile(handle_)) {
         return fail(GetLastError());
     }
     return true;

@@ -5,6 +5,8 @@
 
 #include "platform/win32/Win32Api.h"
 
+#include <mutex>
+
 #include "platform/File.h"
 
 namespace veskaro::platform {
@@ -33,6 +35,7 @@ private:
 
     HANDLE handle_;
     bool writable_;
+    std::mutex pointer_;  // the handle's file pointer, between its move and its use
     FileError error_ = FileError::None;
 };
 
