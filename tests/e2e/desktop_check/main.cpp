@@ -139,24 +139,33 @@ void checkModules(Desktop& desktop) {
     check(!got, "moduleFileVersion of a module not loaded", describeVersion(got));
 }
 
-// Pages at an address below 4 GB, so that a 32-bit address reaches them, with free
-// memory right after them. Wine keeps its low area up to 0x68000000 mapped even where
-// it is free, and reads of mapped memory succeed there, so higher addresses come first.
+// Pages at an address below 4 GB, so that a 32-bit address reaches them, with memory
+// right after them that is not committed and that ReadProcessMemory refuses. Wine keeps
+// its low area up to 0x68000000 mapped even where it is free, and a 32-bit Wine process
+// also reads the free memory above 2 GB, so each candidate's next page is tried.
 unsigned char* lowPages(size_t size) {
+    HANDLE self = OpenProcess(PROCESS_VM_READ, FALSE, GetCurrentProcessId());
+    if (self == nullptr) return nullptr;
+    unsigned char* found = nullptr;
     for (uintptr_t at :
          {0x70000000u, 0x80000000u, 0x90000000u, 0xA0000000u, 0xB0000000u, 0xC0000000u, 0xD0000000u,
           0xE0000000u, 0x20000000u, 0x30000000u, 0x40000000u, 0x50000000u, 0x60000000u}) {
         void* pages = VirtualAlloc(reinterpret_cast<void*>(at), size, MEM_RESERVE | MEM_COMMIT,
                                    PAGE_READWRITE);
         if (pages == nullptr) continue;
+        unsigned char* end = static_cast<unsigned char*>(pages) + size;
         MEMORY_BASIC_INFORMATION after{};
-        if (VirtualQuery(static_cast<unsigned char*>(pages) + size, &after, sizeof after) &&
-            after.State == MEM_FREE) {
-            return static_cast<unsigned char*>(pages);
+        unsigned char byte = 0;
+        SIZE_T read = 0;
+        if (VirtualQuery(end, &after, sizeof after) && after.State != MEM_COMMIT &&
+            !ReadProcessMemory(self, end, &byte, 1, &read)) {
+            found = static_cast<unsigned char*>(pages);
+            break;
         }
         VirtualFree(pages, 0, MEM_RELEASE);
     }
-    return nullptr;
+    CloseHandle(self);
+    return found;
 }
 
 std::string bytesOf(const unsigned char* bytes, size_t count) {
@@ -167,11 +176,11 @@ void checkMemory(Desktop& desktop) {
     SYSTEM_INFO info{};
     GetSystemInfo(&info);
     size_t pageSize = info.dwPageSize;
-    // A readable page, then a no-access page, then free memory.
+    // A readable page, then a no-access page, then memory not committed.
     unsigned char* pages = lowPages(2 * pageSize);
     DWORD old = 0;
     bool made = pages != nullptr && VirtualProtect(pages + pageSize, pageSize, PAGE_NOACCESS, &old);
-    check(made, "low pages allocated", "no room below 4 GB");
+    check(made, "low pages allocated", "no room below 4 GB before unreadable memory");
     if (!made) return;
     note("low pages",
          hex(reinterpret_cast<uintptr_t>(pages)) + ", page size " + std::to_string(pageSize));
@@ -194,17 +203,17 @@ void checkMemory(Desktop& desktop) {
     ok = desktop.readMemory(self, address + page, got, 1);
     note("readMemory of a no-access page", "returned " + std::to_string(ok));
 
-    // Free memory after the no-access page: no system reads that.
+    // Memory not committed after the no-access page: no system reads that.
     ok = desktop.readMemory(self, address + 2 * page - 2, across, 4);
-    check(!ok, "readMemory refuses a read that runs into free memory", "returned true");
+    check(!ok, "readMemory refuses a read that runs into memory not committed", "returned true");
     HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, self);
     SIZE_T read = 12345;
     BOOL raw = ReadProcessMemory(process, pages + 2 * pageSize - 2, across, 4, &read);
     DWORD error = GetLastError();
     CloseHandle(process);
-    note("ReadProcessMemory running into free memory", "returned " + std::to_string(raw) +
-                                                           ", read " + std::to_string(read) +
-                                                           ", error " + std::to_string(error));
+    note("ReadProcessMemory running into memory not committed",
+         "returned " + std::to_string(raw) + ", read " + std::to_string(read) + ", error " +
+             std::to_string(error));
 
     ok = desktop.readMemory(0, address, got, 1);
     check(!ok, "readMemory refuses process 0", "returned true");
