@@ -13,9 +13,11 @@ namespace {
 
 // Blocks between two wanted ones that are read along rather than split into two reads.
 constexpr int32_t kGapBlocks = 16;
-// At most 128 KB in one read and under one lock. Buffers of this size are kept from
-// run to run (RecordTable::runSpace), so the allocator maps them once.
-constexpr int32_t kClusterBlocks = 256;
+// At most 512 KB in one read and under one lock: each lock and unlock is a call to the
+// system (under Wine a round trip to its server, 20 us), and a walk of 20 000 replies
+// reads 20 MB of blocks. Buffers are kept from run to run (RecordTable::runSpace), so
+// the allocator maps them once.
+constexpr int32_t kClusterBlocks = 1024;
 // Read after a cluster: chains written in one go take neighbouring blocks.
 constexpr int32_t kReadAheadBlocks = 7;
 
@@ -24,7 +26,9 @@ constexpr int32_t kReadAheadBlocks = 7;
 void MemoBlockBatch::clear() {
     clusters_.clear();
     refused_.clear();
-    for (auto& buffer : buffers_) spare_.push_back(std::move(buffer));
+    // The buffers of these loads are kept; spares they did not need are let go, so that
+    // what is kept never outgrows one run's reads.
+    spare_ = std::move(buffers_);
     buffers_.clear();
 }
 
@@ -66,20 +70,24 @@ void MemoBlockBatch::readCluster(int32_t from, int32_t to) {
         }
     };
     if (locks_.acquireCover(locking::blockRun(from, to)) != Failure::None) return refuse();
-    // Every cluster fits one buffer of kClusterBlocks blocks, so buffers are reused.
-    std::unique_ptr<uint8_t[]> bytes;
-    if (spare_.empty()) {
-        bytes.reset(new uint8_t[size_t(kClusterBlocks) * kBlockSize]);
+    // A kept buffer that is large enough, else one of this cluster's size: a lone chain
+    // takes a few kilobytes, not a whole cluster's.
+    Buffer bytes;
+    auto fits = std::find_if(spare_.rbegin(), spare_.rend(),
+                             [&](const Buffer& b) { return b.blocks >= blocks; });
+    if (fits != spare_.rend()) {
+        bytes = std::move(*fits);
+        spare_.erase(std::next(fits).base());
     } else {
-        bytes = std::move(spare_.back());
-        spare_.pop_back();
+        bytes.bytes.reset(new uint8_t[blocks * kBlockSize]);
+        bytes.blocks = blocks;
     }
-    const int64_t got = file_.readAt(blockOffset(from), bytes.get(), blocks * kBlockSize);
+    const int64_t got = file_.readAt(blockOffset(from), bytes.bytes.get(), blocks * kBlockSize);
     locks_.releaseCover();
     // Whole blocks that came back are kept; the rest is read one by one if needed.
     const size_t whole = got < 0 ? 0 : size_t(got) / kBlockSize;
     if (whole > 0) {
-        const Cluster cluster{from, int32_t(whole), bytes.get()};
+        const Cluster cluster{from, int32_t(whole), bytes.bytes.get()};
         auto at = std::upper_bound(clusters_.begin(), clusters_.end(), from,
                                    [](int32_t block, const Cluster& c) { return block < c.from; });
         clusters_.insert(at, cluster);

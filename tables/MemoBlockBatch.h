@@ -23,7 +23,8 @@ public:
     // blocks after each cluster, where a chain's next blocks usually lie.
     void load(std::vector<int32_t> wanted, int32_t limit);
 
-    // Forgets every block read; the buffers are kept for the next loads.
+    // Forgets every block read; the buffers of the loads since the last clear are kept
+    // for the next loads.
     void clear();
 
     // The 512 bytes of a block that was read, or null.
@@ -41,9 +42,13 @@ private:
         int32_t count = 0;  // whole blocks read
         const uint8_t* bytes = nullptr;
     };
-    std::vector<Cluster> clusters_;                    // by first block
-    std::vector<std::unique_ptr<uint8_t[]>> buffers_;  // the clusters' bytes, never moved
-    std::vector<std::unique_ptr<uint8_t[]>> spare_;
+    struct Buffer {
+        std::unique_ptr<uint8_t[]> bytes;
+        size_t blocks = 0;
+    };
+    std::vector<Cluster> clusters_;  // by first block
+    std::vector<Buffer> buffers_;    // the clusters' bytes, never moved
+    std::vector<Buffer> spare_;
     std::unordered_set<int32_t> refused_;
 };
 

@@ -31,6 +31,7 @@ class MemoBlockBatch;
 struct ChainValue {
     Failure failure = Failure::None;
     std::string value;
+    bool taken = false;  // value was moved out to a reader
 };
 
 class MemoStore {

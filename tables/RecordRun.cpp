@@ -18,8 +18,8 @@ const uint8_t* RecordRun::record(int32_t index) const {
     return &bytes_[size_t(index - first_) * size_t(recordSize_)];
 }
 
-const ChainValue& RecordRun::chain(MemoStore& memo, const std::vector<Field>& fields,
-                                   size_t fieldIndex, int32_t index) {
+ChainValue& RecordRun::chain(MemoStore& memo, const std::vector<Field>& fields, size_t fieldIndex,
+                             int32_t index) {
     if (chains_.size() < fields.size()) chains_.resize(fields.size());
     std::vector<ChainValue>& values = chains_[fieldIndex];
     if (values.empty() && count_ > 0) {

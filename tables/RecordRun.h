@@ -23,9 +23,10 @@ public:
     int32_t count() const { return count_; }
     const uint8_t* record(int32_t index) const;
 
-    // The value of the chain that field fieldIndex of record index names.
-    const ChainValue& chain(MemoStore& memo, const std::vector<Field>& fields, size_t fieldIndex,
-                            int32_t index);
+    // The value of the chain that field fieldIndex of record index names; a reader may
+    // move the value out and mark it taken.
+    ChainValue& chain(MemoStore& memo, const std::vector<Field>& fields, size_t fieldIndex,
+                      int32_t index);
 
 private:
     int32_t first_ = 0;

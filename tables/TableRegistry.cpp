@@ -363,17 +363,22 @@ FieldValue TableRegistry::readFieldOf(RecordTable& t, size_t fieldIndex) {
         return empty;
     }
     std::string chain;
-    Failure f = Failure::None;
+    bool fromRun = false;
     if (t.run) {
-        const ChainValue& read = t.run->chain(*t.memo, t.fields, fieldIndex, t.cursor);
-        f = read.failure;
-        chain = read.value;
+        // Each of a run's values is handed out once, moved rather than copied: a walk of
+        // thousands of records would allocate each text twice. A field read again is read
+        // from the file, as it stands now.
+        ChainValue& read = t.run->chain(*t.memo, t.fields, fieldIndex, t.cursor);
+        if (read.failure == Failure::None && !read.taken) {
+            chain = std::move(read.value);
+            read.taken = true;
+            fromRun = true;
+        }
     }
-    if (!t.run || f != Failure::None) {
-        // A run's copy may be older than a chain another process rewrote since; the
-        // record is read again before a failure is believed.
-        f = readChainOfRecord(t, field, bytes, chain);
-    }
+    Failure f = Failure::None;
+    // A run's copy may be older than a chain another process rewrote since; the record is
+    // read again before a failure is believed.
+    if (!fromRun) f = readChainOfRecord(t, field, bytes, chain);
     if (f != Failure::None) {
         // Another process's lock is said as such; anything else is a chain that cannot be read.
         const bool locked = f == Failure::LockConflict || f == Failure::LockFailed;

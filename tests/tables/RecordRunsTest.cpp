@@ -183,6 +183,32 @@ TEST_F(RecordRuns, Walk_ChainChangedBeforeItWasRead_ReadsTheRecordAsItStandsNow)
     EXPECT_EQ(bodies, (std::vector<std::string>{body(0), "", "new"}));
 }
 
+// A run hands each memo value out once, moved; the same field read again in the same
+// visit is read from the file, as it stands then, never given empty.
+TEST_F(RecordRuns, Walk_MemoFieldReadTwice_SecondReadIsTheFileAsItStandsNow) {
+    addRecords(4);
+    ASSERT_EQ(world.other.open(kTable, "r"), 1);
+    std::vector<std::vector<std::string>> reads;
+    reg().goToFirst();
+    ASSERT_TRUE(reg().walk([&] {
+        std::vector<std::string> seen{reg().readField("m").asBytes()};
+        if (reg().cursor() == 2) {
+            world.other.goToFirst();
+            EXPECT_TRUE(world.other.skip(2));
+            EXPECT_TRUE(world.other.modifyRecord({std::nullopt, FieldValue::text("changed")}));
+        }
+        seen.push_back(reg().readField("m").asBytes());
+        seen.push_back(reg().readField("c").asBytes());
+        seen.push_back(reg().readField("c").asBytes());
+        reads.push_back(seen);
+        return lastFailure().code == Failure::None;
+    }));
+    EXPECT_EQ(reads, (std::vector<std::vector<std::string>>{{body(0), body(0), "c0", "c0"},
+                                                            {body(1), body(1), "c1", "c1"},
+                                                            {body(2), "changed", "c2", "c2"},
+                                                            {body(3), body(3), "c3", "c3"}}));
+}
+
 TEST_F(RecordRuns, Walk_MemoBlockHeldByAnotherProcess) {
     addRecords(8);
     // Record 2's body is a single block; the walk reads its neighbours' chains together.
