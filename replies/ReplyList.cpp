@@ -59,6 +59,8 @@ bool ReplyList::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
 
 void ReplyList::fill() {
     std::vector<ReplyRow> rows;
+    // As many as last time, most likely: the rows are not moved as they come.
+    if (snapshot_) rows.reserve(snapshot_->size());
     int32_t damaged = 0;
     tables::Found outcome;
     {
@@ -110,13 +112,13 @@ tables::Found ReplyList::collectRows(std::vector<ReplyRow>& rows, int32_t& damag
             std::optional<int32_t> serial = tables_.readSerial();
             if (!serial) return Found::Failed;
             if (*serial < 0) return Found::Yes;  // marked deleted: gone for the operator
-            if (!filtered) return readCurrentRow(*serial, rows, damaged);
+            if (!filtered) return readCurrentRow(*serial, std::nullopt, rows, damaged);
             std::optional<tables::FieldValue> category =
                 tables::readFieldChecked(tables_, kCategoryField);
             if (!category) return passOverDamage(damaged);
             if (!category->isText()) return Found::WrongKind;
-            return category->asBytes() == comboText(layer_) ? readCurrentRow(*serial, rows, damaged)
-                                                            : Found::Yes;
+            if (category->asBytes() != comboText(layer_)) return Found::Yes;
+            return readCurrentRow(*serial, std::move(category), rows, damaged);
         },
         damaged);
 }
@@ -127,13 +129,13 @@ tables::Found ReplyList::passOverDamage(int32_t& damaged) {
     return tables::Found::Yes;
 }
 
-tables::Found ReplyList::readCurrentRow(int32_t serial, std::vector<ReplyRow>& rows,
-                                        int32_t& damaged) {
+tables::Found ReplyList::readCurrentRow(int32_t serial, std::optional<tables::FieldValue> category,
+                                        std::vector<ReplyRow>& rows, int32_t& damaged) {
     using tables::Found;
     // Each failed read is judged at once, by its own reason.
     std::optional<tables::FieldValue> number = tables::readFieldChecked(tables_, kNumberField);
     if (!number) return passOverDamage(damaged);
-    std::optional<tables::FieldValue> category = tables::readFieldChecked(tables_, kCategoryField);
+    if (!category) category = tables::readFieldChecked(tables_, kCategoryField);
     if (!category) return passOverDamage(damaged);
     std::optional<tables::FieldValue> body = tables::readFieldChecked(tables_, kBodyField);
     if (!body) return passOverDamage(damaged);

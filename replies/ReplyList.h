@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,9 @@ private:
     // when a lock or read ended it, WrongKind after a value of the wrong kind (the
     // caller ends the process).
     tables::Found collectRows(std::vector<ReplyRow>& rows, int32_t& damaged);
-    tables::Found readCurrentRow(int32_t serial, std::vector<ReplyRow>& rows, int32_t& damaged);
+    // The current record as a row; its category is read unless the caller read it already.
+    tables::Found readCurrentRow(int32_t serial, std::optional<tables::FieldValue> category,
+                                 std::vector<ReplyRow>& rows, int32_t& damaged);
     // After a read of the current record failed: Yes, counted, when it is damage; Failed
     // otherwise.
     static tables::Found passOverDamage(int32_t& damaged);

@@ -13,7 +13,7 @@ namespace {
 // Appends text folded, and adds what it holds to the row's summary.
 void appendFolded(std::u16string_view text, const InitialsMask* matches,
                   std::vector<char16_t>& units, uint32_t& letters, uint64_t& others,
-                  uint64_t* pairs) {
+                  LetterPairWord* pairs) {
     InitialsMask previous = 0;
     for (char16_t raw : text) {
         const char16_t unit = foldUnit(raw);
@@ -47,14 +47,14 @@ void ReplySearch::load(const ReplySnapshot& rows, std::string tableKey) {
     units_.reserve(units);
     // One buffer for every field's units: a fill decodes tens of thousands of them.
     std::u16string decoded;
-    const auto appendField = [&](const std::string& cp936, Row& row, uint64_t* pairs) {
+    const auto appendField = [&](const std::string& cp936, Row& row, LetterPairWord* pairs) {
         decoded.clear();
         platform::appendUtf16FromCp936(cp936, decoded);
         appendFolded(decoded, matches, units_, row.letters, row.others, pairs);
     };
     for (size_t i = 0; i < rows.size(); ++i) {
         Row row{uint32_t(units_.size()), 0, 0, 0, 0};
-        uint64_t* pairs = &letterPairs_[i * kLetterPairWords];
+        LetterPairWord* pairs = &letterPairs_[i * kLetterPairWords];
         appendField(rows[i].category, row, pairs);
         row.categoryEnd = uint32_t(units_.size());
         units_.push_back(0);  // no word spans the two fields
@@ -88,7 +88,7 @@ std::vector<int32_t> ReplySearch::find(std::string_view query,
         const Row& row = rows_[i];
         const char16_t* start = units_.data() + row.start;
         const char16_t* end = units_.data() + row.end;
-        const uint64_t* pairs = &letterPairs_[i * kLetterPairWords];
+        const LetterPairWord* pairs = &letterPairs_[i * kLetterPairWords];
         // Every word's summary first: it costs nothing beside a search of the text.
         const bool mayHold = std::all_of(words.begin(), words.end(), [&](const QueryWord& word) {
             return holdsSummary(row.letters, row.others, word) && holdsLetterPairs(pairs, word);

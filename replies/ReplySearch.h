@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "replies/ReplyUses.h"
+#include "replies/SearchText.h"
 #include "replies/ShownReplies.h"
 
 namespace veskaro::replies {
@@ -56,7 +57,7 @@ private:
     std::vector<char16_t> units_;
     std::vector<Row> rows_;
     // kLetterPairWords per row: the pairs of letters its neighbouring units answer.
-    std::vector<uint64_t> letterPairs_;
+    std::vector<LetterPairWord> letterPairs_;
     // (serial, row index), sorted: where a use score goes.
     std::vector<std::pair<int32_t, int32_t>> rowsBySerial_;
     std::string tableKey_;

@@ -20,7 +20,11 @@ std::optional<int32_t> itemValueOf(const tables::FieldValue& number) {
                 static_cast<uint32_t>(static_cast<uint64_t>(number.asInt())));
         case ValueKind::Float:
         case ValueKind::Double: {
-            const double d = std::trunc(number.asReal());
+            // Within 32 bits the conversion cuts toward zero itself, and is one instruction
+            // where the 64-bit path is a call on a 32-bit machine; a fill makes one per row.
+            const double real = number.asReal();
+            if (real > -2147483649.0 && real < 2147483648.0) return static_cast<int32_t>(real);
+            const double d = std::trunc(real);
             int64_t whole = 0;
             if (std::isnan(d)) {
                 whole = 0;

@@ -26,20 +26,23 @@ const InitialsMask* letterMatches() {
 
 // The pairs of one first letter a are the 26 bits from a * 26: second, shifted there,
 // over at most two words.
-void addLetterPairs(InitialsMask first, InitialsMask second, uint64_t* pairs) {
+void addLetterPairs(InitialsMask first, InitialsMask second, LetterPairWord* pairs) {
     constexpr InitialsMask kLetters = (InitialsMask(1) << 26) - 1;
-    const uint64_t seconds = second & kLetters;
+    constexpr uint32_t kBits = kLetterPairWordBits;
+    const LetterPairWord seconds = second & kLetters;
     for (first &= kLetters; first != 0; first &= first - 1) {
         const uint32_t at = uint32_t(std::countr_zero(first)) * 26;
-        const uint32_t shift = at % 64;
-        pairs[at / 64] |= seconds << shift;
-        if (shift + 26 > 64) pairs[at / 64 + 1] |= seconds >> (64 - shift);
+        const uint32_t shift = at % kBits;
+        pairs[at / kBits] |= seconds << shift;
+        if (shift + 26 > kBits) pairs[at / kBits + 1] |= seconds >> (kBits - shift);
     }
 }
 
-bool holdsLetterPairs(const uint64_t* pairs, const QueryWord& word) {
+bool holdsLetterPairs(const LetterPairWord* pairs, const QueryWord& word) {
     for (uint16_t pair : word.letterPairs) {
-        if ((pairs[pair / 64] & (uint64_t(1) << (pair % 64))) == 0) return false;
+        if ((pairs[pair / kLetterPairWordBits] &
+             (LetterPairWord(1) << (pair % kLetterPairWordBits))) == 0)
+            return false;
     }
     return true;
 }

@@ -35,9 +35,13 @@ struct QueryUnit {
 
 // Which pairs of letters (first, then second) two neighbouring units answer: one bit per
 // pair, 26 x 26 of them.
-inline constexpr size_t kLetterPairWords = (26 * 26 + 63) / 64;
-using LetterPairs = uint64_t[kLetterPairWords];
-void addLetterPairs(InitialsMask first, InitialsMask second, uint64_t* pairs);
+// 32-bit words: the release is a 32-bit program, where a shift of a 64-bit word takes
+// several instructions and a branch.
+using LetterPairWord = uint32_t;
+inline constexpr size_t kLetterPairWordBits = 32;
+inline constexpr size_t kLetterPairWords =
+    (26 * 26 + kLetterPairWordBits - 1) / kLetterPairWordBits;
+void addLetterPairs(InitialsMask first, InitialsMask second, LetterPairWord* pairs);
 
 struct QueryWord {
     std::vector<QueryUnit> units;
@@ -51,7 +55,7 @@ struct QueryWord {
 };
 
 // Whether the pairs of a text hold every pair of the word.
-bool holdsLetterPairs(const uint64_t* pairs, const QueryWord& word);
+bool holdsLetterPairs(const LetterPairWord* pairs, const QueryWord& word);
 
 // The words of a query (UTF-16, as converted from CP936), split at spaces.
 std::vector<QueryWord> queryWords(std::u16string_view query);

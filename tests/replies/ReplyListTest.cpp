@@ -1,3 +1,5 @@
+#include <climits>
+#include <cmath>
 #include <functional>
 
 #include "ReplyFixture.h"
@@ -35,6 +37,12 @@ TEST_F(ReplyListFill, NumbersOfEveryStoredKind_BecomeTheirItemValues) {
         {FieldValue::real(4294967298.5), 2},      // cut to 64 bits, then the low 32
         {FieldValue::real(1e300), -1},            // saturates, then the low 32
         {FieldValue::single(-0.5f), 0},
+        // Either side of the edges of 32 bits: cut toward zero, then the low 32.
+        {FieldValue::real(2147483647.9), 2147483647},
+        {FieldValue::real(2147483648.0), INT32_MIN},
+        {FieldValue::real(-2147483648.9), INT32_MIN},
+        {FieldValue::real(-2147483649.0), INT32_MAX},
+        {FieldValue::real(std::nan("")), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(itemValueOf(c.stored), c.value) << c.value;
     EXPECT_EQ(itemValueOf(FieldValue::text("1")), std::nullopt);
