@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "ui/TableTurn.h"
+#include "tablework/TableTurn.h"
 
 namespace veskaro::app {
 
 void endBetweenSequences(ui::WindowLayer& layer, tables::TableRegistry& tables, int code) {
-    ui::TableTurn turn = ui::takeTablesOnUiThread(layer, tables);
+    tablework::TableTurn turn = tablework::takeTablesOnUiThread(layer, tables);
     turn.release();  // held to the end
     std::exit(code);
 }

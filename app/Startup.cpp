@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "notes/NoteKeeper.h"
-#include "replies/ReplyEditor.h"
-#include "replies/ReplyList.h"
+#include "replies/editor/ReplyEditor.h"
+#include "replies/list/ReplyList.h"
 #include "ui/MessageTitle.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
@@ -67,7 +67,7 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
         return -1;
     }
     if (replies) {
-        replies->registerHotKey(layer, seams.userSettings ? seams.userSettings() : std::nullopt);
+        replies->registerHotKey();
     }
     return layer.run();
 }

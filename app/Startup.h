@@ -24,11 +24,8 @@ struct CreationSeams {
     std::function<void()> fillReplyList;
     std::function<void()> tick;
     ui::ProcessEnder endProcess;
-    // The bytes of the operator's settings file (platform/UserSettings.h), nullopt for
-    // none; read once the main window is open, for the system-wide key.
-    std::function<std::optional<std::string>()> userSettings;
-    // The directory of the operator's own files (platform/UserSettings.h), nullopt for
-    // none; where the replies' use counts are kept.
+    // The directory of the operator's own files (platform/UserDirectory.h), nullopt for
+    // none; where the replies' use counts and the settings file are kept.
     std::function<std::optional<std::string>()> userDirectory;
 };
 

@@ -12,9 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/PictureFile.h"
-#include "platform/UserSettings.h"
-#include "platform/Utf8.h"
-#include "replies/OperatorSettings.h"
+#include "platform/UserDirectory.h"
 #include "replies/Replies.h"
 #include "tables/TableRegistry.h"
 #include "ui/win32/Win32RunDirectory.h"
@@ -49,12 +47,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
          [&notes] { notes.retryFailed(); }});
 
     replies.sender.readNicknameWith([&tracker] { return tracker.nicknameNow(); });
-    // Read at each paste, so that a name just set counts at once.
-    replies.sender.readOperatorNameWith([] {
-        const replies::OperatorSettings settings =
-            replies::parseOperatorSettings(platform::readUserSettings().value_or(""));
-        return platform::utf16FromUtf8Replacing(settings.operatorName);
-    });
     const std::string runDirText = ui::win32::runDirectoryText(runDir);
     replies.keepPicturesIn(
         runDirText + platform::kDirectorySeparator + std::string(replies::kPictureFolder),
@@ -64,7 +56,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };
     seams.tick = [&tracker] { tracker.tick(); };
     seams.endProcess = endProcess;
-    seams.userSettings = platform::readUserSettings;
     seams.userDirectory = platform::userDirectory;
     return app::runApplication(layer, tables, runDirText, seams, {&notes, &replies});
 }

@@ -19,8 +19,8 @@
 #include "notes/NoteKeeper.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
-#include "replies/ReplyList.h"
 #include "replies/ReplyTable.h"
+#include "replies/list/ReplyList.h"
 #include "tables/TableRegistry.h"
 #include "ui/forms/Names.h"
 

@@ -11,7 +11,7 @@
 #include "platform/Cp936.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
-#include "replies/ReplySearch.h"
+#include "replies/search/ReplySearch.h"
 
 namespace veskaro::bench {
 

@@ -14,8 +14,8 @@
 #include "notes/NoteKeeper.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
-#include "replies/ReplyList.h"
 #include "replies/ReplyTable.h"
+#include "replies/list/ReplyList.h"
 #include "tables/TableRegistry.h"
 
 namespace veskaro::bench {

@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/File.h"
 #include "tables/TableRegistry.h"
-#include "ui/DataError.h"
+#include "tablework/DataError.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"

@@ -7,10 +7,10 @@
 #include "tables/CheckedReads.h"
 #include "tables/Failure.h"
 #include "tables/Schema.h"
-#include "ui/DataError.h"
+#include "tablework/DataError.h"
+#include "tablework/TableDamage.h"
+#include "tablework/TableTurn.h"
 #include "ui/MessageTitle.h"
-#include "ui/TableDamage.h"
-#include "ui/TableTurn.h"
 #include "ui/forms/Names.h"
 
 namespace veskaro::notes {
@@ -52,7 +52,7 @@ bool NoteKeeper::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables
     {
         // A load started by a tick under an earlier start-up message box may be using
         // the registry that this open grows.
-        ui::TableTurn turn = ui::takeTablesOnUiThread(layer, tables);
+        tablework::TableTurn turn = tablework::takeTablesOnUiThread(layer, tables);
         opened = tables.open(runDir + platform::kDirectorySeparator + kNoteFile, "mark");
     }
     if (opened == 1) return true;
@@ -89,7 +89,7 @@ void NoteKeeper::loadNote(uint64_t generation, const std::string& contact) {
     tables::Found found;
     bool damaged = false;
     {
-        ui::TableTurn turn = ui::takeTablesOnWorker(tables_);
+        tablework::TableTurn turn = tablework::takeTablesOnWorker(tables_);
         // Nothing here waits for the UI thread: a change of contact during the scan
         // starts a later load, which supersedes this one's result.
         found = findNote(tables_, contact);
@@ -103,7 +103,8 @@ void NoteKeeper::loadNote(uint64_t generation, const std::string& contact) {
                 note = value->asBytes();
             }
         }
-        damaged = found == tables::Found::Failed && ui::isTableDamage(tables::lastFailure().code);
+        damaged =
+            found == tables::Found::Failed && tablework::isTableDamage(tables::lastFailure().code);
     }
     layer_.runOnUiThread([&] {
         if (found == tables::Found::WrongKind) {
@@ -178,7 +179,7 @@ void NoteKeeper::startSave(bool quiet) {
 void NoteKeeper::runSave(const Save& save) {
     const WriteOutcome outcome =
         writeNote(tables_, clock_, save.note,
-                  {[this] { return ui::takeTablesOnWorker(tables_); },
+                  {[this] { return tablework::takeTablesOnWorker(tables_); },
                    [this](uint32_t ms) { clock_.sleepMs(ms); }},
                   [this, &save] { return save.generation == saves_.load(); });
     layer_.runOnUiThread([&] { finishSave(save, outcome); });
@@ -262,7 +263,7 @@ bool NoteKeeper::mayClose() {
     saving_ = 0;
     const WriteOutcome outcome =
         writeNote(tables_, clock_, save.note,
-                  {[this] { return ui::takeTablesOnUiThread(layer_, tables_); },
+                  {[this] { return tablework::takeTablesOnUiThread(layer_, tables_); },
                    [this](uint32_t ms) {
                        clock_.sleepMs(ms);
                        layer_.serviceWaitingThreads();
@@ -282,6 +283,6 @@ bool NoteKeeper::mayClose() {
     return closing_;
 }
 
-void NoteKeeper::endWithWrongKind() { ui::endWithWrongKind(layer_, endProcess_); }
+void NoteKeeper::endWithWrongKind() { tablework::endWithWrongKind(layer_, endProcess_); }
 
 }  // namespace veskaro::notes

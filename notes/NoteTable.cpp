@@ -52,7 +52,7 @@ WriteOutcome writeNote(tables::TableRegistry& tables, platform::Clock& clock, co
         WriteOutcome outcome;
         bool lockRefused;
         {
-            ui::TableTurn turn = waits.takeTurn();
+            tablework::TableTurn turn = waits.takeTurn();
             if (!isCurrent()) return WriteOutcome::Superseded;
             outcome = tryWrite(tables, note);
             lockRefused = tables::isLockRefusal(tables::lastFailure().code);

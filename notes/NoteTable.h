@@ -10,7 +10,7 @@
 #include "platform/Clock.h"
 #include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
-#include "ui/TableTurn.h"
+#include "tablework/TableTurn.h"
 
 namespace veskaro::notes {
 
@@ -35,7 +35,7 @@ enum class WriteOutcome {
 
 // How the writing thread takes the tables' turn, and how it spends a pause between tries.
 struct WriteWaits {
-    std::function<ui::TableTurn()> takeTurn;
+    std::function<tablework::TableTurn()> takeTurn;
     std::function<void(uint32_t ms)> pause;
 };
 

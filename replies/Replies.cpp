@@ -64,13 +64,15 @@ void Replies::keepUses(const std::string& runDir, const std::optional<std::strin
     list.rankBy(uses, clock_, usesKey_);
     // Unreadable counts start empty: the matches keep table order until uses come.
     if (userDir) uses.load(*userDir);
+    userDir_ = userDir;
     settings.keepIn(userDir);
+    sender.readOperatorNameWith([this] { return settings::operatorNameIn(files_, userDir_); });
     sender.onPasted(
         [this](int32_t serial) { uses.recordUse(usesKey_, serial, clock_.wallSeconds()); });
 }
 
-void Replies::registerHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settings) {
-    hotKey.start(settings);
+void Replies::registerHotKey() {
+    hotKey.start(settings::chooseHotKey(settings::readOperatorSettings(files_, userDir_)));
 }
 
 }  // namespace veskaro::replies

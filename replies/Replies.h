@@ -5,16 +5,16 @@
 #include <optional>
 #include <string>
 
-#include "replies/PictureInsert.h"
-#include "replies/ReplyEditor.h"
-#include "replies/ReplyList.h"
-#include "replies/ReplyMenu.h"
-#include "replies/ReplySender.h"
-#include "replies/ReplyUses.h"
-#include "replies/ReplyWrites.h"
-#include "replies/SearchBox.h"
-#include "replies/SearchHotKey.h"
-#include "replies/SettingsWindow.h"
+#include "replies/editor/ReplyEditor.h"
+#include "replies/list/ReplyList.h"
+#include "replies/list/ReplyMenu.h"
+#include "replies/list/SearchBox.h"
+#include "replies/paste/ReplySender.h"
+#include "replies/pictures/PictureInsert.h"
+#include "replies/uses/ReplyUses.h"
+#include "settings/SearchHotKey.h"
+#include "settings/SettingsWindow.h"
+#include "tablework/TableWrites.h"
 
 namespace veskaro::replies {
 
@@ -22,7 +22,8 @@ struct Replies {
     // The editor's saves and the menu's deletes run on workers that startWorker starts.
     Replies(ui::WindowLayer& layer, tables::TableRegistry& tables, platform::Desktop& desktop,
             platform::Clipboard& clipboard, platform::Clock& clock, platform::FileSystem& files,
-            const ui::ProcessEnder& endProcess, WorkerStarter startWorker = detachedWorker)
+            const ui::ProcessEnder& endProcess,
+            tablework::WorkerStarter startWorker = tablework::detachedWorker)
         : uses(files),
           writes(layer, tables, clock, std::move(startWorker)),
           list(layer, tables, endProcess),
@@ -42,32 +43,33 @@ struct Replies {
     // opens the settings window.
     void bindEvents(ui::WindowLayer& layer);
     // Once the main window is open: the system-wide key that calls the search box up,
-    // as the settings file's bytes (nullopt for none) choose it (SearchHotKey.h).
-    void registerHotKey(ui::WindowLayer& layer, const std::optional<std::string>& settings);
+    // as the settings file in the operator's directory chooses it (keepUses).
+    void registerHotKey();
     // Before the first fill: the operator's use counts of the reply table beside the
     // program (runDir) are read from userDir (none when nullopt), order the search's
-    // matches, and grow by one with each reply the client pasted. The settings window
-    // keeps the settings file there too.
+    // matches, and grow by one with each reply the client pasted. The settings file is
+    // there too: the settings window keeps it, and each paste reads {客服} from it.
     void keepUses(const std::string& runDir, const std::optional<std::string>& userDir);
     // The folder {图片:NAME} names files in (path text), and how a picture file is read:
     // for the pastes, and for the editor's 插入图片.
     void keepPicturesIn(const std::string& folder, const PictureLoader& load);
 
     ReplyUses uses;
-    ReplyWrites writes;
+    tablework::TableWrites writes;
     ReplyList list;
     ReplyEditor editor;
     ReplyMenu menu;
     ReplySender sender;
     SearchBox search;
     PictureInsert pictures;
-    SearchHotKey hotKey;
-    SettingsWindow settings;
+    settings::SearchHotKey hotKey;
+    settings::SettingsWindow settings;
 
 private:
     platform::Clock& clock_;
     platform::FileSystem& files_;
     std::string usesKey_;
+    std::optional<std::string> userDir_;
 };
 
 }  // namespace veskaro::replies

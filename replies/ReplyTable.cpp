@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "tables/Failure.h"
-#include "ui/TableDamage.h"
+#include "tablework/TableDamage.h"
 
 namespace veskaro::replies {
 
@@ -72,7 +72,8 @@ tables::Found walkPastDamage(tables::TableRegistry& tables,
                              const std::function<tables::Found()>& visit, int32_t& damaged) {
     for (;;) {
         const tables::Found walked = tables::walkChecked(tables, visit);
-        if (walked != tables::Found::Failed || !ui::isTableDamage(tables::lastFailure().code))
+        if (walked != tables::Found::Failed ||
+            !tablework::isTableDamage(tables::lastFailure().code))
             return walked;
         // The walk stopped on the record it could not read: on from the next one.
         ++damaged;

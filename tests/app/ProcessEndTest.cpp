@@ -12,8 +12,8 @@
 #include "app/ProcessEnd.h"
 #include "platform/File.h"
 #include "tables/TableFiles.h"
+#include "tablework/TableTurn.h"
 #include "tests/support/TempDir.h"
-#include "ui/TableTurn.h"
 #include "ui/headless/HeadlessWindowLayer.h"
 
 namespace veskaro::app {
@@ -61,7 +61,7 @@ TEST(ProcessEndDeathTest, EndsWithTheTurnHeld_AndTheRegistryNotTornDown) {
             // Note loads, one after another, each waiting for the turn.
             std::thread([&registry] {
                 for (;;) {
-                    { ui::TableTurn worker = ui::takeTablesOnWorker(registry); }
+                    { tablework::TableTurn worker = tablework::takeTablesOnWorker(registry); }
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
             }).detach();

@@ -8,7 +8,9 @@
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
 #include "replies/Replies.h"
-#include "replies/SearchHotKey.h"
+#include "settings/SearchHotKey.h"
+#include "settings/SettingsFile.h"
+#include "tests/support/ForwardingFileSystem.h"
 #include "tables/TableFiles.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
@@ -123,18 +125,37 @@ TEST_F(Startup, AddButton_OpensTheEditorOnceAndOnlyActivatesItAfterwards) {
 }
 
 // A back end whose windows cannot be made.
-// The settings file is read once the main window is open, and its key registered for it.
-TEST_F(Startup, SystemWideKey_FromTheSettingsSeam_RegisteredOnceTheWindowIsOpen) {
+// Notes whether the main window was open when the settings file was read.
+class SettingsReads final : public test_support::ForwardingFileSystem {
+public:
+    SettingsReads(platform::FileSystem& inner, ui::WindowLayer& layer)
+        : ForwardingFileSystem(inner), layer_(layer) {}
+    std::unique_ptr<platform::File> openForReading(std::string_view path,
+                                                   platform::FileError& error) override {
+        if (path.ends_with(settings::kSettingsFileName))
+            windowOpenWhenRead.push_back(layer_.isOpen(names::kMainWindow));
+        return ForwardingFileSystem::openForReading(path, error);
+    }
+    std::vector<bool> windowOpenWhenRead;
+
+private:
+    ui::WindowLayer& layer_;
+};
+
+// The settings file in the operator's directory is read once the main window is open,
+// and its key registered for it.
+TEST_F(Startup, SystemWideKey_FromTheSettingsFile_RegisteredOnceTheWindowIsOpen) {
     platform::SimDesktop desktop;
     platform::SimClipboard clipboard{&desktop};
-    replies::Replies replies(layer, registry, desktop, clipboard, clock, files, {});
+    const std::string file = "\xe7\x83\xad\xe9\x94\xae=Ctrl+Shift+F\r\n";
+    ASSERT_TRUE(disk.write("/appdata/Veskaro.ini", platform::SimDisk::Bytes(file.begin(), file.end())));
+    SettingsReads watched{files, layer};
+    replies::Replies replies(layer, registry, desktop, clipboard, clock, watched, {});
     CreationSeams seams = recordingSeams();
-    bool windowOpenWhenRead = false;
-    seams.userSettings = [&]() -> std::optional<std::string> {
-        windowOpenWhenRead = layer.isOpen(names::kMainWindow);
-        return std::string("\xe7\x83\xad\xe9\x94\xae=Ctrl+Shift+F\r\n");
-    };
+    seams.userDirectory = [] { return std::optional<std::string>("/appdata"); };
     runApplication(layer, registry, "/run", seams, {nullptr, &replies});
+    ASSERT_FALSE(watched.windowOpenWhenRead.empty());
+    const bool windowOpenWhenRead = watched.windowOpenWhenRead.front();
     EXPECT_TRUE(windowOpenWhenRead);
     const ui::Keystroke ctrlShiftF{'F', ui::kCtrl | ui::kShift};
     EXPECT_EQ(layer.hotKeys(), std::vector<ui::Keystroke>{ctrlShiftF});
@@ -142,7 +163,7 @@ TEST_F(Startup, SystemWideKey_FromTheSettingsSeam_RegisteredOnceTheWindowIsOpen)
     HeadlessWindowLayer other;
     replies::Replies otherReplies(other, registry, desktop, clipboard, clock, files, {});
     runApplication(other, registry, "/run", recordingSeams(), {nullptr, &otherReplies});
-    EXPECT_EQ(other.hotKeys(), std::vector<ui::Keystroke>{replies::kDefaultHotKey});
+    EXPECT_EQ(other.hotKeys(), std::vector<ui::Keystroke>{settings::kDefaultHotKey});
 }
 
 // The replies' use counts are read from the operator's directory before the list's

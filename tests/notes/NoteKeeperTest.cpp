@@ -15,7 +15,7 @@
 #include "tables/LockProtocol.h"
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
-#include "ui/TableTurn.h"
+#include "tablework/TableTurn.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
@@ -616,7 +616,7 @@ TEST_F(Notes, SaveOnAWorker_WhileALockRefusesIt_TheUiThreadGoesOn) {
     }
     EXPECT_TRUE(pausing) << "the save ended without waiting for the lock";
     {
-        ui::TableTurn turn = ui::takeTablesOnUiThread(layer, registry);
+        tablework::TableTurn turn = tablework::takeTablesOnUiThread(layer, registry);
         EXPECT_TRUE(turn.owns_lock());
     }
     BeforeChange answer = BeforeChange::Change;

@@ -12,7 +12,7 @@
 #include "platform/sim/SimClock.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
-#include "replies/ReplyList.h"
+#include "replies/list/ReplyList.h"
 #include "tables/TableFiles.h"
 #include "ui/forms/Forms.h"
 #include "ui/headless/HeadlessWindowLayer.h"

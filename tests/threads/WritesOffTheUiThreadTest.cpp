@@ -16,7 +16,7 @@
 #include "replies/Replies.h"
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
-#include "ui/TableTurn.h"
+#include "tablework/TableTurn.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
@@ -90,7 +90,7 @@ TEST(WritesOffTheUiThread, ASaveWaitingForALock_LeavesTheUiThreadFree) {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return paused; });
     }
-    EXPECT_TRUE(ui::tryTakeTables(registry).owns_lock());  // the tick would get its turn
+    EXPECT_TRUE(tablework::tryTakeTables(registry).owns_lock());  // the tick would get its turn
     EXPECT_TRUE(layer.flag(names::kReplyEditor, names::kEditorSave, Property::Disabled));
     EXPECT_TRUE(layer.messageBoxes().empty());
     layer.close(names::kReplyEditor);  // the operator may close the editor meanwhile

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes replies/PinyinInitialsData.cpp: for every character that CP936 holds and that
+"""Writes replies/search/PinyinInitialsData.cpp: for every character that CP936 holds and that
 Rime's pinyin dictionaries read, the first letters of all its readings.
 
     tools/pinyin/make_initials.py [--rime-data DIR] [--output FILE] [--check]
@@ -81,7 +81,7 @@ def render(runs):
         "// (" + ", ".join(DICTIONARIES) + "); regenerate rather than edit.",
         "// Each run: its first code point, then one entry per code point: its initials,",
         "// every one but the last in upper case, or '.' when it has no reading.",
-        '#include "replies/PinyinInitialsData.h"',
+        '#include "replies/search/PinyinInitialsData.h"',
         "",
         "namespace veskaro::replies {",
         "",
@@ -109,7 +109,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rime-data", default="/usr/share/rime-data")
     parser.add_argument("--output",
-                        default=os.path.join(here, "..", "..", "replies", "PinyinInitialsData.cpp"))
+                        default=os.path.join(here, "..", "..", "replies", "search", "PinyinInitialsData.cpp"))
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
 

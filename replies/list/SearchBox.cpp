@@ -1,0 +1,93 @@
+#include "replies/list/SearchBox.h"
+
+#include <algorithm>
+
+#include "client/ClientLayout.h"
+#include "ui/forms/Names.h"
+
+namespace veskaro::replies {
+
+namespace {
+
+namespace names = ui::names;
+using ui::Keystroke;
+namespace keys = ui::keys;
+
+}  // namespace
+
+void SearchBox::bindEvents() {
+    layer_.bind(names::kMainWindow, names::kSearchBox, ui::Event::TextChanged,
+                [this] { list_.showSearch(); });
+    layer_.bindKeys(names::kMainWindow, names::kSearchBox,
+                    [this](const Keystroke& key) { return boxKey(key); });
+    layer_.bindKeys(names::kMainWindow, {},
+                    [this](const Keystroke& key) { return windowKey(key); });
+}
+
+void SearchBox::summon() {
+    layer_.bringToFront(names::kMainWindow);
+    layer_.focus(names::kMainWindow, names::kSearchBox);
+    layer_.selectAllText(names::kMainWindow, names::kSearchBox);
+}
+
+bool SearchBox::windowKey(const Keystroke& key) {
+    if (key != Keystroke{'F', ui::kCtrl}) return false;
+    summon();
+    return true;
+}
+
+bool SearchBox::boxKey(const Keystroke& key) {
+    if (key == Keystroke{keys::kDown, 0}) {
+        moveSelection(1);
+    } else if (key == Keystroke{keys::kUp, 0}) {
+        moveSelection(-1);
+    } else if (key.key == keys::kEnter && (key.modifiers == 0 || key.modifiers == ui::kCtrl)) {
+        const int32_t selected =
+            layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
+        paste(std::max(selected, 0), key.modifiers == ui::kCtrl);
+    } else if (key.modifiers == ui::kAlt && key.key >= '1' && key.key <= '9') {
+        paste(key.key - '1', false);
+    } else if (key == Keystroke{keys::kEscape, 0}) {
+        escape();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+int32_t SearchBox::rowCount() { return layer_.rowCount(names::kMainWindow, names::kReplyList); }
+
+// From no selection, either key selects the first row; the ends hold.
+void SearchBox::moveSelection(int32_t step) {
+    const int32_t count = rowCount();
+    if (count == 0) return;
+    const int32_t selected =
+        layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
+    const int32_t next = selected < 0 ? 0 : std::clamp(selected + step, 0, count - 1);
+    layer_.set(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow, next);
+}
+
+// A row that is not shown pastes nothing, not an empty reply.
+void SearchBox::paste(int32_t row, bool pressEnter) {
+    if (row < 0 || row >= rowCount()) return;
+    sender_.send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter,
+                 layer_.rowKey(names::kMainWindow, names::kReplyList, row));
+}
+
+void SearchBox::escape() {
+    if (!layer_.text(names::kMainWindow, names::kSearchBox, ui::Property::Text).empty()) {
+        layer_.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
+        return;
+    }
+    const platform::WindowHandle client =
+        reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
+    const platform::WindowShow show =
+        client ? desktop_.windowShow(client) : platform::WindowShow::Gone;
+    // A client in the tray stays there: the operator did not ask for it.
+    if (show == platform::WindowShow::Gone || show == platform::WindowShow::Hidden) return;
+    if (show == platform::WindowShow::Minimised) desktop_.restoreWindow(client);
+    desktop_.setForegroundWindow(client);
+    if (desktop_.foregroundWindow() != client) desktop_.forceForegroundWindow(client);
+}
+
+}  // namespace veskaro::replies

@@ -1,0 +1,417 @@
+#include "replies/paste/ReplySender.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "client/ClientLayout.h"
+#include "platform/File.h"
+#include "ui/forms/Names.h"
+
+namespace veskaro::replies {
+
+namespace {
+
+namespace names = ui::names;
+constexpr uint8_t kShiftKey = 0x10;
+constexpr uint8_t kControlKey = 0x11;
+constexpr uint8_t kAltKey = 0x12;
+constexpr uint8_t kLeftWinKey = 0x5b;
+constexpr uint8_t kRightWinKey = 0x5c;
+constexpr std::array<uint8_t, 5> kModifiers{kShiftKey, kControlKey, kAltKey, kLeftWinKey,
+                                            kRightWinKey};
+constexpr uint8_t kVKey = 0x56;
+constexpr uint32_t kReturnKey = 13;
+// Ctrl is released before V.
+constexpr std::array<platform::KeyEvent, 4> kCtrlV{{
+    {kControlKey, true},
+    {kVKey, true},
+    {kControlKey, false},
+    {kVKey, false},
+}};
+// A let-go that the system refused is tried again this many times.
+constexpr int kReleaseTries = 3;
+// The client in front this long before the keys; the paste this long before Enter;
+// Enter this long before the list takes the focus.
+constexpr uint32_t kSettleMs = 50;
+constexpr uint32_t kEnterAfterMs = 50;
+constexpr uint32_t kFocusAfterMs = 20;
+
+constexpr const char* kWaitingForClient =
+    "\xb5\xc8\xb4\xfd\xce\xa2\xd0\xc5\xcf\xec\xd3\xa6\xa1\xad" /* 等待微信响应… */;
+constexpr const char* kNotPasted = "\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9" /* 回复未粘贴 */;
+constexpr const char* kLetGoOfKeys =
+    "\xcb\xc9\xbf\xaa\xb0\xb4\xbc\xfc\xba\xf3\xd5\xb3\xcc\xf9\xa1\xad" /* 松开按键后粘贴… */;
+constexpr const char* kKeysHeld =
+    "\xb0\xb4\xbc\xfc\xce\xb4\xcb\xc9\xbf\xaa\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9" /* 按键未松开，回复未粘贴 */
+    ;
+constexpr const char* kValueMissing = "\xc8\xb1\xc9\xd9\xa3\xba" /* 缺少： */;
+constexpr const char* kPictureUnreadable =
+    "\xcd\xbc\xc6\xac\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xa3\xba" /* 图片无法读取： */;
+constexpr const char* kClipboardChanged =
+    "\xbc\xf4\xcc\xf9\xb0\xe5\xb1\xbb\xb8\xc4\xb6\xaf\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc"
+    "\xf9\xcd\xea" /* 剪贴板被改动，回复未粘贴完 */;
+constexpr const char* kClientHidden =
+    "\xce\xa2\xd0\xc5\xb4\xb0\xbf\xda\xce\xb4\xcf\xd4\xca\xbe" /* 微信窗口未显示 */;
+constexpr const char* kClientElevated =
+    "\xce\xa2\xd0\xc5\xd2\xd4\xb9\xdc\xc0\xed\xd4\xb1\xc9\xed\xb7\xdd\xd4\xcb\xd0\xd0\xa3\xac"
+    "\xce\xde\xb7\xa8\xd5\xb3\xcc\xf9" /* 微信以管理员身份运行，无法粘贴 */;
+
+}  // namespace
+
+void ReplySender::sendSelected(bool pressEnter) {
+    const int32_t row =
+        layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
+    const int32_t serial = layer_.rowKey(names::kMainWindow, names::kReplyList, row);
+    send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter, serial);
+}
+
+// Two sends at once would share the clipboard, and one reply would go out twice and the
+// other never. So a send asked for meanwhile is kept, with its text, and runs once this
+// one is over.
+void ReplySender::send(const std::string& body, bool pressEnter, int32_t serial) {
+    if (windingUp_) return;
+    if (run_) {
+        pending_.push_back({body, pressEnter, serial});
+        return;
+    }
+    start({body, pressEnter, serial});
+}
+
+void ReplySender::start(Pending job) {
+    run_.emplace();
+    run_->job = std::move(job);
+    run_->generation = ++generations_;
+    enterStage(Stage::KeysUp);
+    step();
+    if (run_) scheduleStep();
+}
+
+// One timer chain per run: a step that ends the run starts none.
+void ReplySender::scheduleStep() {
+    const uint32_t generation = run_->generation;
+    layer_.after(kStepMs, [this, generation] {
+        if (!run_ || run_->generation != generation) return;
+        step();
+        if (run_ && run_->generation == generation) scheduleStep();
+    });
+}
+
+void ReplySender::enterStage(Stage stage) {
+    run_->stage = stage;
+    run_->stageAt = clock_.tickMs();
+}
+
+uint32_t ReplySender::sinceStage() const { return clock_.tickMs() - run_->stageAt; }
+
+void ReplySender::step() {
+    switch (run_->stage) {
+        case Stage::KeysUp:
+            return stepKeysUp();
+        case Stage::Start:
+            return stepStart();
+        case Stage::Front:
+            return stepFront();
+        case Stage::Settle:
+            return stepSettle();
+        case Stage::AwaitPaste:
+            return stepAwaitPaste();
+        case Stage::PutBack:
+            return stepPutBack();
+        case Stage::Enter:
+            return stepEnter();
+        case Stage::FocusList:
+            return stepFocusList();
+    }
+}
+
+void ReplySender::stepKeysUp() {
+    const bool held = std::any_of(kModifiers.begin(), kModifiers.end(),
+                                  [this](uint8_t key) { return desktop_.keyHeld(key); });
+    if (!held) {
+        if (run_->keysUpShown) showStatus("");
+        enterStage(Stage::Start);
+        return stepStart();
+    }
+    if (sinceStage() > kKeysUpMs) {
+        showStatus(kKeysHeld);
+        return conclude(SendResult::KeysHeld);
+    }
+    if (!run_->keysUpShown && sinceStage() > kKeysUpQuietMs) {
+        showStatus(kLetGoOfKeys);
+        run_->keysUpShown = true;
+    }
+}
+
+// A hidden client or one with more rights than ours gets no keys: the reply would land
+// in a conversation the operator cannot see, or the keys would be dropped unseen.
+void ReplySender::stepStart() {
+    Run& run = *run_;
+    // The name of the conversation the paste lands in, read now, not the label's.
+    PasteParts cut = pasteParts(
+        run.job.body,
+        {nickname_ ? nickname_() : u"", operatorName_ ? operatorName_() : u"", clock_.localTime()});
+    if (!cut.missing.empty()) {
+        showStatus((kValueMissing + cut.missing).c_str());
+        return conclude(SendResult::ValueMissing);
+    }
+    run.parts = std::move(cut.parts);
+    // A reply that comes to nothing pastes nothing, as the empty text it is.
+    if (run.parts.empty()) run.parts.push_back({PastePart::Kind::Text, u"", ""});
+    run.client =
+        reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
+    const platform::WindowShow show =
+        run.client ? desktop_.windowShow(run.client) : platform::WindowShow::Gone;
+    if (show == platform::WindowShow::Gone) return conclude(SendResult::ClientNotInFront);
+    if (show == platform::WindowShow::Hidden) {
+        showStatus(kClientHidden);
+        return conclude(SendResult::ClientHidden);
+    }
+    run.clientProcess = desktop_.windowProcess(run.client);
+    if (run.clientProcess != 0 && desktop_.runsAboveUs(run.clientProcess)) {
+        showStatus(kClientElevated);
+        return conclude(SendResult::ClientElevated);
+    }
+    run.saved = clipboard_.save();
+    if (!offerPart()) return;
+    enterStage(Stage::Front);
+    stepFront();
+}
+
+// Nothing that may wait on the client's thread is asked of a client that does not
+// answer: the offer stays until it does.
+void ReplySender::stepFront() {
+    if (!pingClient()) return;
+    switch (desktop_.windowShow(run_->client)) {
+        case platform::WindowShow::Gone:
+            return conclude(SendResult::ClientNotInFront);
+        case platform::WindowShow::Hidden:
+            showStatus(kClientHidden);
+            return conclude(SendResult::ClientHidden);
+        case platform::WindowShow::Minimised:
+            if (sinceStage() > kRestoreWindowMs) return conclude(SendResult::ClientNotInFront);
+            if (!run_->restoreAsked) desktop_.restoreWindow(run_->client);
+            run_->restoreAsked = true;
+            return;
+        case platform::WindowShow::Shown:
+            break;
+    }
+    if (!bringClientToFront()) return conclude(SendResult::ClientNotInFront);
+    enterStage(Stage::Settle);
+}
+
+// A click in our own window during the settle takes the front back: asked again.
+void ReplySender::stepSettle() {
+    if (sinceStage() < kSettleMs) return;
+    if (!pingClient()) return;
+    if (!bringClientToFront()) return conclude(SendResult::ClientNotInFront);
+    // Something copied over the offer while the client was waited for is the operator's
+    // newest: Ctrl+V now would paste it, not the part.
+    if (!clipboard_.holdsOffer()) {
+        showStatus(kClipboardChanged);
+        return conclude(SendResult::ClipboardChanged);
+    }
+    Run& run = *run_;
+    run.readBeforeKeys = clipboard_.offerReader().has_value();
+    const size_t inserted = pasteKeys();
+    // With Ctrl and V both down the paste may still come: it is awaited before the
+    // clipboard goes back, but no Enter follows.
+    run.keysSent = inserted >= 2;
+    if (!run.keysSent) return conclude(SendResult::KeysRefused);
+    if (inserted < kCtrlV.size()) run.result = SendResult::KeysRefused;
+    run.readWindowFrom = clock_.tickMs();
+    run.lastPingAt = run.readWindowFrom;  // the pings that count come after the keys
+    run.pinged = true;
+    enterStage(Stage::AwaitPaste);
+}
+
+// The client's read is the paste. Any other read made the data already, so the client's
+// own read will not be seen: the paste has landed once the client's thread went on
+// answering after the keys.
+void ReplySender::stepAwaitPaste() {
+    Run& run = *run_;
+    const std::optional<platform::ProcessId> reader = clipboard_.offerReader();
+    const bool clientRead =
+        reader && !run.readBeforeKeys && run.clientProcess != 0 && *reader == run.clientProcess;
+    if (clientRead) return partLanded();
+    const bool answering = pingClient();
+    const uint32_t now = clock_.tickMs();
+    if (reader) {
+        if (run.answers >= kHandledAnswers && now - run.firstAnswerAt >= kHandledMs) partLanded();
+        return;
+    }
+    if (answering && now - run.readWindowFrom > kConfirmMs) {
+        showStatus(kNotPasted);
+        conclude(SendResult::NotConfirmed);
+    }
+}
+
+// A picture is read at its turn: the parts before a file that went missing still go.
+bool ReplySender::offerPart() {
+    const PastePart& part = run_->parts[run_->part];
+    bool offered = false;
+    if (part.kind == PastePart::Kind::Text) {
+        offered = clipboard_.offerText(part.text);
+    } else {
+        std::optional<platform::ClipboardPicture> picture;
+        if (loadPicture_)
+            picture = loadPicture_(pictureFolder_ + platform::kDirectorySeparator + part.picture);
+        if (!picture) {
+            showStatus((kPictureUnreadable + part.picture).c_str());
+            conclude(SendResult::PictureUnreadable);
+            return false;
+        }
+        offered = clipboard_.offerPicture(*picture);
+    }
+    if (!offered) conclude(SendResult::ClipboardBusy);
+    return offered;
+}
+
+// Each part is confirmed as a whole reply is. What the operator copied between two
+// parts is theirs: the rest is not pasted over it. A close lets the part in flight land
+// and drops the rest, so the window does not stay up pasting.
+void ReplySender::partLanded() {
+    Run& run = *run_;
+    if (run.result || run.part + 1 >= run.parts.size())
+        return conclude(run.result.value_or(SendResult::Pasted));
+    if (windingUp_) return conclude(SendResult::Dropped);
+    if (!clipboard_.holdsOffer()) {
+        showStatus(kClipboardChanged);
+        return conclude(SendResult::ClipboardChanged);
+    }
+    ++run.part;
+    run.keysSent = false;
+    run.readBeforeKeys = false;
+    run.answers = 0;
+    if (!offerPart()) return;
+    enterStage(Stage::Settle);
+}
+
+void ReplySender::conclude(SendResult result) {
+    run_->result = result;
+    if (result == SendResult::Pasted) showStatus("");
+    enterStage(Stage::PutBack);
+    stepPutBack();
+}
+
+// An offer that failed may have emptied the clipboard already: it is ours to put back.
+// Nothing was saved when the clipboard could not be opened: it is left then. The
+// reader may still hold the clipboard open: the put-back is tried again for a while.
+void ReplySender::stepPutBack() {
+    Run& run = *run_;
+    const bool done = !run.saved || !clipboard_.holdsOffer() || clipboard_.restore(*run.saved) ||
+                      sinceStage() > kRestoreMs;
+    if (!done) return;
+    if (run.result == SendResult::Pasted && run.job.pressEnter) return enterStage(Stage::Enter);
+    finish();
+}
+
+void ReplySender::stepEnter() {
+    if (sinceStage() < kEnterAfterMs) return;
+    const platform::WindowHandle client =
+        reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
+    if (client != 0) desktop_.postKeyDown(client, kReturnKey);
+    enterStage(Stage::FocusList);
+}
+
+void ReplySender::stepFocusList() {
+    if (sinceStage() < kFocusAfterMs) return;
+    layer_.focus(names::kMainWindow, names::kReplyList);
+    finish();
+}
+
+void ReplySender::finish() {
+    const SendResult result = run_->result.value_or(SendResult::NotConfirmed);
+    const int32_t serial = run_->job.serial;
+    results_.push_back(result);
+    run_.reset();
+    if (result == SendResult::Pasted && serial != 0 && pasted_) pasted_(serial);
+    if (pending_.empty() || windingUp_) return;
+    Pending next = std::move(pending_.front());
+    pending_.pop_front();
+    start(std::move(next));
+}
+
+bool ReplySender::pingClient() {
+    Run& run = *run_;
+    const uint32_t now = clock_.tickMs();
+    if (run.pinged && now - run.lastPingAt < kPingGapMs) return run.clientAnswering;
+    const bool answers = desktop_.windowAnswers(run.client, kPingMs);
+    run.pinged = true;
+    run.lastPingAt = clock_.tickMs();
+    if (!answers) {
+        if (run.clientAnswering) showStatus(kWaitingForClient);
+    } else {
+        if (!run.clientAnswering) {
+            showStatus("");
+            run.readWindowFrom = run.lastPingAt;  // its time to read starts again
+        }
+        if (run.keysSent && run.answers++ == 0) run.firstAnswerAt = run.lastPingAt;
+    }
+    run.clientAnswering = answers;
+    return answers;
+}
+
+bool ReplySender::bringClientToFront() {
+    const platform::WindowHandle client = run_->client;
+    if (desktop_.foregroundWindow() == client) return true;
+    desktop_.setForegroundWindow(client);
+    if (desktop_.foregroundWindow() == client) return true;
+    desktop_.forceForegroundWindow(client);
+    return desktop_.foregroundWindow() == client;
+}
+
+// When the system took only part of Ctrl+V, the keys it pressed are let go again, so
+// that no Ctrl stays down under the operator's fingers.
+size_t ReplySender::pasteKeys() {
+    const size_t inserted = desktop_.injectKeys(kCtrlV);
+    // Each up that did not go in, of a key whose down did.
+    std::vector<platform::KeyEvent> release;
+    for (size_t i = inserted; i < kCtrlV.size(); ++i) {
+        const bool pressed = std::any_of(kCtrlV.begin(), kCtrlV.begin() + inserted,
+                                         [&](const platform::KeyEvent& e) {
+                                             return e.down && e.virtualKey == kCtrlV[i].virtualKey;
+                                         });
+        if (!kCtrlV[i].down && pressed) release.push_back(kCtrlV[i]);
+    }
+    for (int tries = 0; tries < kReleaseTries && !release.empty(); ++tries) {
+        const size_t released = desktop_.injectKeys(release);
+        release.erase(release.begin(), release.begin() + static_cast<std::ptrdiff_t>(released));
+    }
+    return inserted;
+}
+
+void ReplySender::showStatus(const char* text) {
+    layer_.set(names::kMainWindow, names::kPasteStatus, ui::Property::Caption, std::string(text));
+}
+
+// The close must not leave the process's own offer on the clipboard, where the
+// operator's contents would be lost with it.
+void ReplySender::windUp() {
+    windingUp_ = true;
+    for (size_t i = 0; i < pending_.size(); ++i) results_.push_back(SendResult::Dropped);
+    pending_.clear();
+    if (run_ && !run_->keysSent && run_->stage < Stage::PutBack) conclude(SendResult::Dropped);
+    const uint32_t start = clock_.tickMs();
+    const uint32_t limit = kConfirmMs + kRestoreMs + 1000;
+    while (run_) {
+        if (run_->stage == Stage::AwaitPaste &&
+            (!run_->clientAnswering || clock_.tickMs() - start > limit)) {
+            showStatus(kNotPasted);
+            conclude(SendResult::NotConfirmed);
+            continue;
+        }
+        if (clock_.tickMs() - start > limit + kRestoreMs) {
+            finish();
+            break;
+        }
+        step();
+        if (!run_) break;
+        layer_.dispatchPending();
+        clock_.sleepMs(1);
+    }
+    windingUp_ = false;
+}
+
+}  // namespace veskaro::replies

@@ -1,0 +1,67 @@
+// The operator's settings file, %APPDATA%\Veskaro\Veskaro.ini: lines NAME=VALUE, of which
+// Veskaro reads 客服= (the operator's name, for {客服} in replies) and 热键= (the key
+// that calls the search box up, SearchHotKey.h). Spaces around the name and the value do
+// not count, and the first line of a name is the one that counts. An editor may have
+// saved it as UTF-8 with or without a byte order mark, UTF-16 with one, or GBK.
+//
+// Veskaro writes it back as UTF-8 with a byte order mark and CRLF line ends. Every line
+// it does not read is kept as it was; a setting's line stays where it was.
+//
+// Threads: any.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/File.h"
+#include "ui/Keystroke.h"
+
+namespace veskaro::settings {
+
+struct OperatorSettings {
+    std::string operatorName;           // UTF-8; empty when not set
+    std::optional<std::string> hotKey;  // UTF-8, as written; nullopt without a 热键= line
+    friend bool operator==(const OperatorSettings& a, const OperatorSettings& b) {
+        return a.operatorName == b.operatorName && a.hotKey == b.hotKey;
+    }
+};
+
+// The file's text as UTF-8, whatever it was saved as. A character that could not be
+// decoded becomes U+FFFD.
+std::string settingsText(std::string_view fileBytes);
+
+OperatorSettings parseOperatorSettings(std::string_view fileBytes);
+
+// The file with settings in it, from the old file's bytes (nullopt: there was none). A
+// setting that is empty (no name, no hot key) has no line. Line breaks in a value become
+// spaces, and what is not UTF-8 in one becomes U+FFFD.
+std::string operatorSettingsFile(const std::optional<std::string>& oldBytes,
+                                 const OperatorSettings& settings);
+
+// Reads the settings file in dir, puts settings in it and writes it back in one step
+// (platform/SettingsFile.h). False, with the file as it was, when it could not be read
+// (its other lines would be lost) or written.
+bool saveOperatorSettings(platform::FileSystem& files, std::string_view dir,
+                          const OperatorSettings& settings);
+
+// The settings file in dir as it stands, read anew at each call: nullopt for no dir, or a
+// file that is missing, cannot be read or is longer than any of ours.
+std::optional<std::string> readOperatorSettings(platform::FileSystem& files,
+                                                const std::optional<std::string>& dir);
+
+// 客服= of the settings file in dir as UTF-16 (a byte that is no UTF-8 becomes U+FFFD);
+// empty when there is none. Read at each call, so that a name just saved counts at once.
+std::u16string operatorNameIn(platform::FileSystem& files, const std::optional<std::string>& dir);
+
+inline constexpr ui::Keystroke kDefaultHotKey{ui::keys::kSpace, ui::kCtrl | ui::kAlt};
+
+struct HotKeyChoice {
+    ui::Keystroke key = kDefaultHotKey;
+    std::string problem;  // CP936, for the status line; empty when none
+};
+
+// The key the settings file's bytes choose; nullopt for no file.
+HotKeyChoice chooseHotKey(const std::optional<std::string>& settingsFile);
+
+}  // namespace veskaro::settings

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sim/SimDisk.h"
+#include "platform/sim/SimFileSystem.h"
+#include "replies/uses/ReplyUses.h"
+
+namespace veskaro::replies {
+namespace {
+
+using platform::FileError;
+using platform::SimCall;
+
+constexpr int64_t kDay = 24 * 60 * 60;
+constexpr int64_t kNow = 1700000000;
+constexpr const char* kDir = "/sim/appdata";
+constexpr const char* kFile = "/sim/appdata/reply-uses.dat";
+constexpr const char* kTableA = "C:\\a\\reply.edb";
+constexpr const char* kTableB = "C:\\b\\reply.edb";
+
+// A process of its own on the disk: loads the use file afresh.
+struct Session {
+    explicit Session(platform::SimDisk& disk) : files(disk) { loaded = uses.load(kDir); }
+    platform::SimFileSystem files;
+    ReplyUses uses{files};
+    bool loaded = false;
+};
+
+TEST(ReplyUses, AMissingFileStartsEmptyAndTheFirstUseMakesIt) {
+    platform::SimDisk disk;
+    Session first(disk);
+    EXPECT_TRUE(first.loaded);
+    EXPECT_EQ(first.uses.score(kTableA, 7, kNow), 0.0);
+    EXPECT_TRUE(first.uses.scoresOf(kTableA, kNow).empty());
+
+    EXPECT_TRUE(first.uses.recordUse(kTableA, 7, kNow));
+    EXPECT_TRUE(disk.exists(kFile));
+    EXPECT_EQ(Session(disk).uses.score(kTableA, 7, kNow), 1.0);
+}
+
+TEST(ReplyUses, TheCountHalvesEvery30DaysAndIsStoredDecayed) {
+    platform::SimDisk disk;
+    Session s(disk);
+    ASSERT_TRUE(s.uses.recordUse(kTableA, 7, kNow));
+    ASSERT_TRUE(s.uses.recordUse(kTableA, 7, kNow));
+    EXPECT_DOUBLE_EQ(s.uses.score(kTableA, 7, kNow + 30 * kDay), 1.0);
+    EXPECT_DOUBLE_EQ(s.uses.score(kTableA, 7, kNow + 15 * kDay), 2.0 / std::sqrt(2.0));
+    EXPECT_DOUBLE_EQ(s.uses.score(kTableA, 7, kNow - kDay), 2.0);  // a clock set back
+
+    ASSERT_TRUE(s.uses.recordUse(kTableA, 7, kNow + 30 * kDay));  // 1 + 1
+    Session later(disk);
+    EXPECT_DOUBLE_EQ(later.uses.score(kTableA, 7, kNow + 30 * kDay), 2.0);
+    EXPECT_DOUBLE_EQ(later.uses.score(kTableA, 7, kNow + 90 * kDay), 0.5);
+}
+
+TEST(ReplyUses, TablesAndSerialsCountApart) {
+    platform::SimDisk disk;
+    Session s(disk);
+    ASSERT_TRUE(s.uses.recordUse(kTableA, 7, kNow));
+    ASSERT_TRUE(s.uses.recordUse(kTableA, 8, kNow));
+    ASSERT_TRUE(s.uses.recordUse(kTableA, 8, kNow));
+    ASSERT_TRUE(s.uses.recordUse(kTableB, 7, kNow));
+
+    Session next(disk);
+    EXPECT_EQ(next.uses.score(kTableA, 7, kNow), 1.0);
+    EXPECT_EQ(next.uses.score(kTableA, 8, kNow), 2.0);
+    EXPECT_EQ(next.uses.score(kTableB, 7, kNow), 1.0);
+    EXPECT_EQ(next.uses.score(kTableB, 8, kNow), 0.0);
+    std::map<int32_t, double> scoresA;
+    for (const SerialScore& s : next.uses.scoresOf(kTableA, kNow)) scoresA[s.serial] = s.score;
+    EXPECT_EQ(scoresA, (std::map<int32_t, double>{{7, 1.0}, {8, 2.0}}));
+}
+
+// Many uses of few replies: the log is rewritten one record per reply and stays small.
+TEST(ReplyUses, ManyUsesKeepTheFileSmallAndEveryCount) {
+    platform::SimDisk disk;
+    Session s(disk);
+    disk.write(std::string(kFile) + ".new", {1, 2, 3});  // left by a killed compaction
+    for (int i = 0; i < 500; ++i) ASSERT_TRUE(s.uses.recordUse(kTableA, i % 2, kNow));
+
+    EXPECT_LT(disk.read(kFile)->size(), 100u * 40u);
+    EXPECT_GT(disk.calls(SimCall::Replace), 0u);
+    Session next(disk);
+    EXPECT_EQ(next.uses.score(kTableA, 0, kNow), 250.0);
+    EXPECT_EQ(next.uses.score(kTableA, 1, kNow), 250.0);
+}
+
+TEST(ReplyUses, AFailedWriteReturnsFalseAndLosesNothingStored) {
+    platform::SimDisk disk;
+    Session s(disk);
+    ASSERT_TRUE(s.uses.recordUse(kTableA, 7, kNow));
+    disk.fail(SimCall::Write, 1, FileError::DiskFull);
+    EXPECT_FALSE(s.uses.recordUse(kTableA, 7, kNow));
+    EXPECT_EQ(s.uses.score(kTableA, 7, kNow), 1.0);
+    EXPECT_EQ(Session(disk).uses.score(kTableA, 7, kNow), 1.0);
+
+    EXPECT_TRUE(s.uses.recordUse(kTableA, 7, kNow));
+    EXPECT_EQ(Session(disk).uses.score(kTableA, 7, kNow), 2.0);
+}
+
+TEST(ReplyUses, ATornOrForeignTailIsPassedOverAndWrittenOver) {
+    platform::SimDisk disk;
+    {
+        Session s(disk);
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(s.uses.recordUse(kTableA, 7, kNow));
+    }
+    auto bytes = *disk.read(kFile);
+    ASSERT_EQ(bytes.size(), 3u * 40u);
+    const std::vector<uint8_t> tails[] = {
+        std::vector<uint8_t>(bytes.begin(), bytes.begin() + 17),  // a record cut short
+        std::vector<uint8_t>(40, 0xAB),                           // a whole record of junk
+        std::vector<uint8_t>(57, 0x00),
+    };
+    for (const auto& tail : tails) {
+        SCOPED_TRACE(tail.size());
+        auto damaged = bytes;
+        damaged.insert(damaged.end(), tail.begin(), tail.end());
+        disk.write(kFile, damaged);
+
+        Session s(disk);
+        EXPECT_TRUE(s.loaded);
+        EXPECT_EQ(s.uses.score(kTableA, 7, kNow), 3.0);
+        ASSERT_TRUE(s.uses.recordUse(kTableA, 7, kNow));
+        EXPECT_EQ(Session(disk).uses.score(kTableA, 7, kNow), 4.0);
+    }
+}
+
+// Each record holds the reply's whole count: a damaged one costs that step alone, and
+// the records after it still count.
+TEST(ReplyUses, ADamagedRecordInTheMiddleCostsOnlyItself) {
+    platform::SimDisk disk;
+    {
+        Session s(disk);
+        ASSERT_TRUE(s.uses.recordUse(kTableA, 1, kNow));  // record 0: 1 -> 1
+        ASSERT_TRUE(s.uses.recordUse(kTableA, 2, kNow));  // record 1: 2 -> 1
+        ASSERT_TRUE(s.uses.recordUse(kTableA, 1, kNow));  // record 2: 1 -> 2
+        ASSERT_TRUE(s.uses.recordUse(kTableA, 3, kNow));  // record 3: 3 -> 1
+    }
+    const auto sound = *disk.read(kFile);
+    const struct {
+        size_t byte;
+        double one, two, three;
+    } cases[] = {
+        {1 * 40 + 20, 2, 0, 1},  // 2's only record: never used
+        {2 * 40 + 35, 1, 1, 1},  // 1's latest record: its earlier one stands
+        {2 * 40 + 0, 1, 1, 1},   // the tag
+        {2 * 40 + 5, 1, 1, 1},   // the checksum
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.byte);
+        auto damaged = sound;
+        damaged[c.byte] ^= 0x10;
+        disk.write(kFile, damaged);
+        Session s(disk);
+        EXPECT_TRUE(s.loaded);
+        EXPECT_EQ(s.uses.score(kTableA, 1, kNow), c.one);
+        EXPECT_EQ(s.uses.score(kTableA, 2, kNow), c.two);
+        EXPECT_EQ(s.uses.score(kTableA, 3, kNow), c.three);
+    }
+}
+
+// A file that could not be read is never compacted: that would drop what it holds.
+TEST(ReplyUses, AnUnreadableFileKeepsItsCountsWhileUsesGoOn) {
+    platform::SimDisk disk;
+    {
+        Session s(disk);
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(s.uses.recordUse(kTableA, 1, kNow));
+    }
+    disk.fail(SimCall::Read, 1, FileError::HardwareFault);
+    Session s(disk);
+    EXPECT_FALSE(s.loaded);
+    EXPECT_EQ(s.uses.score(kTableA, 1, kNow), 0.0);
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(s.uses.recordUse(kTableA, 2, kNow));
+
+    Session next(disk);
+    EXPECT_EQ(next.uses.score(kTableA, 1, kNow), 5.0);
+    EXPECT_EQ(next.uses.score(kTableA, 2, kNow), 200.0);
+}
+
+// A session of uses that compacts the log more than once, killed at each of its writes
+// and replaces in turn (and with that write torn at a page boundary): the next process
+// finds every use that was reported stored, and the use under way at most, and goes on
+// counting.
+TEST(ReplyUses, AKillAtAnyWriteLosesAtMostTheUseUnderWay) {
+    using Reply = std::pair<std::string, int32_t>;
+    std::vector<Reply> session;
+    for (int i = 0; i < 300; ++i) session.push_back({i % 3 == 0 ? kTableB : kTableA, i % 7});
+
+    platform::SimDisk whole;
+    {
+        Session s(whole);
+        for (const auto& [table, serial] : session)
+            ASSERT_TRUE(s.uses.recordUse(table, serial, kNow));
+    }
+    const uint64_t changes = whole.changes();
+    ASSERT_GT(whole.calls(SimCall::Replace), 1u);
+
+    for (uint64_t stop = 0; stop < changes; ++stop) {
+        for (bool torn : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "stop " << stop << (torn ? " torn" : ""));
+            platform::SimDisk disk;
+            std::map<Reply, double> stored;
+            std::optional<Reply> underWay;
+            {
+                Session s(disk);
+                disk.haltAfter(stop, torn);
+                for (const Reply& reply : session) {
+                    if (s.uses.recordUse(reply.first, reply.second, kNow)) {
+                        ASSERT_FALSE(underWay) << "a use stored after the kill";
+                        stored[reply] += 1;
+                    } else if (!underWay) {
+                        underWay = reply;
+                    }
+                }
+            }
+            disk.clearFaults();
+
+            Session next(disk);
+            ASSERT_TRUE(next.loaded);
+            for (int32_t serial = 0; serial < 7; ++serial) {
+                for (const char* table : {kTableA, kTableB}) {
+                    const Reply reply{table, serial};
+                    const double count = stored[reply];
+                    const double found = next.uses.score(table, serial, kNow);
+                    // The kill may come after the use's record reached the disk.
+                    if (found != count) {
+                        ASSERT_EQ(underWay, reply) << table << " " << serial;
+                        ASSERT_EQ(found, count + 1) << table << " " << serial;
+                        stored[reply] += 1;
+                    }
+                }
+            }
+            ASSERT_TRUE(next.uses.recordUse(kTableA, 1, kNow));
+            const double before = stored[Reply{kTableA, 1}];
+            ASSERT_EQ(Session(disk).uses.score(kTableA, 1, kNow), before + 1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veskaro::replies
