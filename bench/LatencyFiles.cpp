@@ -7,6 +7,8 @@
 #include <sys/prctl.h>
 #endif
 
+#include "tests/support/ForwardingFile.h"
+
 namespace veskaro::bench {
 
 namespace {
@@ -15,41 +17,40 @@ using platform::File;
 using platform::FileError;
 using platform::LockOutcome;
 
-class LatencyFile final : public File {
+// Every call but error() makes a round trip: the reason of the last call is kept on the
+// client.
+class LatencyFile final : public test_support::ForwardingFile {
 public:
     LatencyFile(LatencyFileSystem& share, std::unique_ptr<File> inner)
-        : share_(share), inner_(std::move(inner)) {}
+        : ForwardingFile(std::move(inner)), share_(share) {}
 
     int64_t readAt(uint64_t offset, void* data, size_t size) override {
         share_.roundTrip(FileCall::Read);
-        return inner_->readAt(offset, data, size);
+        return ForwardingFile::readAt(offset, data, size);
     }
     bool writeAt(uint64_t offset, const void* data, size_t size) override {
         share_.roundTrip(FileCall::Write);
-        return inner_->writeAt(offset, data, size);
+        return ForwardingFile::writeAt(offset, data, size);
     }
     int64_t length() override {
         share_.roundTrip(FileCall::Length);
-        return inner_->length();
+        return ForwardingFile::length();
     }
     bool truncate(uint64_t length) override {
         share_.roundTrip(FileCall::Truncate);
-        return inner_->truncate(length);
+        return ForwardingFile::truncate(length);
     }
     LockOutcome lock(uint64_t offset, uint64_t length) override {
         share_.roundTrip(FileCall::Lock);
-        return inner_->lock(offset, length);
+        return ForwardingFile::lock(offset, length);
     }
     bool unlock(uint64_t offset, uint64_t length) override {
         share_.roundTrip(FileCall::Unlock);
-        return inner_->unlock(offset, length);
+        return ForwardingFile::unlock(offset, length);
     }
-    // The reason of the last call is kept on the client: no round trip.
-    FileError error() const override { return inner_->error(); }
 
 private:
     LatencyFileSystem& share_;
-    std::unique_ptr<File> inner_;
 };
 
 }  // namespace
@@ -91,7 +92,7 @@ void waitFor(std::chrono::nanoseconds delay) {
 }
 
 LatencyFileSystem::LatencyFileSystem(platform::FileSystem& inner, std::chrono::nanoseconds delay)
-    : inner_(inner), delayNs_(delay.count()) {}
+    : ForwardingFileSystem(inner), delayNs_(delay.count()) {}
 
 FileCalls LatencyFileSystem::calls() const {
     FileCalls c;
@@ -107,22 +108,20 @@ void LatencyFileSystem::roundTrip(FileCall kind) {
 
 std::unique_ptr<File> LatencyFileSystem::openExisting(std::string_view path, FileError& error) {
     roundTrip(FileCall::Open);
-    auto file = inner_.openExisting(path, error);
-    if (!file) return nullptr;
-    return std::make_unique<LatencyFile>(*this, std::move(file));
+    return ForwardingFileSystem::openExisting(path, error);
 }
 
 std::unique_ptr<File> LatencyFileSystem::openForReading(std::string_view path, FileError& error) {
     roundTrip(FileCall::Open);
-    auto file = inner_.openForReading(path, error);
-    if (!file) return nullptr;
-    return std::make_unique<LatencyFile>(*this, std::move(file));
+    return ForwardingFileSystem::openForReading(path, error);
 }
 
 std::unique_ptr<File> LatencyFileSystem::createNew(std::string_view path, FileError& error) {
     roundTrip(FileCall::Open);
-    auto file = inner_.createNew(path, error);
-    if (!file) return nullptr;
+    return ForwardingFileSystem::createNew(path, error);
+}
+
+std::unique_ptr<File> LatencyFileSystem::wrap(std::unique_ptr<File> file) {
     return std::make_unique<LatencyFile>(*this, std::move(file));
 }
 

@@ -9,10 +9,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "platform/File.h"
+#include "tests/support/ForwardingFileSystem.h"
 
 namespace veskaro::bench {
 
@@ -35,7 +35,10 @@ inline constexpr std::chrono::microseconds kShareRoundTrip{200};
 // oversleeps, so the end is spun on the steady clock.
 void waitFor(std::chrono::nanoseconds delay);
 
-class LatencyFileSystem final : public platform::FileSystem {
+// Waits and counts only the opens and the calls on files: no benchmarked operation
+// replaces, renames or removes a file or makes a directory, and path arithmetic stays on
+// this machine.
+class LatencyFileSystem final : public test_support::ForwardingFileSystem {
 public:
     explicit LatencyFileSystem(platform::FileSystem& inner,
                                std::chrono::nanoseconds delay = std::chrono::nanoseconds(0));
@@ -55,32 +58,13 @@ public:
                                                    platform::FileError& error) override;
     std::unique_ptr<platform::File> createNew(std::string_view path,
                                               platform::FileError& error) override;
-    // Neither waits nor counts: no benchmarked operation replaces a file.
-    bool replace(std::string_view source, std::string_view target,
-                 platform::FileError& error) override {
-        return inner_.replace(source, target, error);
-    }
-    // Neither waits nor counts: no benchmarked operation renames, removes or makes a
-    // directory.
-    bool renameNew(std::string_view source, std::string_view target,
-                   platform::FileError& error) override {
-        return inner_.renameNew(source, target, error);
-    }
-    bool removeFile(std::string_view path, platform::FileError& error) override {
-        return inner_.removeFile(path, error);
-    }
-    bool makeDirectory(std::string_view path, platform::FileError& error) override {
-        return inner_.makeDirectory(path, error);
-    }
-    // Path arithmetic stays on this machine: neither waits nor counts.
-    std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }
-    bool isSeparator(char c) const override { return inner_.isSeparator(c); }
 
     // One call of that kind: counted, then the round trip.
     void roundTrip(FileCall kind);
 
 private:
-    platform::FileSystem& inner_;
+    std::unique_ptr<platform::File> wrap(std::unique_ptr<platform::File> file) override;
+
     std::atomic<int64_t> delayNs_;
     // Atomic because the note load may run on a worker thread.
     std::array<std::atomic<uint64_t>, kFileCallKinds> counts_{};

@@ -32,22 +32,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<platform::File> StopAtWrite::openExisting(std::string_view path,
-                                                          platform::FileError& error) {
-    auto file = inner_.openExisting(path, error);
-    return file ? std::make_unique<StoppingFile>(std::move(file), *this) : nullptr;
-}
-
-std::unique_ptr<platform::File> StopAtWrite::openForReading(std::string_view path,
-                                                            platform::FileError& error) {
-    auto file = inner_.openForReading(path, error);
-    return file ? std::make_unique<StoppingFile>(std::move(file), *this) : nullptr;
-}
-
-std::unique_ptr<platform::File> StopAtWrite::createNew(std::string_view path,
-                                                       platform::FileError& error) {
-    auto file = inner_.createNew(path, error);
-    return file ? std::make_unique<StoppingFile>(std::move(file), *this) : nullptr;
+std::unique_ptr<platform::File> StopAtWrite::wrap(std::unique_ptr<platform::File> file) {
+    return std::make_unique<StoppingFile>(std::move(file), *this);
 }
 
 void StopAtWrite::beforeChange(platform::File& file, uint64_t offset, const void* data,

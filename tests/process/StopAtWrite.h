@@ -5,43 +5,19 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <string_view>
 
 #include "platform/File.h"
+#include "tests/support/ForwardingFileSystem.h"
 
 namespace veskaro::process_tests {
 
-class StopAtWrite final : public platform::FileSystem {
+// Only the writes and truncates of its files count: the tables never replace, rename or
+// remove a file nor make a directory.
+class StopAtWrite final : public test_support::ForwardingFileSystem {
 public:
     // stopAt 0 never stops: the files only count.
     StopAtWrite(platform::FileSystem& inner, uint64_t stopAt, bool torn)
-        : inner_(inner), stopAt_(stopAt), torn_(torn) {}
-
-    std::unique_ptr<platform::File> openExisting(std::string_view path,
-                                                 platform::FileError& error) override;
-    std::unique_ptr<platform::File> openForReading(std::string_view path,
-                                                   platform::FileError& error) override;
-    std::unique_ptr<platform::File> createNew(std::string_view path,
-                                              platform::FileError& error) override;
-    // Not counted: the tables never replace a file.
-    bool replace(std::string_view source, std::string_view target,
-                 platform::FileError& error) override {
-        return inner_.replace(source, target, error);
-    }
-    // Not counted either: the tables never rename, remove or make directories.
-    bool renameNew(std::string_view source, std::string_view target,
-                   platform::FileError& error) override {
-        return inner_.renameNew(source, target, error);
-    }
-    bool removeFile(std::string_view path, platform::FileError& error) override {
-        return inner_.removeFile(path, error);
-    }
-    bool makeDirectory(std::string_view path, platform::FileError& error) override {
-        return inner_.makeDirectory(path, error);
-    }
-    std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }
-    bool isSeparator(char c) const override { return inner_.isSeparator(c); }
+        : ForwardingFileSystem(inner), stopAt_(stopAt), torn_(torn) {}
 
     uint64_t writes() const { return writes_; }
 
@@ -50,7 +26,8 @@ public:
     void beforeChange(platform::File& file, uint64_t offset, const void* data, size_t size);
 
 private:
-    platform::FileSystem& inner_;
+    std::unique_ptr<platform::File> wrap(std::unique_ptr<platform::File> file) override;
+
     uint64_t stopAt_;
     bool torn_;
     uint64_t writes_ = 0;

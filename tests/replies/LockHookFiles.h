@@ -8,46 +8,18 @@
 
 #include "platform/File.h"
 #include "tests/support/ForwardingFile.h"
+#include "tests/support/ForwardingFileSystem.h"
 
 namespace veskaro::replies::testing {
 
-class LockHookFiles final : public platform::FileSystem {
+class LockHookFiles final : public test_support::ForwardingFileSystem {
 public:
     using Hook = std::function<void(uint64_t offset, uint64_t length)>;
 
-    explicit LockHookFiles(platform::FileSystem& inner) : inner_(inner) {}
+    explicit LockHookFiles(platform::FileSystem& inner) : ForwardingFileSystem(inner) {}
 
     // Runs before each lock call until replaced; none by default.
     void beforeLock(Hook hook) { hook_ = std::move(hook); }
-
-    std::unique_ptr<platform::File> openExisting(std::string_view path,
-                                                 platform::FileError& error) override {
-        return wrap(inner_.openExisting(path, error));
-    }
-    std::unique_ptr<platform::File> openForReading(std::string_view path,
-                                                   platform::FileError& error) override {
-        return wrap(inner_.openForReading(path, error));
-    }
-    std::unique_ptr<platform::File> createNew(std::string_view path,
-                                              platform::FileError& error) override {
-        return wrap(inner_.createNew(path, error));
-    }
-    bool replace(std::string_view source, std::string_view target,
-                 platform::FileError& error) override {
-        return inner_.replace(source, target, error);
-    }
-    bool renameNew(std::string_view source, std::string_view target,
-                   platform::FileError& error) override {
-        return inner_.renameNew(source, target, error);
-    }
-    bool removeFile(std::string_view path, platform::FileError& error) override {
-        return inner_.removeFile(path, error);
-    }
-    bool makeDirectory(std::string_view path, platform::FileError& error) override {
-        return inner_.makeDirectory(path, error);
-    }
-    std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }
-    bool isSeparator(char c) const override { return inner_.isSeparator(c); }
 
 private:
     class HookedFile final : public test_support::ForwardingFile {
@@ -63,12 +35,10 @@ private:
         const Hook& hook_;
     };
 
-    std::unique_ptr<platform::File> wrap(std::unique_ptr<platform::File> file) {
-        if (!file) return nullptr;
+    std::unique_ptr<platform::File> wrap(std::unique_ptr<platform::File> file) override {
         return std::make_unique<HookedFile>(std::move(file), hook_);
     }
 
-    platform::FileSystem& inner_;
     Hook hook_;
 };
 
