@@ -10,8 +10,8 @@
 #include "replies/Replies.h"
 #include "settings/SearchHotKey.h"
 #include "settings/SettingsFile.h"
-#include "tests/support/ForwardingFileSystem.h"
 #include "tables/TableFiles.h"
+#include "tests/support/ForwardingFileSystem.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
 
@@ -148,7 +148,8 @@ TEST_F(Startup, SystemWideKey_FromTheSettingsFile_RegisteredOnceTheWindowIsOpen)
     platform::SimDesktop desktop;
     platform::SimClipboard clipboard{&desktop};
     const std::string file = "\xe7\x83\xad\xe9\x94\xae=Ctrl+Shift+F\r\n";
-    ASSERT_TRUE(disk.write("/appdata/Veskaro.ini", platform::SimDisk::Bytes(file.begin(), file.end())));
+    ASSERT_TRUE(
+        disk.write("/appdata/Veskaro.ini", platform::SimDisk::Bytes(file.begin(), file.end())));
     SettingsReads watched{files, layer};
     replies::Replies replies(layer, registry, desktop, clipboard, clock, watched, {});
     CreationSeams seams = recordingSeams();

@@ -77,13 +77,15 @@ TEST_F(HotKeyRegistration, HeldByAnotherProgram_NamedInTheStatusLine_NotFatal) {
 TEST_F(HotKeyRegistration, OperatorsKey_HeldElsewhere_IsTheOneNamed) {
     const Keystroke ctrlShiftF{'F', ui::kCtrl | ui::kShift};
     layer.holdHotKeyElsewhere(ctrlShiftF);
-    registerSearchHotKey(layer, chooseHotKey(std::string("\xe7\x83\xad\xe9\x94\xae=Ctrl+Shift+F")), [] {});
+    registerSearchHotKey(layer, chooseHotKey(std::string("\xe7\x83\xad\xe9\x94\xae=Ctrl+Shift+F")),
+                         [] {});
     EXPECT_EQ(status(), cp936("热键 Ctrl+Shift+F 已被其他程序占用"));
 }
 
 TEST_F(HotKeyRegistration, InvalidSetting_DefaultRegistered_StatusSaysSo) {
     int pressed = 0;
-    registerSearchHotKey(layer, chooseHotKey(std::string("\xe7\x83\xad\xe9\x94\xae=Ctrl")), [&] { ++pressed; });
+    registerSearchHotKey(layer, chooseHotKey(std::string("\xe7\x83\xad\xe9\x94\xae=Ctrl")),
+                         [&] { ++pressed; });
     EXPECT_EQ(status(), cp936("热键设置无效：Ctrl，使用 Ctrl+Alt+Space"));
     EXPECT_EQ(layer.hotKeys(), std::vector<Keystroke>{kDefaultHotKey});
     layer.pressHotKey(kDefaultHotKey);
