@@ -1,8 +1,6 @@
 #include "notes/NoteKeeper.h"
 
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #include "tables/CheckedReads.h"
 #include "tables/Failure.h"
@@ -39,7 +37,7 @@ using tables::schema::kNoteFile;
 
 NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables,
                        platform::Clock& clock, ui::ProcessEnder endProcess,
-                       WorkerStarter startWorker)
+                       tablework::WorkerStarter startWorker)
     : layer_(layer),
       tables_(tables),
       clock_(clock),
@@ -58,15 +56,6 @@ bool NoteKeeper::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables
     if (opened == 1) return true;
     layer.messageBox(kOpenFailed, ui::kMessageTitle);
     return false;
-}
-
-bool NoteKeeper::detachedThread(std::function<void()> job) {
-    try {
-        std::thread(std::move(job)).detach();
-        return true;
-    } catch (const std::system_error&) {
-        return false;
-    }
 }
 
 void NoteKeeper::startLoad() {

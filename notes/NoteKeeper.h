@@ -35,6 +35,7 @@
 #include "notes/NoteTable.h"
 #include "platform/Clock.h"
 #include "tables/TableRegistry.h"
+#include "tablework/Workers.h"
 #include "ui/ProcessEnder.h"
 #include "ui/WindowLayer.h"
 
@@ -42,12 +43,10 @@ namespace veskaro::notes {
 
 class NoteKeeper {
 public:
-    // Runs a job on a new thread that nobody joins; false when no thread can be made.
-    using WorkerStarter = std::function<bool(std::function<void()> job)>;
-
     // clock times the waits for another process's lock (the registry's own clock).
     NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, platform::Clock& clock,
-               ui::ProcessEnder endProcess, WorkerStarter startWorker = detachedThread);
+               ui::ProcessEnder endProcess,
+               tablework::WorkerStarter startWorker = tablework::detachedWorker);
 
     // Opens the note table beside the program under the alias "mark"; when it cannot be
     // opened, tells the operator in a message box. True when it is open.
@@ -81,8 +80,6 @@ public:
     void retryFailed();
     void retryFailedLoad();
 
-    static bool detachedThread(std::function<void()> job);
-
 private:
     struct Save {
         uint64_t generation = 0;
@@ -107,7 +104,7 @@ private:
     tables::TableRegistry& tables_;
     platform::Clock& clock_;
     ui::ProcessEnder endProcess_;
-    WorkerStarter startWorker_;
+    tablework::WorkerStarter startWorker_;
     std::atomic<uint64_t> loads_{0};  // loads started; only the latest fills the box
     std::atomic<uint64_t> saves_{0};  // saves started; only the latest writes and reports
     uint64_t failedLoad_ = 0;         // UI thread: the load that failed, when it is the latest

@@ -4,6 +4,7 @@
 
 #include "tables/Failure.h"
 #include "tables/LockProtocol.h"
+#include "tables/LockRetry.h"
 #include "tables/Schema.h"
 
 namespace veskaro::notes {
@@ -47,22 +48,21 @@ tables::Found findNote(tables::TableRegistry& tables, const std::string& contact
 
 WriteOutcome writeNote(tables::TableRegistry& tables, platform::Clock& clock, const NoteWrite& note,
                        const WriteWaits& waits, const std::function<bool()>& isCurrent) {
-    const uint32_t started = clock.tickMs();
-    for (;;) {
-        WriteOutcome outcome;
-        bool lockRefused;
-        {
+    WriteOutcome outcome = WriteOutcome::Refused;
+    tables::retryUntilDone(
+        clock, tables::locking::kSharedWriteRetryMs,
+        [&] {
             tablework::TableTurn turn = waits.takeTurn();
-            if (!isCurrent()) return WriteOutcome::Superseded;
+            if (!isCurrent()) {
+                outcome = WriteOutcome::Superseded;
+                return tables::Try::Done;
+            }
             outcome = tryWrite(tables, note);
-            lockRefused = tables::isLockRefusal(tables::lastFailure().code);
-        }
-        // Only a lock goes away by waiting; a refused try has written nothing that counts.
-        if (outcome != WriteOutcome::Refused || !lockRefused) return outcome;
-        // Unsigned difference: the tick may wrap meanwhile.
-        if (clock.tickMs() - started >= tables::locking::kSharedWriteRetryMs) return outcome;
-        waits.pause(tables::locking::retryPauseMs(clock.tickMs()));
-    }
+            // Only a lock goes away by waiting; a refused try has written nothing that counts.
+            return outcome == WriteOutcome::Refused ? tables::againWhenLocked() : tables::Try::Done;
+        },
+        waits.pause);
+    return outcome;
 }
 
 }  // namespace veskaro::notes

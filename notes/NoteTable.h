@@ -40,7 +40,7 @@ struct WriteWaits {
 };
 
 // Modifies the first record of note.id, or adds one. A try that another process's lock
-// refuses is tried again after locking::retryPauseMs, until locking::kSharedWriteRetryMs
+// refuses is tried again (tables::retryUntilDone), until locking::kSharedWriteRetryMs
 // have passed since the first. isCurrent is asked with the turn held before each try;
 // false ends the write unwritten.
 WriteOutcome writeNote(tables::TableRegistry& tables, platform::Clock& clock, const NoteWrite& note,

@@ -1,9 +1,9 @@
-// A reply's add, edit or delete, off the UI thread. Its table sequence runs on a worker,
-// whole under the tables' turn. When another process's lock refused it, the worker gives
-// the turn back, pauses as the table layer's own waits do (locking::retryPauseMs) and
-// runs the whole sequence again, for up to locking::kSharedWriteRetryMs; then the outcome
-// is reported on the UI thread. So a colleague's refresh that holds a run of records for
-// a moment costs a short wait, not a failure, and the window and the tick stay live
+// A table write off the UI thread (a reply's add, edit or delete). Its table sequence runs
+// on a worker, whole under the tables' turn. When another process's lock refused it, the
+// worker gives the turn back, pauses and runs the whole sequence again
+// (tables::retryUntilDone), for up to locking::kSharedWriteRetryMs; then the outcome is
+// reported on the UI thread. So a colleague's refresh that holds a run of records for a
+// moment costs a short wait, not a failure, and the window and the tick stay live
 // meanwhile.
 //
 // Threads: run on the UI thread. A try runs on the worker with the turn held and must not
@@ -15,23 +15,12 @@
 #include <functional>
 
 #include "platform/Clock.h"
+#include "tables/LockRetry.h"
 #include "tables/TableRegistry.h"
+#include "tablework/Workers.h"
 #include "ui/WindowLayer.h"
 
 namespace veskaro::tablework {
-
-// Runs a job on a new thread that nobody joins; false when no thread can be made.
-using WorkerStarter = std::function<bool(std::function<void()> job)>;
-bool detachedWorker(std::function<void()> job);
-
-// What one try of a write sequence came to: done, whatever its outcome, or worth another
-// try after a pause (another process's lock refused it, or it changed the table and must
-// look at it again).
-enum class Try { Done, Again };
-
-// Again when this thread's latest table failure is another process's lock; Done for any
-// other failure, which a wait would only repeat.
-Try againWhenLocked();
 
 class TableWrites {
 public:
@@ -42,10 +31,10 @@ public:
     // Tries attempt on a worker until it is done or the retry time is up, then runs
     // report on the UI thread. When no worker can be made, tries once on the UI thread
     // and reports.
-    void run(std::function<Try()> attempt, std::function<void()> report);
+    void run(std::function<tables::Try()> attempt, std::function<void()> report);
 
 private:
-    void tryUntilDone(const std::function<Try()>& attempt);
+    void tryUntilDone(const std::function<tables::Try()>& attempt);
 
     ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;

@@ -82,15 +82,15 @@ void ReplyEditor::change(int32_t number, const std::string& category, const std:
     writes_.run(
         [this, outcome, serial, number, category, body] {
             *outcome = {};
-            if (!tables_.select(kReplyAlias)) return tablework::Try::Done;
+            if (!tables_.select(kReplyAlias)) return tables::Try::Done;
             tables_.goToFirst();
             outcome->found =
                 tables::findChecked(tables_, [&] { return isRowsRecord(tables_, serial, number); });
-            if (outcome->found == Found::Failed) return tablework::againWhenLocked();
-            if (outcome->found != Found::Yes) return tablework::Try::Done;
+            if (outcome->found == Found::Failed) return tables::againWhenLocked();
+            if (outcome->found != Found::Yes) return tables::Try::Done;
             outcome->changed = tables_.modifyRecord(
                 {std::nullopt, FieldValue::text(category), FieldValue::text(body)});
-            return outcome->changed ? tablework::Try::Done : tablework::againWhenLocked();
+            return outcome->changed ? tables::Try::Done : tables::againWhenLocked();
         },
         [this, outcome] {
             if (outcome->found == Found::WrongKind) {
@@ -124,19 +124,19 @@ std::optional<double> ReplyEditor::newNumber(const std::vector<StoredNumber>& st
     return static_cast<double>(*next);
 }
 
-tablework::Try ReplyEditor::tryAdd(Addition& a) {
-    if (!tables_.select(kReplyAlias)) return tablework::Try::Done;
+tables::Try ReplyEditor::tryAdd(Addition& a) {
+    if (!tables_.select(kReplyAlias)) return tables::Try::Done;
     if (!a.added) {
         std::vector<StoredNumber> stored;
         a.scanned = collectLiveNumbers(tables_, stored);
         // Never numbered from a walk that failed: it may have missed the largest.
-        if (a.scanned == Found::Failed) return tablework::againWhenLocked();
-        if (a.scanned != Found::Yes) return tablework::Try::Done;
+        if (a.scanned == Found::Failed) return tables::againWhenLocked();
+        if (a.scanned != Found::Yes) return tables::Try::Done;
         std::optional<double> number = newNumber(stored);
-        if (!number) return tablework::Try::Done;
+        if (!number) return tables::Try::Done;
         if (!tables_.addRecord({FieldValue::real(*number), FieldValue::text(a.category),
                                 FieldValue::text(a.body)})) {
-            return tablework::againWhenLocked();
+            return tables::againWhenLocked();
         }
         a.added = true;
         a.index = tables_.cursor();
@@ -145,17 +145,17 @@ tablework::Try ReplyEditor::tryAdd(Addition& a) {
     return settleNumber(a);
 }
 
-tablework::Try ReplyEditor::settleNumber(Addition& a) {
+tables::Try ReplyEditor::settleNumber(Addition& a) {
     std::vector<StoredNumber> stored;
     const Found walked = collectLiveNumbers(tables_, stored);
-    if (walked == Found::Failed) return tablework::againWhenLocked();
-    if (walked != Found::Yes) return tablework::Try::Done;
+    if (walked == Found::Failed) return tables::againWhenLocked();
+    if (walked != Found::Yes) return tables::Try::Done;
     if (a.serial == 0) {
         // The first walk after the add: the new record is where the add put it.
         for (const StoredNumber& s : stored) {
             if (s.index == a.index && sameNumber(s.number, a.number)) a.serial = s.serial;
         }
-        if (a.serial == 0) return tablework::Try::Done;  // deleted already, by another process
+        if (a.serial == 0) return tables::Try::Done;  // deleted already, by another process
     }
     bool stillThere = false, olderHasIt = false;
     std::vector<StoredNumber> others;
@@ -167,19 +167,19 @@ tablework::Try ReplyEditor::settleNumber(Addition& a) {
         if (s.serial < a.serial && sameNumber(s.number, a.number)) olderHasIt = true;
         others.push_back(s);
     }
-    if (!stillThere || !olderHasIt) return tablework::Try::Done;
+    if (!stillThere || !olderHasIt) return tables::Try::Done;
     // The number it would have taken had its scan seen the others.
     std::optional<double> next = newNumber(others);
-    if (!next) return tablework::Try::Done;  // no other number fits: it keeps this one
+    if (!next) return tables::Try::Done;  // no other number fits: it keeps this one
     tables_.goToFirst();
     const Found found =
         tables::findChecked(tables_, [&] { return isRowsRecord(tables_, a.serial, a.number); });
-    if (found == Found::Failed) return tablework::againWhenLocked();
-    if (found != Found::Yes) return tablework::Try::Done;
+    if (found == Found::Failed) return tables::againWhenLocked();
+    if (found != Found::Yes) return tables::Try::Done;
     if (!tables_.modifyRecord({FieldValue::real(*next), std::nullopt, std::nullopt}))
-        return tablework::againWhenLocked();
+        return tables::againWhenLocked();
     a.number = *next;
-    return tablework::Try::Again;
+    return tables::Try::Again;
 }
 
 void ReplyEditor::reportAdd(const Addition& a, uint64_t window) {

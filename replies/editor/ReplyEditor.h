@@ -57,11 +57,11 @@ private:
 
     void change(int32_t number, const std::string& category, const std::string& body);
     void add(const std::string& category, const std::string& body);
-    tablework::Try tryAdd(Addition& a);
+    tables::Try tryAdd(Addition& a);
     // Two processes that add at once may both take one number: the later record (the
     // larger serial) takes the next free one instead. Again after a renumbering, so that
     // the number is looked at once more.
-    tablework::Try settleNumber(Addition& a);
+    tables::Try settleNumber(Addition& a);
     // The number a new reply takes, given those stored; nullopt when none fits.
     static std::optional<double> newNumber(const std::vector<StoredNumber>& stored);
     void reportAdd(const Addition& a, uint64_t window);

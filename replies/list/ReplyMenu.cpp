@@ -40,18 +40,18 @@ void ReplyMenu::deleteReply() {
     writes_.run(
         [this, outcome, serial, number] {
             *outcome = {};
-            if (!tables_.select(kReplyAlias)) return tablework::Try::Done;
+            if (!tables_.select(kReplyAlias)) return tables::Try::Done;
             tables_.goToFirst();
             outcome->found =
                 tables::findChecked(tables_, [&] { return isRowsRecord(tables_, serial, number); });
-            if (outcome->found == Found::Failed) return tablework::againWhenLocked();
-            if (outcome->found != Found::Yes) return tablework::Try::Done;
+            if (outcome->found == Found::Failed) return tables::againWhenLocked();
+            if (outcome->found != Found::Yes) return tables::Try::Done;
             outcome->deleted = tables_.deleteRecord();
-            if (!outcome->deleted) return tablework::againWhenLocked();
+            if (!outcome->deleted) return tables::againWhenLocked();
             // Once marked the reply is gone for the operator; a purge that another
             // process's lock refuses now is tried again by the next delete or start-up.
             tables_.purgeDeleted();
-            return tablework::Try::Done;
+            return tables::Try::Done;
         },
         [this, outcome] {
             if (outcome->found == Found::WrongKind)

@@ -44,7 +44,7 @@ TEST(TableWrites, TriesUntilDoneOrTheRetryTimeIsUp_OnceWithoutAWorker) {
         writes.run(
             [&] {
                 ++tries;
-                return tries == c.doneAfter ? Try::Done : Try::Again;
+                return tries == c.doneAfter ? tables::Try::Done : tables::Try::Again;
             },
             [&] { ++reports; });
         EXPECT_EQ(reports, 1);

@@ -1,22 +1,24 @@
 #include "tools/edbtool/LockWait.h"
 
-#include "tables/Failure.h"
-#include "tables/LockProtocol.h"
+#include "tables/LockRetry.h"
 
 namespace veskaro::edbtool {
 
 bool retryWhileLocked(platform::Clock& clock, uint32_t boundMs,
                       const std::function<bool()>& attempt, bool* waited) {
-    const uint32_t started = clock.tickMs();
     if (waited) *waited = false;
-    for (;;) {
-        if (attempt()) return true;
-        if (tables::lastFailure().code != tables::Failure::LockConflict) return false;
-        // Unsigned difference: the tick may wrap while we wait.
-        if (clock.tickMs() - started >= boundMs) return false;
-        clock.sleepMs(tables::locking::retryPauseMs(clock.tickMs()));
-        if (waited) *waited = true;
-    }
+    bool done = false;
+    tables::retryUntilDone(
+        clock, boundMs,
+        [&] {
+            done = attempt();
+            return done ? tables::Try::Done : tables::againWhenLocked();
+        },
+        [&](uint32_t ms) {
+            clock.sleepMs(ms);
+            if (waited) *waited = true;
+        });
+    return done;
 }
 
 }  // namespace veskaro::edbtool

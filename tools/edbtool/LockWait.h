@@ -28,8 +28,8 @@ inline constexpr uint32_t kSharePauseMs = 40;
 static_assert(kSharePauseMs > tables::locking::kLongestRetryPauseMs);
 
 // Runs attempt until it succeeds, fails for another reason than a lock another process
-// holds (tables::Failure::LockConflict), or boundMs have passed since the first try.
-// Between tries it pauses as the table layer's own waits do (locking::retryPauseMs).
+// holds (tables::isLockRefusal), or boundMs have passed since the first try, through the
+// one retry loop (tables::retryUntilDone).
 // Only for attempts that, failing with LockConflict, left nothing behind that counts.
 // Returns the last attempt's result; the layer's failure reason is that attempt's.
 // waited, when given, tells whether it slept.
