@@ -31,7 +31,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
     ui::Win32WindowLayer layer;
     tables::TableRegistry& tables = tables::TableRegistry::process();
-    platform::Desktop& desktop = platform::systemDesktop();
+    const platform::Desktop desktop = platform::systemDesktop();
     ui::ProcessEnder endProcess = [&layer, &tables](int code) {
         app::endBetweenSequences(layer, tables, code);
     };
@@ -39,10 +39,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     notes::NoteKeeper notes(layer, tables, platform::systemClock(), endProcess);
     replies::Replies replies(layer, tables, desktop, platform::systemClipboard(),
                              platform::systemClock(), platform::nativeFileSystem(), endProcess);
-    client::RemoteReader reader(desktop);
-    client::DockController dock(layer, desktop);
+    client::RemoteReader reader(desktop.processes);
+    client::ClientWindow clientWindow(desktop.windows);
+    client::DockController dock(layer, desktop.windows);
     client::ConversationTracker tracker(
-        layer, reader, dock,
+        layer, reader, clientWindow, dock,
         {[&notes] { return notes.saveBeforeChange(); }, [&notes] { notes.startLoad(); },
          [&notes] { notes.retryFailed(); }});
 

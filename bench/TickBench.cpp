@@ -68,9 +68,10 @@ struct Rig {
     SimulatedClient client{desktop};
     ui::HeadlessWindowLayer layer;
     client::RemoteReader reader{desktop};
+    client::ClientWindow clientWindow{desktop};
     client::DockController dock{layer, desktop};
     int loads = 0;
-    client::ConversationTracker tracker{layer, reader, dock,
+    client::ConversationTracker tracker{layer, reader, clientWindow, dock,
                                         client::NoteHooks{{}, [this] { ++loads; }, {}}};
 };
 

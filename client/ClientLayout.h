@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/Desktop.h"
+#include "platform/ProcessMemory.h"
 
 namespace veskaro::client::layout {
 

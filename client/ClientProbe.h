@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Desktop.h"
+#include "platform/DesktopWindows.h"
 
 namespace veskaro::client {
 

@@ -50,7 +50,7 @@ void ConversationTracker::resolveFor(platform::ProcessId process) {
 }
 
 void ConversationTracker::tick() {
-    probe_.clientWindow = reader_.findTopWindow(layout::kWindowClass, layout::kWindowCaption);
+    probe_.clientWindow = client_.find();
     dock_.follow(probe_.clientWindow);
     followWindowProcess();
 
@@ -83,7 +83,7 @@ void ConversationTracker::followWindowProcess() {
         if (probe_.windowSeen) resolveFor(0);
         return;
     }
-    const platform::ProcessId owner = reader_.windowProcess(probe_.clientWindow);
+    const platform::ProcessId owner = client_.windows().windowProcess(probe_.clientWindow);
     if (owner == 0) return;
     if (owner != probe_.processId || !probe_.version) resolveFor(owner);
     probe_.windowSeen = true;

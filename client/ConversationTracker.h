@@ -22,6 +22,7 @@
 #include <string>
 
 #include "client/ClientProbe.h"
+#include "client/ClientWindow.h"
 #include "client/DockController.h"
 #include "client/NoteHooks.h"
 #include "client/RemoteReader.h"
@@ -31,9 +32,9 @@ namespace veskaro::client {
 
 class ConversationTracker {
 public:
-    ConversationTracker(ui::WindowLayer& layer, RemoteReader& reader, DockController& dock,
-                        NoteHooks notes)
-        : layer_(layer), reader_(reader), dock_(dock), notes_(std::move(notes)) {}
+    ConversationTracker(ui::WindowLayer& layer, RemoteReader& reader, ClientWindow& client,
+                        DockController& dock, NoteHooks notes)
+        : layer_(layer), reader_(reader), client_(client), dock_(dock), notes_(std::move(notes)) {}
 
     // Finds the first client process, checks its version and, for the supported one,
     // the two addresses. Past the version check no step checks the one before: a failed
@@ -63,6 +64,7 @@ private:
 
     ui::WindowLayer& layer_;
     RemoteReader& reader_;
+    ClientWindow& client_;
     DockController& dock_;
     NoteHooks notes_;
     ClientProbe probe_;

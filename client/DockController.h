@@ -13,14 +13,14 @@
 
 #include <optional>
 
-#include "platform/Desktop.h"
+#include "platform/DesktopWindows.h"
 #include "ui/WindowLayer.h"
 
 namespace veskaro::client {
 
 class DockController {
 public:
-    DockController(ui::WindowLayer& layer, platform::Desktop& desktop)
+    DockController(ui::WindowLayer& layer, platform::DesktopWindows& desktop)
         : layer_(layer), desktop_(desktop) {}
 
     // The window's rectangle; all zeros for no window (or one that is gone).
@@ -38,7 +38,7 @@ public:
 
 private:
     ui::WindowLayer& layer_;
-    platform::Desktop& desktop_;
+    platform::DesktopWindows& desktop_;
     platform::WindowRect lastClientRect_;  // all zeros at start
 };
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Desktop.h"
+#include "platform/ProcessMemory.h"
 #include "ui/WindowLayer.h"
 
 namespace veskaro::client {

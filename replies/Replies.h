@@ -20,7 +20,7 @@ namespace veskaro::replies {
 
 struct Replies {
     // The editor's saves and the menu's deletes run on workers that startWorker starts.
-    Replies(ui::WindowLayer& layer, tables::TableRegistry& tables, platform::Desktop& desktop,
+    Replies(ui::WindowLayer& layer, tables::TableRegistry& tables, const platform::Desktop& desktop,
             platform::Clipboard& clipboard, platform::Clock& clock, platform::FileSystem& files,
             const ui::ProcessEnder& endProcess,
             tablework::WorkerStarter startWorker = tablework::detachedWorker)
@@ -30,7 +30,7 @@ struct Replies {
           editor(layer, tables, writes, endProcess),
           menu(layer, tables, writes, endProcess),
           sender(layer, desktop, clipboard, clock),
-          search(layer, list, sender, desktop),
+          search(layer, list, sender, desktop.windows),
           pictures(layer, files),
           hotKey(layer, [this] { search.summon(); }),
           settings(layer, files, hotKey),

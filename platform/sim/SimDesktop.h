@@ -26,8 +26,11 @@ struct SimDesktopCalls {
     int workAreaQueries = 0;
 };
 
-class SimDesktop final : public Desktop {
+class SimDesktop final : public ProcessMemory, public DesktopWindows, public KeyInput {
 public:
+    // The three seams, all played by this one desktop.
+    operator Desktop() { return {*this, *this, *this}; }
+
     bool walkProcesses(const ProcessVisitor& visit) override;
     bool walkModules(ProcessId process, const ModuleVisitor& visit) override;
     bool readMemory(ProcessId process, uint32_t address, void* out, size_t count) override;

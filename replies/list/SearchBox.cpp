@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/ClientLayout.h"
 #include "ui/forms/Names.h"
 
 namespace veskaro::replies {
@@ -79,15 +78,13 @@ void SearchBox::escape() {
         layer_.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
         return;
     }
-    const platform::WindowHandle client =
-        reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
+    const platform::WindowHandle client = client_.find();
     const platform::WindowShow show =
-        client ? desktop_.windowShow(client) : platform::WindowShow::Gone;
+        client ? windows_.windowShow(client) : platform::WindowShow::Gone;
     // A client in the tray stays there: the operator did not ask for it.
     if (show == platform::WindowShow::Gone || show == platform::WindowShow::Hidden) return;
-    if (show == platform::WindowShow::Minimised) desktop_.restoreWindow(client);
-    desktop_.setForegroundWindow(client);
-    if (desktop_.foregroundWindow() != client) desktop_.forceForegroundWindow(client);
+    if (show == platform::WindowShow::Minimised) windows_.restoreWindow(client);
+    client_.bringForward(client);
 }
 
 }  // namespace veskaro::replies

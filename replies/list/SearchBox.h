@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "client/RemoteReader.h"
-#include "platform/Desktop.h"
+#include "client/ClientWindow.h"
+#include "platform/DesktopWindows.h"
 #include "replies/list/ReplyList.h"
 #include "replies/paste/ReplySender.h"
 #include "ui/Keystroke.h"
@@ -24,8 +24,8 @@ namespace veskaro::replies {
 class SearchBox {
 public:
     SearchBox(ui::WindowLayer& layer, ReplyList& list, ReplySender& sender,
-              platform::Desktop& desktop)
-        : layer_(layer), list_(list), sender_(sender), desktop_(desktop), reader_(desktop) {}
+              platform::DesktopWindows& windows)
+        : layer_(layer), list_(list), sender_(sender), windows_(windows), client_(windows) {}
 
     void bindEvents();
     // The main window to the front, the box focused with its whole text selected.
@@ -45,8 +45,8 @@ private:
     ui::WindowLayer& layer_;
     ReplyList& list_;
     ReplySender& sender_;
-    platform::Desktop& desktop_;
-    client::RemoteReader reader_;
+    platform::DesktopWindows& windows_;
+    client::ClientWindow client_;
 };
 
 }  // namespace veskaro::replies

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "client/ClientLayout.h"
 #include "platform/File.h"
 #include "ui/forms/Names.h"
 
@@ -14,24 +13,6 @@ namespace veskaro::replies {
 namespace {
 
 namespace names = ui::names;
-constexpr uint8_t kShiftKey = 0x10;
-constexpr uint8_t kControlKey = 0x11;
-constexpr uint8_t kAltKey = 0x12;
-constexpr uint8_t kLeftWinKey = 0x5b;
-constexpr uint8_t kRightWinKey = 0x5c;
-constexpr std::array<uint8_t, 5> kModifiers{kShiftKey, kControlKey, kAltKey, kLeftWinKey,
-                                            kRightWinKey};
-constexpr uint8_t kVKey = 0x56;
-constexpr uint32_t kReturnKey = 13;
-// Ctrl is released before V.
-constexpr std::array<platform::KeyEvent, 4> kCtrlV{{
-    {kControlKey, true},
-    {kVKey, true},
-    {kControlKey, false},
-    {kVKey, false},
-}};
-// A let-go that the system refused is tried again this many times.
-constexpr int kReleaseTries = 3;
 // The client in front this long before the keys; the paste this long before Enter;
 // Enter this long before the list takes the focus.
 constexpr uint32_t kSettleMs = 50;
@@ -127,9 +108,7 @@ void ReplySender::step() {
 }
 
 void ReplySender::stepKeysUp() {
-    const bool held = std::any_of(kModifiers.begin(), kModifiers.end(),
-                                  [this](uint8_t key) { return desktop_.keyHeld(key); });
-    if (!held) {
+    if (!keys_.modifierHeld()) {
         if (run_->keysUpShown) showStatus("");
         enterStage(Stage::Start);
         return stepStart();
@@ -159,17 +138,16 @@ void ReplySender::stepStart() {
     run.parts = std::move(cut.parts);
     // A reply that comes to nothing pastes nothing, as the empty text it is.
     if (run.parts.empty()) run.parts.push_back({PastePart::Kind::Text, u"", ""});
-    run.client =
-        reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
+    run.client = client_.find();
     const platform::WindowShow show =
-        run.client ? desktop_.windowShow(run.client) : platform::WindowShow::Gone;
+        run.client ? desktop_.windows.windowShow(run.client) : platform::WindowShow::Gone;
     if (show == platform::WindowShow::Gone) return conclude(SendResult::ClientNotInFront);
     if (show == platform::WindowShow::Hidden) {
         showStatus(kClientHidden);
         return conclude(SendResult::ClientHidden);
     }
-    run.clientProcess = desktop_.windowProcess(run.client);
-    if (run.clientProcess != 0 && desktop_.runsAboveUs(run.clientProcess)) {
+    run.clientProcess = desktop_.windows.windowProcess(run.client);
+    if (run.clientProcess != 0 && desktop_.processes.runsAboveUs(run.clientProcess)) {
         showStatus(kClientElevated);
         return conclude(SendResult::ClientElevated);
     }
@@ -183,7 +161,7 @@ void ReplySender::stepStart() {
 // answer: the offer stays until it does.
 void ReplySender::stepFront() {
     if (!pingClient()) return;
-    switch (desktop_.windowShow(run_->client)) {
+    switch (desktop_.windows.windowShow(run_->client)) {
         case platform::WindowShow::Gone:
             return conclude(SendResult::ClientNotInFront);
         case platform::WindowShow::Hidden:
@@ -191,13 +169,13 @@ void ReplySender::stepFront() {
             return conclude(SendResult::ClientHidden);
         case platform::WindowShow::Minimised:
             if (sinceStage() > kRestoreWindowMs) return conclude(SendResult::ClientNotInFront);
-            if (!run_->restoreAsked) desktop_.restoreWindow(run_->client);
+            if (!run_->restoreAsked) desktop_.windows.restoreWindow(run_->client);
             run_->restoreAsked = true;
             return;
         case platform::WindowShow::Shown:
             break;
     }
-    if (!bringClientToFront()) return conclude(SendResult::ClientNotInFront);
+    if (!client_.bringForward(run_->client)) return conclude(SendResult::ClientNotInFront);
     enterStage(Stage::Settle);
 }
 
@@ -205,7 +183,7 @@ void ReplySender::stepFront() {
 void ReplySender::stepSettle() {
     if (sinceStage() < kSettleMs) return;
     if (!pingClient()) return;
-    if (!bringClientToFront()) return conclude(SendResult::ClientNotInFront);
+    if (!client_.bringForward(run_->client)) return conclude(SendResult::ClientNotInFront);
     // Something copied over the offer while the client was waited for is the operator's
     // newest: Ctrl+V now would paste it, not the part.
     if (!clipboard_.holdsOffer()) {
@@ -214,12 +192,12 @@ void ReplySender::stepSettle() {
     }
     Run& run = *run_;
     run.readBeforeKeys = clipboard_.offerReader().has_value();
-    const size_t inserted = pasteKeys();
+    const size_t inserted = keys_.pressCtrlV();
     // With Ctrl and V both down the paste may still come: it is awaited before the
     // clipboard goes back, but no Enter follows.
     run.keysSent = inserted >= 2;
     if (!run.keysSent) return conclude(SendResult::KeysRefused);
-    if (inserted < kCtrlV.size()) run.result = SendResult::KeysRefused;
+    if (inserted < PasteKeys::kCtrlVEvents) run.result = SendResult::KeysRefused;
     run.readWindowFrom = clock_.tickMs();
     run.lastPingAt = run.readWindowFrom;  // the pings that count come after the keys
     run.pinged = true;
@@ -309,9 +287,8 @@ void ReplySender::stepPutBack() {
 
 void ReplySender::stepEnter() {
     if (sinceStage() < kEnterAfterMs) return;
-    const platform::WindowHandle client =
-        reader_.findTopWindow(client::layout::kWindowClass, client::layout::kWindowCaption);
-    if (client != 0) desktop_.postKeyDown(client, kReturnKey);
+    const platform::WindowHandle client = client_.find();
+    if (client != 0) keys_.pressEnter(client);
     enterStage(Stage::FocusList);
 }
 
@@ -337,7 +314,7 @@ bool ReplySender::pingClient() {
     Run& run = *run_;
     const uint32_t now = clock_.tickMs();
     if (run.pinged && now - run.lastPingAt < kPingGapMs) return run.clientAnswering;
-    const bool answers = desktop_.windowAnswers(run.client, kPingMs);
+    const bool answers = desktop_.windows.windowAnswers(run.client, kPingMs);
     run.pinged = true;
     run.lastPingAt = clock_.tickMs();
     if (!answers) {
@@ -351,35 +328,6 @@ bool ReplySender::pingClient() {
     }
     run.clientAnswering = answers;
     return answers;
-}
-
-bool ReplySender::bringClientToFront() {
-    const platform::WindowHandle client = run_->client;
-    if (desktop_.foregroundWindow() == client) return true;
-    desktop_.setForegroundWindow(client);
-    if (desktop_.foregroundWindow() == client) return true;
-    desktop_.forceForegroundWindow(client);
-    return desktop_.foregroundWindow() == client;
-}
-
-// When the system took only part of Ctrl+V, the keys it pressed are let go again, so
-// that no Ctrl stays down under the operator's fingers.
-size_t ReplySender::pasteKeys() {
-    const size_t inserted = desktop_.injectKeys(kCtrlV);
-    // Each up that did not go in, of a key whose down did.
-    std::vector<platform::KeyEvent> release;
-    for (size_t i = inserted; i < kCtrlV.size(); ++i) {
-        const bool pressed = std::any_of(kCtrlV.begin(), kCtrlV.begin() + inserted,
-                                         [&](const platform::KeyEvent& e) {
-                                             return e.down && e.virtualKey == kCtrlV[i].virtualKey;
-                                         });
-        if (!kCtrlV[i].down && pressed) release.push_back(kCtrlV[i]);
-    }
-    for (int tries = 0; tries < kReleaseTries && !release.empty(); ++tries) {
-        const size_t released = desktop_.injectKeys(release);
-        release.erase(release.begin(), release.begin() + static_cast<std::ptrdiff_t>(released));
-    }
-    return inserted;
 }
 
 void ReplySender::showStatus(const char* text) {

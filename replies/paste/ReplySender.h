@@ -35,10 +35,11 @@
 #include <string_view>
 #include <vector>
 
-#include "client/RemoteReader.h"
+#include "client/ClientWindow.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "replies/paste/PasteKeys.h"
 #include "replies/paste/PasteParts.h"
 #include "ui/WindowLayer.h"
 
@@ -73,11 +74,12 @@ using PastedListener = std::function<void(int32_t serial)>;
 
 class ReplySender {
 public:
-    ReplySender(ui::WindowLayer& layer, platform::Desktop& desktop, platform::Clipboard& clipboard,
-                platform::Clock& clock)
+    ReplySender(ui::WindowLayer& layer, const platform::Desktop& desktop,
+                platform::Clipboard& clipboard, platform::Clock& clock)
         : layer_(layer),
           desktop_(desktop),
-          reader_(desktop),
+          client_(desktop.windows),
+          keys_(desktop.keys),
           clipboard_(clipboard),
           clock_(clock) {}
 
@@ -193,16 +195,13 @@ private:
     // Pings the client's thread when the gap since the last ping has passed; false while
     // it does not answer (粘贴状态 then says so).
     bool pingClient();
-    bool bringClientToFront();
-    // Injects Ctrl+V; how many of its four key events the system inserted. Every key
-    // whose down went in is let go again.
-    size_t pasteKeys();
     void showStatus(const char* text);
     uint32_t sinceStage() const;
 
     ui::WindowLayer& layer_;
-    platform::Desktop& desktop_;
-    client::RemoteReader reader_;
+    platform::Desktop desktop_;
+    client::ClientWindow client_;
+    PasteKeys keys_;
     platform::Clipboard& clipboard_;
     platform::Clock& clock_;
     NicknameSource nickname_;

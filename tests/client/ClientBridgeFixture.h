@@ -62,13 +62,14 @@ protected:
     platform::SimDesktop desktop;
     CountingLayer layer;
     RemoteReader reader{desktop};
+    ClientWindow clientWindow{desktop};
     DockController dock{layer, desktop};
     std::vector<NoteLoadStart> loads;
     std::vector<std::string> savesBeforeChange;      // the contact shown when each ran
     BeforeChange noteAnswer = BeforeChange::Change;  // what the save before a change answers
     int sameContactTicks = 0;
     ConversationTracker tracker{
-        layer, reader, dock,
+        layer, reader, clientWindow, dock,
         NoteHooks{[this] {
                       savesBeforeChange.push_back(caption(ui::names::kWxidLabel));
                       return noteAnswer;

@@ -202,8 +202,9 @@ TEST_F(Follow, WindowGoneAndBack_TheOwnerIsResolvedAndCheckedAgain) {
         CountingLayer l;
         ASSERT_TRUE(l.load(ui::mainWindowForm()));
         RemoteReader r{d};
+        ClientWindow w{d};
         DockController k{l, d};
-        ConversationTracker t{l, r, k, NoteHooks{}};
+        ConversationTracker t{l, r, w, k, NoteHooks{}};
         auto first = std::make_unique<SimClient>(d);
         first->open(u"wxid_a", u"A");
         const auto window = first->showWindow(kClientRect);

@@ -45,7 +45,8 @@ TEST_F(Tracker, ResolveProbe_CarriesFailuresOnAsValues) {
         platform::SimDesktop d;
         c.setUp(d);
         RemoteReader r{d};
-        ConversationTracker t{layer, r, dock, NoteHooks{}};
+        ClientWindow w{d};
+        ConversationTracker t{layer, r, w, dock, NoteHooks{}};
         t.resolveProbe();
         EXPECT_EQ(t.probe().processId, c.processId);
         EXPECT_EQ(t.probe().wxidAddress, c.wxidAddress);

@@ -16,7 +16,7 @@ TEST(LockRetry, AgainWhenLocked_OnlyForTheLockRefusals) {
         Failure code;
         Try expected;
     } cases[] = {
-        {Failure::LockConflict, Try::Again},    {Failure::LockFailed, Try::Again},
+        {Failure::LockConflict, Try::Again},     {Failure::LockFailed, Try::Again},
         {Failure::SharingViolation, Try::Again}, {Failure::RecordReadFailed, Try::Done},
         {Failure::MemoAccessFailed, Try::Done},  {Failure::None, Try::Done},
     };
@@ -49,8 +49,7 @@ TEST(LockRetry, RetryUntilDone_BoundedByTheTime_AcrossTheTickWrap) {
         std::vector<uint32_t> pauses;
         int tries = 0;
         const bool done = retryUntilDone(
-            clock, c.boundMs,
-            [&] { return ++tries == c.doneAfter ? Try::Done : Try::Again; },
+            clock, c.boundMs, [&] { return ++tries == c.doneAfter ? Try::Done : Try::Again; },
             [&](uint32_t ms) {
                 pauses.push_back(ms);
                 clock.advance(ms);

@@ -10,7 +10,7 @@
 namespace veskaro::desktop_check {
 
 void checkClipboard(platform::Clipboard& clipboard);
-void checkWindowStates(platform::Desktop& desktop);
+void checkWindowStates(const platform::Desktop& desktop);
 
 // Child modes; each returns the child's exit code.
 // Opens the clipboard with a window of its own, reads the Unicode text: 0 when it is

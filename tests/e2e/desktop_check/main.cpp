@@ -55,12 +55,12 @@ std::string ownExeName() {
     return std::string(narrow, static_cast<size_t>(n > 0 ? n : 0));
 }
 
-void checkProcesses(Desktop& desktop) {
+void checkProcesses(const Desktop& desktop) {
     DWORD self = GetCurrentProcessId();
     std::string exe = ownExeName();
     std::string seenName;
     size_t count = 0;
-    bool walked = desktop.walkProcesses([&](const ProcessEntry& entry) {
+    bool walked = desktop.processes.walkProcesses([&](const ProcessEntry& entry) {
         ++count;
         if (entry.id == self) seenName = entry.exeName;
         return true;
@@ -70,7 +70,7 @@ void checkProcesses(Desktop& desktop) {
               std::to_string(self) + " named " + escaped(seenName) + ", want " + escaped(exe));
 
     size_t visits = 0;
-    walked = desktop.walkProcesses([&](const ProcessEntry&) {
+    walked = desktop.processes.walkProcesses([&](const ProcessEntry&) {
         ++visits;
         return false;
     });
@@ -79,22 +79,23 @@ void checkProcesses(Desktop& desktop) {
               std::to_string(count));
 }
 
-void checkModules(Desktop& desktop) {
+void checkModules(const Desktop& desktop) {
     std::string exe = ownExeName();
     auto exeBase = reinterpret_cast<uintptr_t>(GetModuleHandleW(nullptr));
     auto kernelBase = reinterpret_cast<uintptr_t>(GetModuleHandleW(L"kernel32.dll"));
     uint64_t seenExe = 0, seenKernel = 0;
     std::string kernelName;  // as the snapshot spells it
     size_t count = 0;
-    bool walked = desktop.walkModules(GetCurrentProcessId(), [&](const ModuleEntry& module) {
-        ++count;
-        if (equalsIgnoringCase(module.name, exe)) seenExe = module.base;
-        if (equalsIgnoringCase(module.name, "kernel32.dll")) {
-            seenKernel = module.base;
-            kernelName = module.name;
-        }
-        return true;
-    });
+    bool walked =
+        desktop.processes.walkModules(GetCurrentProcessId(), [&](const ModuleEntry& module) {
+            ++count;
+            if (equalsIgnoringCase(module.name, exe)) seenExe = module.base;
+            if (equalsIgnoringCase(module.name, "kernel32.dll")) {
+                seenKernel = module.base;
+                kernelName = module.name;
+            }
+            return true;
+        });
     check(walked && seenExe == exeBase, "walkModules lists the exe",
           "walked " + std::to_string(walked) + ", " + std::to_string(count) + " modules, base " +
               hex(seenExe) + ", want " + hex(exeBase));
@@ -103,7 +104,7 @@ void checkModules(Desktop& desktop) {
 
     size_t zeroCount = 0;
     std::string zeroFirst;
-    bool zeroWalked = desktop.walkModules(0, [&](const ModuleEntry& module) {
+    bool zeroWalked = desktop.processes.walkModules(0, [&](const ModuleEntry& module) {
         if (zeroCount++ == 0) zeroFirst = module.name;
         return true;
     });
@@ -130,12 +131,13 @@ void checkModules(Desktop& desktop) {
         return std::to_string(v->major) + "." + std::to_string(v->minor) + "." +
                std::to_string(v->build) + "." + std::to_string(v->revision);
     };
-    std::optional<FileVersion> got = desktop.moduleFileVersion(GetCurrentProcessId(), kernelName);
+    std::optional<FileVersion> got =
+        desktop.processes.moduleFileVersion(GetCurrentProcessId(), kernelName);
     check(want && got == want, "moduleFileVersion of kernel32.dll",
           "got " + describeVersion(got) + ", want " + describeVersion(want));
-    got = desktop.moduleFileVersion(GetCurrentProcessId(), exe);
+    got = desktop.processes.moduleFileVersion(GetCurrentProcessId(), exe);
     check(!got, "moduleFileVersion of a module without a version resource", describeVersion(got));
-    got = desktop.moduleFileVersion(GetCurrentProcessId(), "no-such-module.dll");
+    got = desktop.processes.moduleFileVersion(GetCurrentProcessId(), "no-such-module.dll");
     check(!got, "moduleFileVersion of a module not loaded", describeVersion(got));
 }
 
@@ -172,7 +174,7 @@ std::string bytesOf(const unsigned char* bytes, size_t count) {
     return escaped(std::string_view(reinterpret_cast<const char*>(bytes), count));
 }
 
-void checkMemory(Desktop& desktop) {
+void checkMemory(const Desktop& desktop) {
     SYSTEM_INFO info{};
     GetSystemInfo(&info);
     size_t pageSize = info.dwPageSize;
@@ -190,21 +192,21 @@ void checkMemory(Desktop& desktop) {
     auto address = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pages));
     auto page = static_cast<uint32_t>(pageSize);
     unsigned char got[4] = {};
-    bool ok = desktop.readMemory(self, address + 16, got, sizeof got);
+    bool ok = desktop.processes.readMemory(self, address + 16, got, sizeof got);
     check(ok && bytesOf(got, 4) == bytesOf(pages + 16, 4), "readMemory reads its own page",
           "returned " + std::to_string(ok) + ", bytes " + bytesOf(got, 4) + ", want " +
               bytesOf(pages + 16, 4));
 
     // Windows refuses these; Wine reads through the protection, so they are noted only.
     unsigned char across[4] = {0xEE, 0xEE, 0xEE, 0xEE};
-    ok = desktop.readMemory(self, address + page - 2, across, 4);
+    ok = desktop.processes.readMemory(self, address + page - 2, across, 4);
     note("readMemory from a readable into a no-access page",
          "returned " + std::to_string(ok) + ", out " + bytesOf(across, 4));
-    ok = desktop.readMemory(self, address + page, got, 1);
+    ok = desktop.processes.readMemory(self, address + page, got, 1);
     note("readMemory of a no-access page", "returned " + std::to_string(ok));
 
     // Memory not committed after the no-access page: no system reads that.
-    ok = desktop.readMemory(self, address + 2 * page - 2, across, 4);
+    ok = desktop.processes.readMemory(self, address + 2 * page - 2, across, 4);
     check(!ok, "readMemory refuses a read that runs into memory not committed", "returned true");
     HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, self);
     SIZE_T read = 12345;
@@ -215,9 +217,9 @@ void checkMemory(Desktop& desktop) {
          "returned " + std::to_string(raw) + ", read " + std::to_string(read) + ", error " +
              std::to_string(error));
 
-    ok = desktop.readMemory(0, address, got, 1);
+    ok = desktop.processes.readMemory(0, address, got, 1);
     check(!ok, "readMemory refuses process 0", "returned true");
-    ok = desktop.readMemory(self, 0xFFFFFFFF, got, 1);
+    ok = desktop.processes.readMemory(self, 0xFFFFFFFF, got, 1);
     check(!ok, "readMemory refuses 0xFFFFFFFF", "returned true");
 
     VirtualFree(pages, 0, MEM_RELEASE);
@@ -312,7 +314,7 @@ HWND makeWindow(const wchar_t* caption, int x, int y, int width, int height) {
                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
-void checkWindows(Desktop& desktop) {
+void checkWindows(const Desktop& desktop) {
     WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = DefWindowProcW;
     windowClass.hInstance = GetModuleHandleW(nullptr);
@@ -324,14 +326,14 @@ void checkWindows(Desktop& desktop) {
     if (window == nullptr) return;
     auto handle = reinterpret_cast<WindowHandle>(window);
 
-    WindowHandle found = desktop.findTopWindow(kClass, kCaption);
+    WindowHandle found = desktop.windows.findTopWindow(kClass, kCaption);
     check(found == handle, "findTopWindow finds a hidden window",
           "got " + hex(found) + ", want " + hex(handle));
-    auto rect = desktop.windowRect(handle);
+    auto rect = desktop.windows.windowRect(handle);
     check(rect == WindowRect{100, 120, 300, 200}, "windowRect as created", describe(rect));
 
     MoveWindow(window, 40, 50, 420, 260, FALSE);
-    rect = desktop.windowRect(handle);
+    rect = desktop.windows.windowRect(handle);
     check(rect == WindowRect{40, 50, 420, 260}, "windowRect after MoveWindow", describe(rect));
 
     // The work area as Windows gives it for the primary monitor; with one monitor every
@@ -341,12 +343,12 @@ void checkWindows(Desktop& desktop) {
     const WindowRect wantWork{primaryWork.left, primaryWork.top,
                               primaryWork.right - primaryWork.left,
                               primaryWork.bottom - primaryWork.top};
-    auto work = desktop.workArea(handle);
+    auto work = desktop.windows.workArea(handle);
     check(work == wantWork, "workArea of a window on the primary monitor",
           "got " + describe(work) + ", want " + describe(wantWork));
     if (GetSystemMetrics(SM_CMONITORS) == 1) {
         MoveWindow(window, 30000, 30000, 420, 260, FALSE);
-        work = desktop.workArea(handle);
+        work = desktop.windows.workArea(handle);
         check(work == wantWork, "workArea of a window off the screen: the nearest monitor's",
               "got " + describe(work) + ", want " + describe(wantWork));
         MoveWindow(window, 40, 50, 420, 260, FALSE);
@@ -355,38 +357,39 @@ void checkWindows(Desktop& desktop) {
              std::to_string(GetSystemMetrics(SM_CMONITORS)) + " monitors, not checked");
     }
 
-    found = desktop.findTopWindow(kClass, "\xce\xa2" /* 微 */);
+    found = desktop.windows.findTopWindow(kClass, "\xce\xa2" /* 微 */);
     check(found == 0, "findTopWindow wants the whole caption", "got " + hex(found));
-    found = desktop.findTopWindow(kClass, "");
+    found = desktop.windows.findTopWindow(kClass, "");
     check(found == 0, "findTopWindow with an empty caption skips captioned windows",
           "got " + hex(found));
-    found = desktop.findTopWindow("veskaro\xbc\xec\xb2\xe9" /* veskaro检查 */, kCaption);
+    found = desktop.windows.findTopWindow("veskaro\xbc\xec\xb2\xe9" /* veskaro检查 */, kCaption);
     note("findTopWindow class in other case", found == handle ? "found" : "not found");
-    found = desktop.findTopWindow("", kCaption);
+    found = desktop.windows.findTopWindow("", kCaption);
     note("findTopWindow with an empty class", found == handle ? "found" : "got " + hex(found));
 
     HWND blank = makeWindow(L"", 10, 10, 50, 50);
-    found = desktop.findTopWindow(kClass, "");
+    found = desktop.windows.findTopWindow(kClass, "");
     check(blank != nullptr && found == reinterpret_cast<WindowHandle>(blank),
           "findTopWindow with an empty caption finds an uncaptioned window",
           "got " + hex(found) + ", want " + hex(reinterpret_cast<uintptr_t>(blank)));
     if (blank != nullptr) DestroyWindow(blank);
 
-    check(desktop.windowProcess(handle) == GetCurrentProcessId(), "windowProcess of an own window",
-          "got " + std::to_string(desktop.windowProcess(handle)));
+    check(desktop.windows.windowProcess(handle) == GetCurrentProcessId(),
+          "windowProcess of an own window",
+          "got " + std::to_string(desktop.windows.windowProcess(handle)));
 
     DestroyWindow(window);
-    found = desktop.findTopWindow(kClass, kCaption);
+    found = desktop.windows.findTopWindow(kClass, kCaption);
     check(found == 0, "findTopWindow after DestroyWindow", "got " + hex(found));
-    check(desktop.windowProcess(handle) == 0, "windowProcess after DestroyWindow",
-          "got " + std::to_string(desktop.windowProcess(handle)));
-    check(desktop.windowProcess(0) == 0, "windowProcess of handle 0", "not 0");
-    rect = desktop.windowRect(handle);
+    check(desktop.windows.windowProcess(handle) == 0, "windowProcess after DestroyWindow",
+          "got " + std::to_string(desktop.windows.windowProcess(handle)));
+    check(desktop.windows.windowProcess(0) == 0, "windowProcess of handle 0", "not 0");
+    rect = desktop.windows.windowRect(handle);
     check(!rect, "windowRect after DestroyWindow", describe(rect));
-    check(!desktop.windowRect(0), "windowRect of handle 0", "not nullopt");
-    work = desktop.workArea(handle);
+    check(!desktop.windows.windowRect(0), "windowRect of handle 0", "not nullopt");
+    work = desktop.windows.workArea(handle);
     check(!work, "workArea after DestroyWindow", describe(work));
-    check(!desktop.workArea(0), "workArea of handle 0", "not nullopt");
+    check(!desktop.windows.workArea(0), "workArea of handle 0", "not nullopt");
 }
 
 // ---- foreground window and keys --------------------------------------------------------
@@ -401,7 +404,7 @@ bool nextKeyMessage(MSG& msg) {
     return false;
 }
 
-void checkForeground(Desktop& desktop) {
+void checkForeground(const Desktop& desktop) {
     HWND first = makeShownWindow(L"first", 100);
     HWND second = makeShownWindow(L"second", 400);
     check(first != nullptr && second != nullptr, "shown windows created",
@@ -411,18 +414,19 @@ void checkForeground(Desktop& desktop) {
     auto secondHandle = reinterpret_cast<WindowHandle>(second);
     pump();
 
-    desktop.setForegroundWindow(firstHandle);
+    desktop.windows.setForegroundWindow(firstHandle);
     pump();
-    check(desktop.foregroundWindow() == firstHandle, "setForegroundWindow first",
-          "foreground " + hex(desktop.foregroundWindow()) + ", want " + hex(firstHandle));
-    desktop.setForegroundWindow(secondHandle);
+    check(desktop.windows.foregroundWindow() == firstHandle, "setForegroundWindow first",
+          "foreground " + hex(desktop.windows.foregroundWindow()) + ", want " + hex(firstHandle));
+    desktop.windows.setForegroundWindow(secondHandle);
     pump();
-    check(desktop.foregroundWindow() == secondHandle, "setForegroundWindow second",
-          "foreground " + hex(desktop.foregroundWindow()) + ", want " + hex(secondHandle));
-    desktop.forceForegroundWindow(firstHandle);
+    check(desktop.windows.foregroundWindow() == secondHandle, "setForegroundWindow second",
+          "foreground " + hex(desktop.windows.foregroundWindow()) + ", want " + hex(secondHandle));
+    desktop.windows.forceForegroundWindow(firstHandle);
     pump();
-    check(desktop.foregroundWindow() == firstHandle, "forceForegroundWindow, own thread in front",
-          "foreground " + hex(desktop.foregroundWindow()) + ", want " + hex(firstHandle));
+    check(desktop.windows.foregroundWindow() == firstHandle,
+          "forceForegroundWindow, own thread in front",
+          "foreground " + hex(desktop.windows.foregroundWindow()) + ", want " + hex(firstHandle));
 
     // Another thread's window in front: the forced switch attaches to that thread.
     OtherThreadWindow other;
@@ -431,32 +435,34 @@ void checkForeground(Desktop& desktop) {
     if (started) {
         auto otherHandle = reinterpret_cast<WindowHandle>(other.hwnd());
         note("another thread's window after its own SetForegroundWindow",
-             desktop.foregroundWindow() == otherHandle ? "in front" : "not in front");
-        desktop.setForegroundWindow(secondHandle);
+             desktop.windows.foregroundWindow() == otherHandle ? "in front" : "not in front");
+        desktop.windows.setForegroundWindow(secondHandle);
         pump();
         note("setForegroundWindow from behind another thread's window",
-             desktop.foregroundWindow() == secondHandle ? "switched" : "refused");
-        desktop.forceForegroundWindow(otherHandle);
+             desktop.windows.foregroundWindow() == secondHandle ? "switched" : "refused");
+        desktop.windows.forceForegroundWindow(otherHandle);
         pump();
-        check(desktop.foregroundWindow() == otherHandle,
-              "forceForegroundWindow to another thread's window",
-              "foreground " + hex(desktop.foregroundWindow()) + ", want " + hex(otherHandle));
-        desktop.forceForegroundWindow(firstHandle);
+        check(
+            desktop.windows.foregroundWindow() == otherHandle,
+            "forceForegroundWindow to another thread's window",
+            "foreground " + hex(desktop.windows.foregroundWindow()) + ", want " + hex(otherHandle));
+        desktop.windows.forceForegroundWindow(firstHandle);
         pump();
-        check(desktop.foregroundWindow() == firstHandle,
-              "forceForegroundWindow from behind another thread's window",
-              "foreground " + hex(desktop.foregroundWindow()) + ", want " + hex(firstHandle));
+        check(
+            desktop.windows.foregroundWindow() == firstHandle,
+            "forceForegroundWindow from behind another thread's window",
+            "foreground " + hex(desktop.windows.foregroundWindow()) + ", want " + hex(firstHandle));
         // The input is detached again: the other thread's focus is its own once more.
         check(GetFocus() == first, "forceForegroundWindow leaves this thread's focus",
               "focus " + hex(reinterpret_cast<uintptr_t>(GetFocus())));
         other.stop();
     }
-    desktop.forceForegroundWindow(0);
-    note("forceForegroundWindow(0)", "foreground " + hex(desktop.foregroundWindow()));
+    desktop.windows.forceForegroundWindow(0);
+    note("forceForegroundWindow(0)", "foreground " + hex(desktop.windows.foregroundWindow()));
 
     // A posted key-down is just that: no key-up or character follows it.
     pump();
-    desktop.postKeyDown(secondHandle, VK_RETURN);
+    desktop.keys.postKeyDown(secondHandle, VK_RETURN);
     MSG msg{};
     bool got = PeekMessageW(&msg, second, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
     check(got && msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN && msg.lParam == 0,
@@ -467,11 +473,11 @@ void checkForeground(Desktop& desktop) {
     check(!got, "postKeyDown posts nothing else", "message " + hex(msg.message));
 
     // Injected keys go to the focused window of the foreground thread.
-    desktop.forceForegroundWindow(firstHandle);
+    desktop.windows.forceForegroundWindow(firstHandle);
     SetFocus(first);
     pump();
     const KeyEvent f8[] = {{VK_F8, true}, {VK_F8, false}};
-    const size_t inserted = desktop.injectKeys(f8);
+    const size_t inserted = desktop.keys.injectKeys(f8);
     check(inserted == 2, "injectKeys inserts the whole batch", std::to_string(inserted) + " of 2");
     MSG down{}, up{};
     bool gotDown = nextKeyMessage(down);
@@ -507,7 +513,7 @@ std::optional<int> runChildMode() {
 
 int main() {
     if (auto code = runChildMode()) return *code;
-    Desktop& desktop = systemDesktop();
+    const Desktop desktop = systemDesktop();
     checkProcesses(desktop);
     checkModules(desktop);
     checkMemory(desktop);

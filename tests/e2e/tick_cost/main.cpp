@@ -58,10 +58,11 @@ int fail(const std::string& why) {
 int main() {
     ui::HeadlessWindowLayer layer;
     if (!layer.load(ui::mainWindowForm())) return fail("cannot load the main window form");
-    platform::Desktop& desktop = platform::systemDesktop();
-    client::RemoteReader reader(desktop);
-    client::DockController dock(layer, desktop);
-    client::ConversationTracker tracker(layer, reader, dock, client::NoteHooks{});
+    const platform::Desktop desktop = platform::systemDesktop();
+    client::RemoteReader reader(desktop.processes);
+    client::ClientWindow clientWindow(desktop.windows);
+    client::DockController dock(layer, desktop.windows);
+    client::ConversationTracker tracker(layer, reader, clientWindow, dock, client::NoteHooks{});
 
     tracker.resolveProbe();
     tracker.tick();  // the first tick docks and shows the contact; later ones are steady
@@ -79,8 +80,8 @@ int main() {
         return fail("the open conversation changed while the ticks were timed");
 
     bool workAreaRead = true;
-    const double workArea =
-        microsPerCall([&] { workAreaRead &= desktop.workArea(probe.clientWindow).has_value(); });
+    const double workArea = microsPerCall(
+        [&] { workAreaRead &= desktop.windows.workArea(probe.clientWindow).has_value(); });
     if (!workAreaRead) return fail("the client window's work area could not be read");
 
     const auto address = reinterpret_cast<LPCVOID>(uintptr_t{probe.wxidAddress});

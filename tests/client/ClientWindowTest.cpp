@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "client/ClientLayout.h"
+#include "client/ClientWindow.h"
+#include "platform/sim/SimDesktop.h"
+
+namespace veskaro::client {
+namespace {
+
+// Only the whole class and caption name the client's window; a hidden one counts, and
+// of two the first is found.
+TEST(ClientWindow, Find_ByExactClassAndCaption_HiddenOrNot) {
+    platform::SimDesktop desktop;
+    ClientWindow client{desktop};
+    EXPECT_EQ(client.find(), 0u);
+    desktop.addWindow(layout::kWindowClass, "WeChat", {0, 0, 9, 9});
+    desktop.addWindow("WeChatMainWnd", layout::kWindowCaption, {0, 0, 9, 9});
+    EXPECT_EQ(client.find(), 0u);
+    const auto first = desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {1, 2, 3, 4});
+    const auto second =
+        desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {5, 6, 7, 8});
+    desktop.setWindowShow(first, platform::WindowShow::Hidden);
+    EXPECT_EQ(client.find(), first);
+    desktop.closeWindow(first);
+    EXPECT_EQ(client.find(), second);
+}
+
+// The plain ask first; the forced one only when the system refused it; nothing when the
+// client is in front already.
+TEST(ClientWindow, BringForward_AsksPlainlyThenForced) {
+    const struct {
+        const char* what;
+        bool inFront;
+        int plainRefused, forcedRefused;
+        bool brought;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"in front already", true, 0, 0, true, {}},
+        {"the plain ask granted", false, 0, 0, true, {"foreground W"}},
+        {"the plain ask refused", false, 1, 0, true, {"foreground W", "force W"}},
+        {"both refused", false, 1, 1, false, {"foreground W", "force W"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SimDesktop desktop;
+        const auto window =
+            desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {1, 2, 3, 4});
+        const auto other = desktop.addWindow("Other", "other", {9, 9, 9, 9});
+        desktop.setForegroundWindow(c.inFront ? window : other);
+        const size_t logged = desktop.log().size();
+        desktop.refuseForeground(c.plainRefused, c.forcedRefused);
+        ClientWindow client{desktop};
+        EXPECT_EQ(client.bringForward(window), c.brought);
+        std::vector<std::string> log = desktop.log();
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(logged));
+        const std::string handle = [&] {
+            char text[32];
+            std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(window));
+            return std::string(text);
+        }();
+        std::vector<std::string> expected;
+        for (std::string entry : c.log) expected.push_back(entry.replace(entry.find('W'), 1, handle));
+        EXPECT_EQ(log, expected);
+    }
+}
+
+}  // namespace
+}  // namespace veskaro::client
