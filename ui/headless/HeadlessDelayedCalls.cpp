@@ -1,23 +1,23 @@
-#include "ui/headless/HeadlessWindowLayer.h"
+#include "ui/headless/HeadlessDelayedCalls.h"
 
 namespace veskaro::ui {
 
-void HeadlessWindowLayer::useClock(platform::Clock& clock) {
+void HeadlessDelayedCalls::useClock(platform::Clock& clock) {
     std::lock_guard lock(mutex_);
     clock_ = &clock;
 }
 
-void HeadlessWindowLayer::after(uint32_t ms, std::function<void()> call) {
+void HeadlessDelayedCalls::after(uint32_t ms, std::function<void()> call) {
     std::lock_guard lock(mutex_);
     delayed_.push_back({clock_ ? clock_->tickMs() : 0, clock_ ? ms : 0, std::move(call)});
 }
 
-size_t HeadlessWindowLayer::delayedCalls() const {
+size_t HeadlessDelayedCalls::waiting() const {
     std::lock_guard lock(mutex_);
     return delayed_.size();
 }
 
-void HeadlessWindowLayer::runDueCalls() {
+void HeadlessDelayedCalls::runDue() {
     std::vector<std::function<void()>> due;
     {
         std::lock_guard lock(mutex_);
@@ -33,6 +33,22 @@ void HeadlessWindowLayer::runDueCalls() {
     }
     // Without the mutex: a call reads and writes the layer, and may ask for more calls.
     for (auto& call : due) call();
+}
+
+std::function<void()> HeadlessDelayedCalls::dispatched() {
+    std::lock_guard lock(mutex_);
+    ++dispatches_;
+    return dispatchHook_;
+}
+
+void HeadlessDelayedCalls::onDispatch(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    dispatchHook_ = std::move(hook);
+}
+
+int HeadlessDelayedCalls::dispatches() const {
+    std::lock_guard lock(mutex_);
+    return dispatches_;
 }
 
 }  // namespace veskaro::ui

@@ -17,8 +17,8 @@ bool isEditBox(ControlKind kind) {
 
 void HeadlessWindowLayer::select(std::string_view window, std::string_view control, size_t start,
                                  size_t end) {
-    std::lock_guard lock(mutex_);
-    ControlState* c = findControl(window, control);
+    std::lock_guard lock(store_.mutex());
+    HeadlessControl* c = store_.findControl(window, control);
     if (!c || !isEditBox(c->form.kind)) return;
     const size_t count = characterCount(c->text);
     c->selStart = std::min(std::min(start, end), count);
@@ -28,8 +28,8 @@ void HeadlessWindowLayer::select(std::string_view window, std::string_view contr
 
 std::pair<size_t, size_t> HeadlessWindowLayer::selection(std::string_view window,
                                                          std::string_view control) const {
-    std::lock_guard lock(mutex_);
-    const ControlState* c = findControl(window, control);
+    std::lock_guard lock(store_.mutex());
+    const HeadlessControl* c = store_.findControl(window, control);
     if (!c) return {0, 0};
     return {c->selStart, c->selEnd};
 }
@@ -39,8 +39,8 @@ void HeadlessWindowLayer::replaceSelection(std::string_view window, std::string_
     ui_.run([&] {
         bool changed = false;
         {
-            std::lock_guard lock(mutex_);
-            ControlState* c = findControl(window, control);
+            std::lock_guard lock(store_.mutex());
+            HeadlessControl* c = store_.findControl(window, control);
             if (!c || !isEditBox(c->form.kind)) return;
             const size_t count = characterCount(c->text);
             const size_t start = std::min(c->selStart, count);
@@ -58,7 +58,7 @@ void HeadlessWindowLayer::replaceSelection(std::string_view window, std::string_
             c->selStart = c->selEnd = start + characterCount(put);
             c->wholeTextSelected = false;
         }
-        if (changed) raiseTextChanged(window, control);
+        if (changed) input_.raiseTextChanged(window, control);
     });
 }
 

@@ -3,25 +3,31 @@
 // ticks) and answers message boxes; the layer keeps the state a real window would, and
 // its operations raise the events the Win32 back end's raise (WindowLayer.h).
 //
+// The layer composes parts with one job each: the windows and controls (HeadlessStore),
+// the operator's input (HeadlessInput), the dialogs a test answers (HeadlessDialogs),
+// the delayed calls a dispatch runs (HeadlessDelayedCalls) and the UI thread it plays
+// (HeadlessUiThread). Its own files keep list rows and entries (HeadlessRows), keys
+// (HeadlessKeys) and the edit boxes' selection (HeadlessSelection) on the store.
+//
 // Threads: the layer plays a UI thread (HeadlessUiThread): the operator's actions and
 // every get and set take its turn, so a worker's property operation waits while a
-// handler runs, as on Windows. The state is guarded by one mutex that is never held
-// while a handler runs.
+// handler runs, as on Windows. Each part guards its state with a mutex of its own, which
+// is never held while a handler runs, nor while another part's is taken.
 #pragma once
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "ui/WindowLayer.h"
+#include "ui/headless/HeadlessDelayedCalls.h"
+#include "ui/headless/HeadlessDialogs.h"
+#include "ui/headless/HeadlessInput.h"
+#include "ui/headless/HeadlessStore.h"
 #include "ui/headless/HeadlessUiThread.h"
 
 namespace veskaro::ui {
@@ -29,29 +35,14 @@ namespace veskaro::ui {
 // The plain keys of the older tests; pressKey with a Keystroke presses any.
 enum class Key { Escape, Enter };
 
-struct ShownMessageBox {
-    std::string text;
-    std::string title;
-};
-
-struct ShownFileDialog {
-    std::string window;
-    OpenFileFilter filter;
-};
-
-struct ShownMenu {
-    std::string window, menu;
-    int32_t dx = 0, dy = 0;
-};
-
 class HeadlessWindowLayer : public WindowLayer {
 public:
     // The 3-D face colour this layer plays: the platform's default one, which labels and
     // the rich edit box read as their BackColor.
-    static constexpr Color kFaceColor{240, 240, 240};
+    static constexpr Color kFaceColor = HeadlessStore::kFaceColor;
 
     explicit HeadlessWindowLayer(int32_t screenWidth = 1280, int32_t screenHeight = 1024)
-        : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+        : store_(screenWidth, screenHeight) {}
 
     void bind(std::string_view window, std::string_view control, Event event,
               Handler handler) override;
@@ -173,8 +164,7 @@ public:
     // manager keeps a window at least as tall as its frame; a height written outside
     // the range takes its nearest end.
     void limitWindowHeights(int32_t minHeight, int32_t maxHeight) {
-        std::lock_guard lock(mutex_);
-        windowHeightRange_ = {minHeight, maxHeight};
+        store_.limitWindowHeights(minHeight, maxHeight);
     }
 
     // Load calls that failed: a form that cannot be built (empty name, duplicate
@@ -182,106 +172,14 @@ public:
     int refusedLoads() const;
 
 private:
-    struct ControlState {
-        ControlForm form;
-        int32_t left = 0, top = 0, width = 0, height = 0;
-        bool shown = true;
-        bool disabled = false;
-        std::string text;
-        Color textColor;  // labels
-        int32_t selectedRow = -1;
-        struct Row {
-            int32_t value = 0;
-            std::vector<std::string> cells;
-            int32_t key = 0;
-        };
-        std::vector<Row> rows;
-        std::shared_ptr<const RowSource> source;  // when set, shown in place of rows
-        int rowSettings = 0;
-        std::string cueText;
-        bool wholeTextSelected = false;
-        size_t selStart = 0, selEnd = 0;  // characters
-        std::vector<std::string> entries;
-        bool redrawHeld = false;
-        int redrawHolds = 0;
-        bool changeHandlerRunning = false;  // rich edit boxes
-    };
-    struct WindowState {
-        WindowForm form;
-        int32_t left = 0, top = 0, width = 0, height = 0;
-        bool shown = false;
-        int activations = 0;
-        int broughtToFront = 0;
-        std::map<std::string, ControlState, std::less<>> controls;
-    };
-    using BindingKey = std::tuple<std::string, std::string, Event>;
+    // The list control's row, or nullptr; with the store's mutex held.
+    HeadlessControl::Row* findRow(std::string_view window, std::string_view control, int32_t row);
 
-    // The boxes whose changes and focus losses are events, as on Windows.
-    static bool hasBoxEvents(ControlKind kind);
-    // The controls drawn on the 3-D face colour.
-    static bool hasFaceBackground(ControlKind kind) {
-        return kind == ControlKind::Label || kind == ControlKind::RichEditBox;
-    }
-
-    bool loadNow(const WindowForm& form);
-    Value getNow(std::string_view window, std::string_view control, Property property);
-    // The event the write raises on the control, if any.
-    std::optional<Event> setNow(std::string_view window, std::string_view control,
-                                Property property, const Value& value);
-    void raiseNow(std::string_view window, std::string_view control, Event event);
-    void raiseTextChanged(std::string_view window, std::string_view control);
-    void pressKeyNow(std::string_view window, std::string_view control, const Keystroke& key);
-    KeyHandler keyHandlerFor(std::string_view window, std::string_view control) const;
-    // The rows a list shows: its source's count, or its own rows'.
-    static int32_t shownRowCount(const ControlState& list);
-    void typeNow(std::string_view window, std::string_view control, std::string_view text);
-    void closeNow(std::string_view window);
-    void pickNow(std::string_view window, std::string_view control, std::string_view entry);
-
-    Handler handlerFor(std::string_view window, std::string_view control, Event event) const;
-    ControlState* findControl(std::string_view window, std::string_view control);
-    const ControlState* findControl(std::string_view window, std::string_view control) const;
-    // The list control's row, or nullptr.
-    ControlState::Row* findRow(std::string_view window, std::string_view control, int32_t row);
-    void closeWindow(std::string_view window);
-
-    const int32_t screenWidth_, screenHeight_;
     HeadlessUiThread ui_;
-    mutable std::mutex mutex_;
-    std::map<std::string, WindowState, std::less<>> open_;
-    std::map<BindingKey, Handler> bindings_;
-    std::map<std::pair<std::string, std::string>, KeyHandler> keyHandlers_;
-    struct HotKey {
-        Keystroke key;
-        std::string window;
-        Handler pressed;
-    };
-    std::vector<HotKey> hotKeys_;
-    std::vector<Keystroke> heldElsewhere_;
-    std::vector<ShownMessageBox> shownBoxes_;
-    std::function<void(const ShownMessageBox&)> boxHook_;
-    std::vector<ShownMessageBox> questions_;
-    std::function<bool(const ShownMessageBox&)> answerHook_;
-    std::vector<ShownFileDialog> fileDialogs_;
-    std::function<std::optional<std::string>(const ShownFileDialog&)> fileHook_;
-    std::map<std::string, std::function<bool()>, std::less<>> closeGuards_;
-    std::set<std::string, std::less<>> guarding_;  // windows whose close guard runs now
-    int refusedLoads_ = 0;
-    std::vector<ShownMenu> shownMenus_;
-    std::function<void(const ShownMenu&)> menuHook_;
-    std::pair<std::string, std::string> focused_;
-    struct DelayedCall {
-        uint32_t askedAt = 0, ms = 0;
-        std::function<void()> call;
-    };
-    // Runs the delayed calls that are due, in the order asked; calls asked for meanwhile
-    // wait for the next dispatch.
-    void runDueCalls();
-    platform::Clock* clock_ = nullptr;
-    std::vector<DelayedCall> delayed_;
-    std::function<void()> dispatchHook_;
-    int dispatches_ = 0;
-    std::pair<int32_t, int32_t> windowHeightRange_{0, kCoordinateLimit};
+    HeadlessStore store_;
+    HeadlessInput input_{store_};
+    HeadlessDialogs dialogs_;
+    HeadlessDelayedCalls delayed_;
 };
 
 }  // namespace veskaro::ui
