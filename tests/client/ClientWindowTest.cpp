@@ -20,7 +20,8 @@ TEST(ClientWindow, Find_ByExactClassAndCaption_HiddenOrNot) {
     desktop.addWindow(layout::kWindowClass, "WeChat", {0, 0, 9, 9});
     desktop.addWindow("WeChatMainWnd", layout::kWindowCaption, {0, 0, 9, 9});
     EXPECT_EQ(client.find(), 0u);
-    const auto first = desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {1, 2, 3, 4});
+    const auto first =
+        desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {1, 2, 3, 4});
     const auto second =
         desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {5, 6, 7, 8});
     desktop.setWindowShow(first, platform::WindowShow::Hidden);
@@ -63,7 +64,8 @@ TEST(ClientWindow, BringForward_AsksPlainlyThenForced) {
             return std::string(text);
         }();
         std::vector<std::string> expected;
-        for (std::string entry : c.log) expected.push_back(entry.replace(entry.find('W'), 1, handle));
+        for (std::string entry : c.log)
+            expected.push_back(entry.replace(entry.find('W'), 1, handle));
         EXPECT_EQ(log, expected);
     }
 }
