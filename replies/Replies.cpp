@@ -34,10 +34,10 @@ void Replies::bindEvents(ui::WindowLayer& layer) {
     layer.bind(names::kMainWindow, names::kCategoryCombo, Event::ListWillPopUp,
                [this] { list.buildCategories(); });
     layer.bind(names::kMainWindow, names::kReplyList, Event::LeftClick,
-               [this] { sender.sendSelected(false); });
+               [this] { pasteSelected(false); });
     layer.bind(names::kMainWindow, names::kReplyList, Event::RightClick, [this] { menu.show(); });
     layer.bind(names::kMainWindow, names::kSendItem, Event::Chosen,
-               [this] { sender.sendSelected(true); });
+               [this] { pasteSelected(true); });
     layer.bind(names::kMainWindow, names::kEditItem, Event::Chosen,
                [&layer] { ReplyEditor::openForEdit(layer); });
     layer.bind(names::kMainWindow, names::kDeleteItem, Event::Chosen,
@@ -48,6 +48,11 @@ void Replies::bindEvents(ui::WindowLayer& layer) {
                [this] { pictures.insert(); });
     search.bindEvents();
     settings.bindEvents();
+}
+
+void Replies::pasteSelected(bool pressEnter) {
+    const ShownRow row = list.selected();
+    sender.send(row.body, pressEnter, row.serial);
 }
 
 void Replies::keepPicturesIn(const std::string& folder, const PictureLoader& load) {

@@ -27,8 +27,8 @@ struct Replies {
         : uses(files),
           writes(layer, tables, clock, std::move(startWorker)),
           list(layer, tables, endProcess),
-          editor(layer, tables, writes, endProcess),
-          menu(layer, tables, writes, endProcess),
+          editor(layer, tables, list, writes, endProcess),
+          menu(layer, tables, list, writes, endProcess),
           sender(layer, desktop, clipboard, clock),
           search(layer, list, sender, desktop.windows),
           pictures(layer, files),
@@ -53,6 +53,9 @@ struct Replies {
     // The folder {图片:NAME} names files in (path text), and how a picture file is read:
     // for the pastes, and for the editor's 插入图片.
     void keepPicturesIn(const std::string& folder, const PictureLoader& load);
+    // A click, or the menu's 发送: the selected row's reply (the empty text with no row
+    // selected), read now and pasted.
+    void pasteSelected(bool pressEnter);
 
     ReplyUses uses;
     tablework::TableWrites writes;

@@ -25,7 +25,7 @@ bool sameNumber(const FieldValue& stored, double number) {
 
 void ReplyEditor::openForAdd(ui::WindowLayer& layer) {
     // With no row selected the editor opens empty, ready to add.
-    layer.set(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow, int32_t{-1});
+    ReplyList::selectNone(layer);
     layer.load(ui::replyEditorForm());
 }
 
@@ -35,17 +35,13 @@ void ReplyEditor::prefill() {
     ++windowsMade_;
     rowSerial_ = 0;
     if (saving_) layer_.set(names::kReplyEditor, names::kEditorSave, ui::Property::Disabled, true);
-    const int32_t row =
-        layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
-    if (row < 0) return;
-    const int32_t number = layer_.rowValue(names::kMainWindow, names::kReplyList, row);
-    rowSerial_ = layer_.rowKey(names::kMainWindow, names::kReplyList, row);
+    if (list_.selectedRow() < 0) return;
+    const ShownRow row = list_.selected();
+    rowSerial_ = row.serial;
     layer_.set(names::kReplyEditor, names::kEditorNumber, ui::Property::Text,
-               std::to_string(number));
-    layer_.set(names::kReplyEditor, names::kEditorCategory, ui::Property::Text,
-               layer_.cell(names::kMainWindow, names::kReplyList, row, 1));
-    layer_.set(names::kReplyEditor, names::kEditorBody, ui::Property::Text,
-               layer_.cell(names::kMainWindow, names::kReplyList, row, 2));
+               std::to_string(row.number));
+    layer_.set(names::kReplyEditor, names::kEditorCategory, ui::Property::Text, row.category);
+    layer_.set(names::kReplyEditor, names::kEditorBody, ui::Property::Text, row.body);
 }
 
 std::string ReplyEditor::boxText(const char* box) {

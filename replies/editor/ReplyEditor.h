@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "replies/ReplyTable.h"
+#include "replies/list/ReplyList.h"
 #include "tables/CheckedReads.h"
 #include "tables/TableRegistry.h"
 #include "tablework/DataError.h"
@@ -28,9 +29,13 @@ namespace veskaro::replies {
 
 class ReplyEditor {
 public:
-    ReplyEditor(ui::WindowLayer& layer, tables::TableRegistry& tables,
+    ReplyEditor(ui::WindowLayer& layer, tables::TableRegistry& tables, const ReplyList& list,
                 tablework::TableWrites& writes, ui::ProcessEnder endProcess)
-        : layer_(layer), tables_(tables), writes_(writes), endProcess_(std::move(endProcess)) {}
+        : layer_(layer),
+          tables_(tables),
+          list_(list),
+          writes_(writes),
+          endProcess_(std::move(endProcess)) {}
 
     // 新增: clears the reply list's selection, then opens the editor window (or, when it is
     // open, brings it to the front with its boxes as they are).
@@ -71,6 +76,7 @@ private:
 
     ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
+    const ReplyList& list_;
     tablework::TableWrites& writes_;
     ui::ProcessEnder endProcess_;
     int32_t rowSerial_ = 0;     // the serial of the row the window was made for; 0 for none

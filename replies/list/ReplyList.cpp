@@ -76,7 +76,7 @@ void ReplyList::fill() {
     }
     snapshot_ = std::make_shared<const ReplySnapshot>(std::move(rows));
     search_.load(*snapshot_, tableKey_);
-    showSearch();
+    showSearch(query_);
     // Once per fill, after the sound rows are in.
     if (damaged > 0) {
         layer_.messageBox(kDamagedBefore + std::to_string(damaged) + kDamagedAfter,
@@ -84,14 +84,38 @@ void ReplyList::fill() {
     }
 }
 
-void ReplyList::showSearch() {
-    const std::string query =
-        layer_.text(names::kMainWindow, names::kSearchBox, ui::Property::Text);
+void ReplyList::showSearch(std::string query) {
+    query_ = std::move(query);
     std::vector<int32_t> shown =
-        search_.find(query, uses_ && clock_ ? uses_->scoresOf(tableKey_, clock_->wallSeconds())
-                                            : std::vector<SerialScore>{});
+        search_.find(query_, uses_ && clock_ ? uses_->scoresOf(tableKey_, clock_->wallSeconds())
+                                             : std::vector<SerialScore>{});
     layer_.showRows(names::kMainWindow, names::kReplyList,
                     std::make_shared<const ShownReplies>(snapshot_, std::move(shown)));
+}
+
+int32_t ReplyList::shownRows() const {
+    return layer_.rowCount(names::kMainWindow, names::kReplyList);
+}
+
+int32_t ReplyList::selectedRow() const {
+    return layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
+}
+
+ShownRow ReplyList::row(int32_t position) const {
+    const auto cell = [&](int32_t column) {
+        return layer_.cell(names::kMainWindow, names::kReplyList, position, column);
+    };
+    return {layer_.rowValue(names::kMainWindow, names::kReplyList, position),
+            layer_.rowKey(names::kMainWindow, names::kReplyList, position),
+            cell(ShownReplies::kCategoryColumn), cell(ShownReplies::kBodyColumn)};
+}
+
+void ReplyList::select(int32_t position) {
+    layer_.set(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow, position);
+}
+
+void ReplyList::selectNone(ui::WindowLayer& layer) {
+    layer.set(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow, int32_t{-1});
 }
 
 void ReplyList::rankBy(const ReplyUses& uses, platform::Clock& clock, std::string tableKey) {

@@ -18,12 +18,8 @@ constexpr const char* kDeleteFailed = "\xc9\xbe\xb3\xfd\xca\xa7\xb0\xdc" /* åˆ é
 
 }  // namespace
 
-int32_t ReplyMenu::selectedRow() {
-    return layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
-}
-
 void ReplyMenu::show() {
-    if (selectedRow() < 0) return;
+    if (list_.selectedRow() < 0) return;
     layer_.popupMenuAtCursor(names::kMainWindow, names::kReplyMenu, 3, 3);
 }
 
@@ -33,9 +29,9 @@ void ReplyMenu::deleteReply() {
         bool deleted = false;
     };
     // The row is read once, now: the operator may pick another row during the wait.
-    const int32_t row = selectedRow();
-    const int32_t number = layer_.rowValue(names::kMainWindow, names::kReplyList, row);
-    const int32_t serial = layer_.rowKey(names::kMainWindow, names::kReplyList, row);
+    const ShownRow row = list_.selected();
+    const int32_t number = row.number;
+    const int32_t serial = row.serial;
     auto outcome = std::make_shared<Outcome>();
     writes_.run(
         [this, outcome, serial, number] {

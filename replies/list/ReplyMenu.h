@@ -11,6 +11,7 @@
 // Threads: UI thread, but for the tries of a delete's table sequence.
 #pragma once
 
+#include "replies/list/ReplyList.h"
 #include "tables/TableRegistry.h"
 #include "tablework/DataError.h"
 #include "tablework/TableWrites.h"
@@ -20,9 +21,13 @@ namespace veskaro::replies {
 
 class ReplyMenu {
 public:
-    ReplyMenu(ui::WindowLayer& layer, tables::TableRegistry& tables, tablework::TableWrites& writes,
-              ui::ProcessEnder endProcess)
-        : layer_(layer), tables_(tables), writes_(writes), endProcess_(std::move(endProcess)) {}
+    ReplyMenu(ui::WindowLayer& layer, tables::TableRegistry& tables, const ReplyList& list,
+              tablework::TableWrites& writes, ui::ProcessEnder endProcess)
+        : layer_(layer),
+          tables_(tables),
+          list_(list),
+          writes_(writes),
+          endProcess_(std::move(endProcess)) {}
 
     // A right click in the list: the menu at the cursor plus 3 pixels, when a row is selected.
     void show();
@@ -31,10 +36,9 @@ public:
     void deleteReply();
 
 private:
-    int32_t selectedRow();
-
     ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
+    const ReplyList& list_;
     tablework::TableWrites& writes_;
     ui::ProcessEnder endProcess_;
 };

@@ -15,8 +15,9 @@ namespace keys = ui::keys;
 }  // namespace
 
 void SearchBox::bindEvents() {
-    layer_.bind(names::kMainWindow, names::kSearchBox, ui::Event::TextChanged,
-                [this] { list_.showSearch(); });
+    layer_.bind(names::kMainWindow, names::kSearchBox, ui::Event::TextChanged, [this] {
+        list_.showSearch(layer_.text(names::kMainWindow, names::kSearchBox, ui::Property::Text));
+    });
     layer_.bindKeys(names::kMainWindow, names::kSearchBox,
                     [this](const Keystroke& key) { return boxKey(key); });
     layer_.bindKeys(names::kMainWindow, {},
@@ -41,9 +42,7 @@ bool SearchBox::boxKey(const Keystroke& key) {
     } else if (key == Keystroke{keys::kUp, 0}) {
         moveSelection(-1);
     } else if (key.key == keys::kEnter && (key.modifiers == 0 || key.modifiers == ui::kCtrl)) {
-        const int32_t selected =
-            layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
-        paste(std::max(selected, 0), key.modifiers == ui::kCtrl);
+        paste(std::max(list_.selectedRow(), 0), key.modifiers == ui::kCtrl);
     } else if (key.modifiers == ui::kAlt && key.key >= '1' && key.key <= '9') {
         paste(key.key - '1', false);
     } else if (key == Keystroke{keys::kEscape, 0}) {
@@ -54,23 +53,19 @@ bool SearchBox::boxKey(const Keystroke& key) {
     return true;
 }
 
-int32_t SearchBox::rowCount() { return layer_.rowCount(names::kMainWindow, names::kReplyList); }
-
 // From no selection, either key selects the first row; the ends hold.
 void SearchBox::moveSelection(int32_t step) {
-    const int32_t count = rowCount();
+    const int32_t count = list_.shownRows();
     if (count == 0) return;
-    const int32_t selected =
-        layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
-    const int32_t next = selected < 0 ? 0 : std::clamp(selected + step, 0, count - 1);
-    layer_.set(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow, next);
+    const int32_t selected = list_.selectedRow();
+    list_.select(selected < 0 ? 0 : std::clamp(selected + step, 0, count - 1));
 }
 
 // A row that is not shown pastes nothing, not an empty reply.
 void SearchBox::paste(int32_t row, bool pressEnter) {
-    if (row < 0 || row >= rowCount()) return;
-    sender_.send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter,
-                 layer_.rowKey(names::kMainWindow, names::kReplyList, row));
+    if (row < 0 || row >= list_.shownRows()) return;
+    const ShownRow shown = list_.row(row);
+    sender_.send(shown.body, pressEnter, shown.serial);
 }
 
 void SearchBox::escape() {

@@ -36,7 +36,6 @@ public:
     bool windowKey(const ui::Keystroke& key);
 
 private:
-    int32_t rowCount();
     void moveSelection(int32_t step);
     void paste(int32_t row, bool pressEnter);
     // Esc in the box: its text goes; an empty box gives the front back to the client.

@@ -13,11 +13,11 @@ std::string ShownReplies::cell(int32_t row, int32_t column) const {
     const ReplyRow* r = at(row);
     if (r == nullptr) return {};
     switch (column) {
-        case 0:
+        case kPositionColumn:
             return std::to_string(row + 1);
-        case 1:
+        case kCategoryColumn:
             return r->category;
-        case 2:
+        case kBodyColumn:
             return r->body;
         default:
             return {};

@@ -16,6 +16,11 @@ namespace veskaro::replies {
 
 class ShownReplies : public ui::RowSource {
 public:
+    // The columns as the list control shows them.
+    static constexpr int32_t kPositionColumn = 0;
+    static constexpr int32_t kCategoryColumn = 1;
+    static constexpr int32_t kBodyColumn = 2;
+
     ShownReplies(std::shared_ptr<const ReplySnapshot> snapshot, std::vector<int32_t> shown)
         : snapshot_(std::move(snapshot)), shown_(std::move(shown)) {}
 

@@ -41,13 +41,6 @@ constexpr const char* kClientElevated =
 
 }  // namespace
 
-void ReplySender::sendSelected(bool pressEnter) {
-    const int32_t row =
-        layer_.integer(names::kMainWindow, names::kReplyList, ui::Property::SelectedRow);
-    const int32_t serial = layer_.rowKey(names::kMainWindow, names::kReplyList, row);
-    send(layer_.cell(names::kMainWindow, names::kReplyList, row, 2), pressEnter, serial);
-}
-
 // Two sends at once would share the clipboard, and one reply would go out twice and the
 // other never. So a send asked for meanwhile is kept, with its text, and runs once this
 // one is over.

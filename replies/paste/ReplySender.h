@@ -99,8 +99,6 @@ public:
     // queues it behind the send in progress. Returns at once. serial names the record the
     // body came from (0: none), for the pasted listener.
     void send(const std::string& body, bool pressEnter, int32_t serial = 0);
-    // The selected row's body (the empty text with no row selected), read now and sent.
-    void sendSelected(bool pressEnter);
 
     // Whether a send is in progress or waiting its turn.
     bool busy() const { return run_.has_value(); }

@@ -113,8 +113,9 @@ int measure(ui::WindowLayer& layer, const std::string& path, int32_t count) {
     if (!makeReplyTable(reg, path, count)) return fail("cannot make a table");
     int exits = 0;
     replies::ReplyList list(layer, reg, [&exits](int) { ++exits; });
-    layer.bind(names::kMainWindow, names::kSearchBox, ui::Event::TextChanged,
-               [&list] { list.showSearch(); });
+    layer.bind(names::kMainWindow, names::kSearchBox, ui::Event::TextChanged, [&layer, &list] {
+        list.showSearch(layer.text(names::kMainWindow, names::kSearchBox, ui::Property::Text));
+    });
     search(layer, "");
 
     std::vector<double> fills, paints;
