@@ -405,6 +405,7 @@ bool nextKeyMessage(MSG& msg) {
 }
 
 void checkForeground(const Desktop& desktop) {
+    DesktopWindows& windows = desktop.windows;
     HWND first = makeShownWindow(L"first", 100);
     HWND second = makeShownWindow(L"second", 400);
     check(first != nullptr && second != nullptr, "shown windows created",
@@ -414,19 +415,18 @@ void checkForeground(const Desktop& desktop) {
     auto secondHandle = reinterpret_cast<WindowHandle>(second);
     pump();
 
-    desktop.windows.setForegroundWindow(firstHandle);
+    windows.setForegroundWindow(firstHandle);
     pump();
-    check(desktop.windows.foregroundWindow() == firstHandle, "setForegroundWindow first",
-          "foreground " + hex(desktop.windows.foregroundWindow()) + ", want " + hex(firstHandle));
-    desktop.windows.setForegroundWindow(secondHandle);
+    check(windows.foregroundWindow() == firstHandle, "setForegroundWindow first",
+          "foreground " + hex(windows.foregroundWindow()) + ", want " + hex(firstHandle));
+    windows.setForegroundWindow(secondHandle);
     pump();
-    check(desktop.windows.foregroundWindow() == secondHandle, "setForegroundWindow second",
-          "foreground " + hex(desktop.windows.foregroundWindow()) + ", want " + hex(secondHandle));
-    desktop.windows.forceForegroundWindow(firstHandle);
+    check(windows.foregroundWindow() == secondHandle, "setForegroundWindow second",
+          "foreground " + hex(windows.foregroundWindow()) + ", want " + hex(secondHandle));
+    windows.forceForegroundWindow(firstHandle);
     pump();
-    check(desktop.windows.foregroundWindow() == firstHandle,
-          "forceForegroundWindow, own thread in front",
-          "foreground " + hex(desktop.windows.foregroundWindow()) + ", want " + hex(firstHandle));
+    check(windows.foregroundWindow() == firstHandle, "forceForegroundWindow, own thread in front",
+          "foreground " + hex(windows.foregroundWindow()) + ", want " + hex(firstHandle));
 
     // Another thread's window in front: the forced switch attaches to that thread.
     OtherThreadWindow other;
@@ -435,30 +435,28 @@ void checkForeground(const Desktop& desktop) {
     if (started) {
         auto otherHandle = reinterpret_cast<WindowHandle>(other.hwnd());
         note("another thread's window after its own SetForegroundWindow",
-             desktop.windows.foregroundWindow() == otherHandle ? "in front" : "not in front");
-        desktop.windows.setForegroundWindow(secondHandle);
+             windows.foregroundWindow() == otherHandle ? "in front" : "not in front");
+        windows.setForegroundWindow(secondHandle);
         pump();
         note("setForegroundWindow from behind another thread's window",
-             desktop.windows.foregroundWindow() == secondHandle ? "switched" : "refused");
-        desktop.windows.forceForegroundWindow(otherHandle);
+             windows.foregroundWindow() == secondHandle ? "switched" : "refused");
+        windows.forceForegroundWindow(otherHandle);
         pump();
-        check(
-            desktop.windows.foregroundWindow() == otherHandle,
-            "forceForegroundWindow to another thread's window",
-            "foreground " + hex(desktop.windows.foregroundWindow()) + ", want " + hex(otherHandle));
-        desktop.windows.forceForegroundWindow(firstHandle);
+        check(windows.foregroundWindow() == otherHandle,
+              "forceForegroundWindow to another thread's window",
+              "foreground " + hex(windows.foregroundWindow()) + ", want " + hex(otherHandle));
+        windows.forceForegroundWindow(firstHandle);
         pump();
-        check(
-            desktop.windows.foregroundWindow() == firstHandle,
-            "forceForegroundWindow from behind another thread's window",
-            "foreground " + hex(desktop.windows.foregroundWindow()) + ", want " + hex(firstHandle));
+        check(windows.foregroundWindow() == firstHandle,
+              "forceForegroundWindow from behind another thread's window",
+              "foreground " + hex(windows.foregroundWindow()) + ", want " + hex(firstHandle));
         // The input is detached again: the other thread's focus is its own once more.
         check(GetFocus() == first, "forceForegroundWindow leaves this thread's focus",
               "focus " + hex(reinterpret_cast<uintptr_t>(GetFocus())));
         other.stop();
     }
-    desktop.windows.forceForegroundWindow(0);
-    note("forceForegroundWindow(0)", "foreground " + hex(desktop.windows.foregroundWindow()));
+    windows.forceForegroundWindow(0);
+    note("forceForegroundWindow(0)", "foreground " + hex(windows.foregroundWindow()));
 
     // A posted key-down is just that: no key-up or character follows it.
     pump();
@@ -473,7 +471,7 @@ void checkForeground(const Desktop& desktop) {
     check(!got, "postKeyDown posts nothing else", "message " + hex(msg.message));
 
     // Injected keys go to the focused window of the foreground thread.
-    desktop.windows.forceForegroundWindow(firstHandle);
+    windows.forceForegroundWindow(firstHandle);
     SetFocus(first);
     pump();
     const KeyEvent f8[] = {{VK_F8, true}, {VK_F8, false}};

@@ -311,5 +311,29 @@ TEST_F(Search, CountsOfAnEarlierRun_OrderTheFirstSearch) {
     EXPECT_EQ(bodies(), (std::vector<std::string>{"hello world", "hello again"}));
 }
 
+// {客服} is the name of the settings file in the operator's directory as it stands at each
+// paste: one saved meanwhile counts at once, and without a name the fallback goes in.
+TEST_F(Search, OperatorName_ReadFromTheSettingsFileAtEachPaste) {
+    addReply(5, "C", cp936("我是{客服|客服}"));
+    replies.list.fill();
+    replies.keepUses("/run", std::string("/appdata"));
+    const auto pasteWithName = [this](const char* fileUtf8) {
+        if (fileUtf8) {
+            const std::string bytes = fileUtf8;
+            ASSERT_TRUE(disk.write("/appdata/Veskaro.ini",
+                                   platform::SimDisk::Bytes(bytes.begin(), bytes.end())));
+        }
+        layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
+        type("C");
+        press({'1', ui::kAlt});
+        runSends();
+    };
+    pasteWithName(nullptr);
+    pasteWithName("\xe5\xae\xa2\xe6\x9c\x8d=\xe5\xb0\x8f\xe7\x8e\x8b\r\n");  // 客服=小王
+    pasteWithName("\xe5\xae\xa2\xe6\x9c\x8d=\xe5\xb0\x8f\xe6\x9d\x8e\r\n");  // 客服=小李
+    EXPECT_EQ(offered(),
+              (std::vector<std::string>{cp936("我是客服"), cp936("我是小王"), cp936("我是小李")}));
+}
+
 }  // namespace
 }  // namespace veskaro::replies::testing
