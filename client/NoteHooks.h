@@ -1,4 +1,6 @@
 // What the notes do around a change of the shown contact, as the tracker calls them.
+//
+// Threads: UI thread (the tracker's tick calls them).
 #pragma once
 
 #include <functional>

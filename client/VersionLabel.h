@@ -1,6 +1,8 @@
 // 标签2 names the client build Veskaro reads: its own text for the supported build, and
 // for any other a red warning that names the build found, so that the operator knows
 // why no contact shows.
+//
+// Threads: UI thread (the tracker's tick).
 #pragma once
 
 #include <optional>

@@ -1,6 +1,9 @@
 // The table sequences of the notes on "mark": finding a contact's note, and writing one,
 // tried again while another process's lock refuses it. Callers hold the tables' turn
 // for a find; a write takes it for each try and lets go between tries.
+//
+// Threads: the note worker's, and the UI thread's at close; a try holds the turn and
+// never uses the window layer.
 #pragma once
 
 #include <cstdint>

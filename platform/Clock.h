@@ -1,5 +1,7 @@
 // Millisecond tick, sleep, the wall clock and the local calendar time, behind a seam so
 // that lock retries, use counts and the date a reply names are testable without waiting.
+//
+// Threads: any; the tick and the clocks keep no state a caller can see.
 #pragma once
 
 #include <cstdint>

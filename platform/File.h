@@ -1,6 +1,10 @@
 // The file seam of the table layer: one open file with positioned reads and writes,
 // truncation and non-blocking byte-range locks. Paths are CP936 text; each file system
 // converts them at its own edge.
+//
+// Threads: a file system may be used from any thread. One open file may be shared between
+// threads that take turns (the tables' turn does); its implementations keep their own
+// position state safe (Win32File moves its pointer under a mutex).
 #pragma once
 
 #include <cstddef>

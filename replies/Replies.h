@@ -1,5 +1,8 @@
 // The quick replies together, and their bindings to the main window's and the editor's
 // events.
+//
+// Threads: UI thread; the editor's saves and the menu's deletes run their table sequences
+// on workers (tablework/TableWrites.h).
 #pragma once
 
 #include <optional>

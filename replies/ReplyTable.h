@@ -4,6 +4,9 @@
 //
 // A record marked deleted (its serial negative) stays stored until a purge removes it;
 // until then every reply component passes over it, so for the operator it is gone.
+//
+// Threads: any thread that holds the tables' turn (tablework/TableTurn.h): the UI thread's
+// fills and the writes' workers alike. Nothing here touches the window layer.
 #pragma once
 
 #include <cstdint>

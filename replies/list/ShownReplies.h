@@ -2,6 +2,9 @@
 // snapshot, shared, never copied) through the indices a search let through. Each shown
 // row reads its position among the shown rows (from 1), the category and the body, the
 // record's 编号 as its item value and its serial as its key.
+//
+// Threads: UI thread, where the layer reads a row source; the snapshot is never changed
+// once made, so a fill hands a new one over instead.
 #pragma once
 
 #include <cstdint>
