@@ -5,7 +5,7 @@
 // Threads: loads and saves run on workers, one per load or save, so that neither the
 // tick nor the window ever waits for the tables; their outcomes reach the controls on
 // the UI thread. Everything else runs on the UI thread, and so do the members marked
-// so. Table sequences take the registry's turn (ui/TableTurn.h); a worker never waits
+// so. Table sequences take the registry's turn (tablework/TableTurn.h); a worker never waits
 // for the UI thread while it holds the turn. A load searches for the contact the label
 // showed when it was started, read once then: reading the label for each record would
 // make the search wait for the UI thread once per record, and so would the UI thread
@@ -15,7 +15,7 @@
 //
 // A typed note is never dropped. A lock or read that failed is never taken for "no
 // note": a load that fails keeps the box disabled and says 读取失败 until a retry
-// succeeds. A note that is damaged (ui/TableDamage.h) reads the same at every try: the
+// succeeds. A note that is damaged (tablework/TableDamage.h) reads the same at every try: the
 // box stays disabled and empty, says 备注已损坏, and is not read again for that contact.
 // A save that meets another process's lock tries again for a moment first; when it is
 // still refused, or its search failed, nothing is written, the text stays 未保存, the

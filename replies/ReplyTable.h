@@ -49,7 +49,7 @@ tables::Found matchesNumber(tables::TableRegistry& tables, double wanted);
 // when a read failed, WrongKind when the 编号 is no number.
 tables::Found isRowsRecord(tables::TableRegistry& tables, int32_t serial, double number);
 
-// walkChecked from the cursor that passes over damaged records (ui/TableDamage.h): a
+// walkChecked from the cursor that passes over damaged records (tablework/TableDamage.h): a
 // record the walk cannot read adds one to damaged and the walk goes on after it. visit
 // counts the records whose fields it finds damaged itself.
 tables::Found walkPastDamage(tables::TableRegistry& tables,

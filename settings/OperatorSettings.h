@@ -40,7 +40,7 @@ std::string operatorSettingsFile(const std::optional<std::string>& oldBytes,
                                  const OperatorSettings& settings);
 
 // Reads the settings file in dir, puts settings in it and writes it back in one step
-// (platform/SettingsFile.h). False, with the file as it was, when it could not be read
+// (SettingsFile.h). False, with the file as it was, when it could not be read
 // (its other lines would be lost) or written.
 bool saveOperatorSettings(platform::FileSystem& files, std::string_view dir,
                           const OperatorSettings& settings);

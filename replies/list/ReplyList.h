@@ -52,7 +52,7 @@ public:
     // Rebuilds every row from the table, in record order, keeping only the records whose
     // category is the combo box's text when that is not empty. When another process's
     // lock (or a read that may work again) fails, the rows stay as they were and the
-    // operator is told. Damaged records (ui/TableDamage.h) are left out, the others
+    // operator is told. Damaged records (tablework/TableDamage.h) are left out, the others
     // listed, and one message says how many were left out.
     void fill();
     // Shows the rows of the last fill that query lets through, in the search's order,
