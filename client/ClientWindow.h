@@ -21,7 +21,10 @@ public:
     // the system refused. True when it is the foreground window then.
     bool bringForward(platform::WindowHandle window);
 
-    platform::DesktopWindows& windows() { return windows_; }
+    // The process that owns the window; 0 when the handle names no window.
+    platform::ProcessId process(platform::WindowHandle window) {
+        return windows_.windowProcess(window);
+    }
 
 private:
     platform::DesktopWindows& windows_;

@@ -83,7 +83,7 @@ void ConversationTracker::followWindowProcess() {
         if (probe_.windowSeen) resolveFor(0);
         return;
     }
-    const platform::ProcessId owner = client_.windows().windowProcess(probe_.clientWindow);
+    const platform::ProcessId owner = client_.process(probe_.clientWindow);
     if (owner == 0) return;
     if (owner != probe_.processId || !probe_.version) resolveFor(owner);
     probe_.windowSeen = true;

@@ -139,7 +139,7 @@ void ReplySender::stepStart() {
         showStatus(kClientHidden);
         return conclude(SendResult::ClientHidden);
     }
-    run.clientProcess = desktop_.windows.windowProcess(run.client);
+    run.clientProcess = client_.process(run.client);
     if (run.clientProcess != 0 && desktop_.processes.runsAboveUs(run.clientProcess)) {
         showStatus(kClientElevated);
         return conclude(SendResult::ClientElevated);
