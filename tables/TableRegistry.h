@@ -1,7 +1,31 @@
 // The process's open record tables, the current table and its cursor, and every record
-// operation. Operations other than open and select work on the current table. Each one
-// sets this thread's failure reason (tables/Failure.h). The registry takes no lock of its
-// own: callers on different threads serialise their sequences of operations.
+// operation. Operations other than open and select work on the current table.
+//
+// Threads. The registry takes no lock of its own. Once more than one thread uses it, every
+// call is made holding the tables' turn (sequences(), taken through TableTurn): the UI
+// thread takes it with takeTablesOnUiThread, which serves the window layer while it
+// waits, a worker with takeTablesOnWorker, the tick with tryTakeTables. The turn is held
+// for a whole sequence (select, go to first, then find, read or write), since each call
+// works on the current table and cursor the calls before it left. find's predicate and
+// walk's visit run on the calling thread, inside the call. A registry used by one thread
+// alone (the table tool, a test) needs no turn.
+//
+// Failure reasons (tables/Failure.h) are the calling thread's own: each call sets the
+// reason when it fails and None when it succeeds, except cursor(), sequences() and
+// process(), which set none, and a walk that visit stopped. The reasons many calls share:
+//   NoCurrentTable   no open has succeeded yet.
+//   LockConflict     another process holds a byte the call must lock (LockProtocol.h);
+//   LockFailed       the system failed the lock. Only recordCount, skip, isAfterLast and
+//                    walk wait for a lock, the header's, up to locking::kHeaderRetryMs;
+//                    every other lock that is refused fails the call at once.
+//   CountReadFailed  the header's record count could not be read.
+//   a disk's reason  a read or write the file failed, as failureOf says it (HardwareFault,
+//                    DiskFull, AccessDenied, LockConflict ...).
+// No call holds a lock of the table or memo file once it returns, failed or not.
+//
+// The cursor is the current table's record index: -1 before the first record, the count
+// after the last. Each table keeps its own through select. Another process's purge may
+// leave it past the count.
 #pragma once
 
 #include <cstdint>
@@ -24,50 +48,151 @@ class RecordTable;
 
 class TableRegistry {
 public:
+    // No table open, none current.
     TableRegistry(platform::FileSystem& files, platform::Clock& clock);
     ~TableRegistry();
     TableRegistry(const TableRegistry&) = delete;
     TableRegistry& operator=(const TableRegistry&) = delete;
 
-    // The registry of this process, on the platform's files and clock.
+    // The registry of this process, on the platform's files and clock; never destroyed.
     static TableRegistry& process();
 
-    // Held by a thread for each whole sequence of operations (select, go to first, then
-    // find, read or write), so that sequences of several threads never interleave.
+    // The tables' turn: held by a thread for each whole sequence of operations (see above),
+    // so that sequences of several threads never interleave.
     std::mutex& sequences() { return sequences_; }
 
-    // Opens an existing table file (and its memo file) under an alias; 1 or 0.
+    // Opens an existing table file (and its memo file) under an alias, which may be empty
+    // (then only the title or path selects it); a path without an extension gets ".EDB".
+    // 1 with the table current and its cursor 0. 0 with the current table as it was and:
+    // FileNotFound (an empty path), InvalidPath, AlreadyOpen (the same full path, in any
+    // letter case), InvalidAlias, or openTableFiles' reason (TableOpen.h; its repairs
+    // stay). Its whole-file locks are not waited for: another process's lock on either
+    // file refuses it with LockConflict.
     int open(std::string_view path, std::string_view alias);
+    // Makes current the newest open table whose alias is name, else whose file title,
+    // else whose full path, letter case ignored. False with TableNotOpen (an empty name
+    // too) and the current table as it was. Touches no file.
     bool select(std::string_view name);
+    // The cursor to 0: the first record, or after the last when there is none. Touches no
+    // file. NoCurrentTable.
     void goToFirst();
+    // Moves the cursor by step records, stopping at -1 and at the count (from past the
+    // count, back from where it is); true when it moves, to an end too. Step 0 is true
+    // without reading the count. False with the cursor as it was and: NoCurrentTable; the
+    // count's reasons, as recordCount's; AfterLast (step > 0 on an empty table or with the
+    // cursor at or past the count); BeforeFirst (step < 0 on an empty table or with the
+    // cursor at -1).
     bool skip(int32_t step = 1);
+    // Whether the cursor is at or past the count (on an empty table always; at -1 never).
+    // True also when the count cannot be read, with its reason as recordCount's. False
+    // with NoCurrentTable, so a loop on it alone never ends without a current table.
     bool isAfterLast();
+    // Offers each record from the cursor (from the first when before it) to the last,
+    // marked ones too, in storage order, to predicate with the cursor on it, until
+    // predicate says true. predicate reads the record with readField, readFieldAt,
+    // readSerial and cursor and calls no other operation. The header lock is held through
+    // the scan, taken at once; each run of records is locked while predicate tests it
+    // (record by record where another process holds one of them).
+    // True with the cursor on the record found. False with the cursor as it was and: None
+    // when no record matched (the reasons of predicate's own reads are not kept:
+    // CheckedReads.h tells them); NoCurrentTable; LockConflict or LockFailed (the header,
+    // before any record is offered; a record, after those before it were); CountReadFailed;
+    // RecordReadFailed (a record cut short by the file's end) or a disk's reason.
     bool find(const std::function<bool()>& predicate);
-    // Offers each record from the cursor (or the first, when it is before the first) to
-    // the last, in storage order, with the cursor on it; readField and readSerial inside
-    // visit read a copy of it, and visit calls no other operation. Records are read in
-    // runs, each under the header lock (retried as the count's is) and one lock over all
-    // of its record bytes, both released before its records are offered; a run in which
-    // another process holds a record goes record by record. visit returns false to stop
-    // on its record, with the failure reason as visit left it. True when visit stopped it
-    // or every record was offered, leaving the cursor after the last; false when a count,
-    // lock or read failed, with the cursor on the record it failed at.
+    // Offers each record from the cursor (from the first when before it) to the last,
+    // marked ones too, in storage order, to visit with the cursor on it, until visit says
+    // false. visit reads the record as find's predicate does and calls no other operation.
+    // Records are read in runs, each under the header lock (waited for as the count's) and
+    // one lock over all of its record bytes, both released before its records are offered:
+    // visit runs with no lock held, on copies, and sees what other processes changed
+    // between runs. A run in which another process holds a record goes record by record.
+    // True when visit said false, with the cursor on its record and the reason as visit
+    // left it, or when every record was offered, with the cursor at the count and None
+    // (visit's own reasons are not kept). False with the cursor on the record it failed
+    // at, those before it offered, and: NoCurrentTable; LockConflict or LockFailed;
+    // CountReadFailed; RecordReadFailed (a record cut short) or a disk's reason.
     bool walk(const std::function<bool()>& visit);
+    // The value of the first field whose name matches, letter case ignored, in the record
+    // at the cursor, read from the file under the record's lock; inside find or walk, of
+    // the record offered, from its copy. A memo field's value is read from its chain (in a
+    // run, the chains of all its records together); read again in the same visit, from the
+    // record and chain as they stand then. Changes nothing.
+    // On failure kind None when there is no such field, else the empty value of the
+    // field's kind, with: NoTableForField (no current table); NoSuchField; NoCurrentRecord
+    // (the cursor at -1); LockConflict or LockFailed (the record's lock, or a memo block's);
+    // SeekFailed (the field lies past the file's end, as at the count); FieldReadFailed
+    // (the field cut short by the file's end); a disk's reason for the record's read;
+    // MemoAccessFailed (a chain that is not sound, or any other failure of its read).
     FieldValue readField(std::string_view name);
-    // The current table's record count as stored; 0 with the failure reason when
-    // there is no current table or its count cannot be read.
+    // The current table's record count as stored (0 for a negative one), read under the
+    // header lock, which is waited for up to locking::kHeaderRetryMs. 0 with:
+    // NoCurrentTable; LockConflict (held throughout the wait) or LockFailed; CountReadFailed.
     int32_t recordCount();
 
+    // Writes. values[i] is the value of field i: an omitted one (nullopt), a missing one
+    // and those past the field list write nothing; every value is checked against its
+    // field before anything is locked or written (KindMismatch). A new memo value goes into
+    // blocks no record names (free ones first), so the one record write switches every
+    // memo field at once; a write that then fails frees the new chains again. A failed
+    // write is taken to have stored nothing: one that stored part of its bytes before it
+    // failed is not told apart.
+
+    // Appends a record with serial nextSerial, behind the last; then the count and
+    // nextSerial, one up each, in one write. Omitted fields are zero (an empty value).
+    // True with the cursor on the new record. False with the cursor, the count and every
+    // record as they were and: NoCurrentTable; KindMismatch; LockConflict or LockFailed
+    // (the header or the new record's place, at once; the memo header or a block);
+    // CountReadFailed; Unknown (the count or nextSerial at INT32_MAX); MemoAccessFailed
+    // (the memo header not sound, or the memo file full); a disk's reason. Bytes it wrote
+    // behind the last record are cut by the next open.
     bool addRecord(const FieldArgs& values);
+    // Rewrites the given fields of the record at the cursor, a marked one too; the serial
+    // and every other field stay. One write of the bytes that differ; then the old chains
+    // of the memo fields given a value are freed (should that fail, the next open takes
+    // them back). A lone memo value that fits the field's one-block chain is written over that
+    // block instead, with no record write. True with the cursor in place. False with the
+    // record and its values as they were and: NoCurrentTable; NoCurrentRecord (the cursor
+    // at -1, or the record past the file's end), checked before KindMismatch; LockConflict
+    // or LockFailed (the record, at once; the memo header or a block); RecordReadFailed
+    // (the record cut short); MemoAccessFailed; a disk's reason.
     bool modifyRecord(const FieldArgs& values);
+    // Marks the record at the cursor deleted, the sign of its serial in one 4-byte write;
+    // it stays counted and readable, its memo values stay, until purgeDeleted. True also
+    // when its serial is 0 or below already, with nothing written. False with the record
+    // as it was and: NoCurrentTable; NoCurrentRecord (the cursor at -1, or the record past
+    // the file's end); LockConflict or LockFailed (at once); RecordReadFailed; a disk's
+    // reason. The cursor stays.
     bool deleteRecord();
+    // Removes the marked records under the table file's whole-file lock (taken at once, so
+    // any lock another process holds on the table file refuses it): the kept records
+    // move forward in order with their serials, then the count is written (nextSerial
+    // stays), the file cut behind the last, and the chains of the removed records that no
+    // kept record names freed (one that cannot be freed is left for the next open).
+    // Nothing is written when no record is marked. True with the cursor 0.
+    // False with: NoCurrentTable; LockConflict or LockFailed (the whole-file lock: nothing
+    // done, the cursor as it was); or, with the cursor 0, CountReadFailed, RecordReadFailed
+    // or a disk's reason, and no chain freed. A failed read or move leaves the records
+    // moved so far in front, each place behind them that it had read and that held a live
+    // record marked deleted naming no chain, the rest as they were and the count as it
+    // was; a failed count write leaves the moved records stored twice, which the next open
+    // repairs (RecordRepair.h); a failed cut leaves bytes behind the last record, which
+    // the next open cuts.
     bool purgeDeleted();
 
-    // For tools: the current table's cursor (0 without one), the field at a position of
-    // the field list, the current record's serial, and the header as it stands in the file.
+    // For tools. The current table's cursor (0 without one); sets no reason.
     int32_t cursor() const;
+    // readField of the field at a position of the field list; NoSuchField past its end.
     FieldValue readFieldAt(size_t fieldIndex);
+    // The serial of the record at the cursor (inside find or walk, of the record offered),
+    // negative when it is marked deleted. nullopt with: NoCurrentTable; NoCurrentRecord
+    // (the cursor at -1, or the record past the file's end); LockConflict or LockFailed;
+    // RecordReadFailed (the record cut short, or its read failed).
     std::optional<int32_t> readSerial();
+    // The header as it stands in the file: the count (a negative one too) and nextSerial
+    // under the header lock, then the memo header under its lock, both taken at once; the
+    // version, record size and fields as open read them. nullopt with: NoCurrentTable;
+    // LockConflict or LockFailed; CountReadFailed; MemoAccessFailed (the memo header
+    // cannot be read or is not sound).
     std::optional<TableInfo> describe();
 
 private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -135,65 +136,97 @@ void checkAfterStop(const Files& left, const SweepCase& c, const std::vector<Liv
     checkNextOpen(next.files, next.clock, kTable, c, allowed);
 }
 
-}  // namespace
+// The table as prepared for the change.
+void prepareFiles(const SweepCase& c, Files& prepared) {
+    Run run;
+    ASSERT_TRUE(createTable(run.files, kTable, c.fields));
+    TableRegistry reg(run.files, run.clock);
+    ASSERT_EQ(reg.open(kTable, "t"), 1);
+    c.prepare(reg);
+    if (::testing::Test::HasFatalFailure()) return;
+    prepared = run.take();
+}
 
-void sweepKills(const SweepCase& c, const ResumeAfterStop& resume) {
-    SCOPED_TRACE(c.name);
+// The whole change on the prepared table: the live records before it and after each
+// step, and how many calls of each kind it makes.
+struct WholeChange {
     Files prepared;
-    {
-        Run run;
-        ASSERT_TRUE(createTable(run.files, kTable, c.fields));
-        TableRegistry reg(run.files, run.clock);
-        ASSERT_EQ(reg.open(kTable, "t"), 1);
-        c.prepare(reg);
-        if (::testing::Test::HasFatalFailure()) return;
-        prepared = run.take();
-    }
-
-    // The whole change: its writes, and the live records before it and after each step.
     std::vector<Live> allowed;
+    uint64_t changes = 0;  // writes, cuts and replaces
     uint64_t writes = 0;
+    uint64_t cuts = 0;
+};
+
+void runWhole(const SweepCase& c, WholeChange& whole) {
+    prepareFiles(c, whole.prepared);
+    if (::testing::Test::HasFatalFailure()) return;
+    Run run;
+    run.put(whole.prepared);
     {
-        Run run;
-        run.put(prepared);
-        {
-            TableRegistry before(run.files, run.clock);
-            ASSERT_EQ(before.open(kTable, "t"), 1);
-            allowed.push_back(liveRecords(before, c.fields.size()));
-        }
+        TableRegistry before(run.files, run.clock);
+        ASSERT_EQ(before.open(kTable, "t"), 1);
+        whole.allowed.push_back(liveRecords(before, c.fields.size()));
+    }
+    TableRegistry reg(run.files, run.clock);
+    if (!c.stepsOpenTheTable) {
+        ASSERT_EQ(reg.open(kTable, "t"), 1);
+    }
+    run.disk.resetCalls();
+    for (const auto& step : c.steps) {
+        ASSERT_TRUE(step(reg)) << "the change fails on its own: " << int(lastFailure().code);
+        whole.changes += run.disk.changes();
+        whole.writes += run.disk.calls(platform::SimCall::Write);
+        whole.cuts += run.disk.calls(platform::SimCall::Truncate);
+        whole.allowed.push_back(liveRecords(reg, c.fields.size()));
+        run.disk.resetCalls();
+    }
+}
+
+// The change on a fresh copy of the prepared files, the disk's fault set by arm; what it
+// leaves once its process is gone, and with it its locks. With failedStep, a step that
+// fails is told to it and the change goes no further, as its caller would.
+void runFaulted(const SweepCase& c, const Files& prepared,
+                const std::function<void(platform::SimDisk&)>& arm,
+                const std::function<void()>& failedStep, Files& left) {
+    Run run;
+    run.put(prepared);
+    {
         TableRegistry reg(run.files, run.clock);
         if (!c.stepsOpenTheTable) {
             ASSERT_EQ(reg.open(kTable, "t"), 1);
         }
-        run.disk.resetCalls();
+        arm(run.disk);
         for (const auto& step : c.steps) {
-            ASSERT_TRUE(step(reg)) << "the change fails on its own: " << int(lastFailure().code);
-            const uint64_t stepWrites = run.disk.changes();
-            allowed.push_back(liveRecords(reg, c.fields.size()));
-            run.disk.resetCalls();
-            writes += stepWrites;
+            if (!step(reg) && failedStep) {
+                failedStep();
+                break;
+            }
         }
+        run.disk.clearFaults();
     }
+    left = run.take();
+}
+
+}  // namespace
+
+void sweepKills(const SweepCase& c, const ResumeAfterStop& resume) {
+    SCOPED_TRACE(c.name);
+    WholeChange whole;
+    runWhole(c, whole);
+    if (::testing::Test::HasFatalFailure()) return;
+    const uint64_t writes = whole.changes;
     ASSERT_GT(writes, 0u);
 
     for (uint64_t k = 0; k < writes; ++k) {
         for (bool torn : {false, true}) {
             Files left;
-            {
-                Run run;
-                run.put(prepared);
-                TableRegistry reg(run.files, run.clock);
-                if (!c.stepsOpenTheTable) {
-                    ASSERT_EQ(reg.open(kTable, "t"), 1);
-                }
-                run.disk.haltAfter(k, torn);
-                for (const auto& step : c.steps) step(reg);
-                run.disk.clearFaults();
-                left = run.take();
-            }  // the stopped process is gone, and with it its locks
+            runFaulted(
+                c, whole.prepared, [&](platform::SimDisk& disk) { disk.haltAfter(k, torn); }, {},
+                left);
+            if (::testing::Test::HasFatalFailure()) return;
             const std::string where = "stopped before write " + std::to_string(k + 1) + " of " +
                                       std::to_string(writes) + (torn ? ", that write torn" : "");
-            checkAfterStop(left, c, allowed, where);
+            checkAfterStop(left, c, whole.allowed, where);
             if (::testing::Test::HasFatalFailure()) return;
             if (resume) {
                 SCOPED_TRACE(where + ", then taken up again");
@@ -202,6 +235,34 @@ void sweepKills(const SweepCase& c, const ResumeAfterStop& resume) {
                 resume(next.files, next.clock);
                 if (::testing::Test::HasFatalFailure()) return;
             }
+        }
+    }
+}
+
+void sweepFailures(const SweepCase& c) {
+    SCOPED_TRACE(c.name);
+    WholeChange whole;
+    runWhole(c, whole);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_GT(whole.writes, 0u);
+
+    using platform::SimCall;
+    for (const auto& [call, count] :
+         {std::pair{SimCall::Write, whole.writes}, std::pair{SimCall::Truncate, whole.cuts}}) {
+        for (uint32_t nth = 1; nth <= count; ++nth) {
+            const std::string where = std::string(call == SimCall::Write ? "write " : "cut ") +
+                                      std::to_string(nth) + " failing once";
+            SCOPED_TRACE(where);
+            Files left;
+            runFaulted(
+                c, whole.prepared,
+                [&](platform::SimDisk& disk) {
+                    disk.fail(call, nth, platform::FileError::HardwareFault);
+                },
+                [] { EXPECT_EQ(lastFailure().code, Failure::HardwareFault); }, left);
+            if (::testing::Test::HasFatalFailure()) return;
+            checkAfterStop(left, c, whole.allowed, where);
+            if (::testing::Test::HasFatalFailure()) return;
         }
     }
 }

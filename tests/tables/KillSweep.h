@@ -43,6 +43,12 @@ using ResumeAfterStop = std::function<void(platform::FileSystem&, platform::Cloc
 // reported through GoogleTest.
 void sweepKills(const SweepCase& c, const ResumeAfterStop& resume = {});
 
+// The same change with each of its writes and cuts in turn failing once, as a disk error
+// does, while the process goes on: a step that fails says the disk's reason, and what
+// the change cleaned up after it (chains given back, places marked deleted) leaves the
+// next open finding the change not made or made, never in between.
+void sweepFailures(const SweepCase& c);
+
 // A record as a change leaves it: its serial and every value.
 struct LiveRecord {
     int32_t serial = 0;

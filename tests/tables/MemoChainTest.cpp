@@ -283,5 +283,60 @@ TEST_F(MemoChain, ChainWriteFailingPartWay_GivesItsBlocksBack) {
     EXPECT_EQ(reg().readField("m").asBytes(), std::string(1400, 'v'));
 }
 
+// A write that fails while the process goes on leaves no block astray: the chains it
+// wrote go back onto the free list, and the record keeps the ones it named.
+TEST(MemoChainWrites, WriteFailingOnce_AddOrModifyGivesItsNewChainsBack) {
+    struct Case {
+        const char* name;
+        std::function<bool(TableRegistry&)> write;
+    };
+    const std::string longer(1200, 'n');
+    const Case cases[] = {
+        {"add", [&](TableRegistry& r) { return r.addRecord({FieldValue::text(longer)}); }},
+        {"modify",
+         [&](TableRegistry& r) {
+             r.goToFirst();
+             return r.modifyRecord({FieldValue::text(longer)});
+         }},
+        {"modify both fields",
+         [&](TableRegistry& r) {
+             r.goToFirst();
+             return r.modifyRecord({FieldValue::text(longer), FieldValue::bytes("xyz")});
+         }},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t nth = 1;; ++nth) {
+            SCOPED_TRACE(std::string(c.name) + ", write " + std::to_string(nth) + " failing");
+            SimWorld w;
+            TableImage t;
+            t.fields = {{"m", 12, 4, 0}, {"b", 11, 8, 0}};
+            t.recordSize = 12;
+            w.disk.write(kTable, t.bytes());
+            w.disk.write(kMemo, MemoImage{}.bytes());
+            ASSERT_EQ(w.registry.open(kTable, "m"), 1);
+            ASSERT_TRUE(w.registry.addRecord(
+                {FieldValue::text(std::string(900, 'a')), FieldValue::bytes("old")}));
+
+            w.disk.fail(platform::SimCall::Write, nth, platform::FileError::HardwareFault);
+            const bool done = c.write(w.registry);
+            w.disk.clearFaults();
+            if (done) break;
+            EXPECT_EQ(lastFailure().code, Failure::HardwareFault);
+            // An add whose count write failed leaves its record behind the count, which
+            // the next open cuts; nothing else may be left astray.
+            std::vector<std::string> problems = checkTable(w.files, kTable);
+            std::erase_if(problems, [](const std::string& p) {
+                return p.find("behind the last counted record") != std::string::npos;
+            });
+            EXPECT_EQ(problems, std::vector<std::string>{});
+            EXPECT_EQ(w.registry.recordCount(), 1);
+            w.registry.goToFirst();
+            EXPECT_EQ(w.registry.readField("m").asBytes(), std::string(900, 'a'));
+            EXPECT_EQ(w.registry.readField("b").asBytes(), "old");
+            ASSERT_LT(nth, 20u);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veskaro::tables

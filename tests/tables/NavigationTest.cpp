@@ -224,6 +224,48 @@ TEST_F(Navigation, NegativeStoredCount_CountsAsZero) {
     EXPECT_TRUE(reg().isAfterLast());
 }
 
+// A count that cannot be read is a failure, never an empty table: a find that took it for
+// one would say "no such record" and its caller add a second one.
+TEST_F(Navigation, CountUnreadable_EveryOperationThatNeedsItFailsAndMovesNothing) {
+    struct Case {
+        const char* name;
+        // Runs the operation; true when it answered as a failure does.
+        std::function<bool(TableRegistry&, int& calls)> failed;
+        int32_t cursorAfter;
+    };
+    const Case cases[] = {
+        {"recordCount", [](TableRegistry& r, int&) { return r.recordCount() == 0; }, 1},
+        {"skip forward", [](TableRegistry& r, int&) { return !r.skip(1); }, 1},
+        {"skip back", [](TableRegistry& r, int&) { return !r.skip(-1); }, 1},
+        {"isAfterLast", [](TableRegistry& r, int&) { return r.isAfterLast(); }, 1},
+        {"find", [](TableRegistry& r, int& calls) { return !r.find([&] { return ++calls > 0; }); },
+         1},
+        {"walk", [](TableRegistry& r, int& calls) { return !r.walk([&] { return ++calls < 0; }); },
+         1},
+        {"addRecord", [](TableRegistry& r, int&) { return !r.addRecord({FieldValue::integer(5)}); },
+         1},
+        {"purgeDeleted", [](TableRegistry& r, int&) { return !r.purgeDeleted(); }, 0},
+        {"describe", [](TableRegistry& r, int&) { return !r.describe().has_value(); }, 1},
+    };
+    open(intTable({1, -2, 3}));
+    const Bytes before = *world.disk.read(kTable);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reg().goToFirst();
+        ASSERT_TRUE(reg().skip(1));
+        // The count is the first thing each of them reads.
+        world.disk.fail(platform::SimCall::Read, 1, platform::FileError::HardwareFault);
+        int calls = 0;
+        EXPECT_TRUE(c.failed(reg(), calls));
+        EXPECT_EQ(lastFailure().code, Failure::CountReadFailed);
+        world.disk.clearFaults();
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(reg().cursor(), c.cursorAfter);
+        EXPECT_EQ(*world.disk.read(kTable), before);
+        EXPECT_FALSE(world.disk.isLocked(kTable, 0, 0x7FFFFFFF));
+    }
+}
+
 TEST(Registry, NoCurrentTable_EveryRecordOperationSaysSo) {
     SimWorld world;
     TableRegistry& reg = world.registry;

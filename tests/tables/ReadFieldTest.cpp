@@ -187,6 +187,52 @@ TEST_F(ReadField, FieldCutShortByEndOfFile_FailsWithFieldReadFailed) {
     EXPECT_EQ(lastFailure().code, Failure::FieldReadFailed);
 }
 
+// Another process's lock is said as such, never as damage: a reader waits a lock out,
+// where it would pass over a damaged record.
+TEST_F(ReadField, LockHeldByAnotherProcess_ReadsRefusedAtOnceWithEmptyValues) {
+    TableImage t = everyKind();
+    MemoImage m;
+    Bytes r = record(58, 1);
+    putI32(r, 7, 42);
+    std::memcpy(&r[44], "ab", 2);
+    putI32(r, 54, m.addChain("note"));
+    t.records = {r};
+    t.recordCount = 1;
+    t.nextSerial = 2;
+    open(t, m);
+    struct Case {
+        const char* name;
+        uint64_t held;  // a byte the other process locks
+        std::function<bool(TableRegistry&)> refused;
+    };
+    const uint64_t header = 16, first = t.dataStart();
+    const Case cases[] = {
+        {"int", first,
+         [](TableRegistry& reg) {
+             return reg.readField("i32") == FieldValue::emptyOf(ValueKind::Int32);
+         }},
+        {"memo", first,
+         [](TableRegistry& reg) { return reg.readField("memo") == FieldValue::text(""); }},
+        {"by position", first,
+         [](TableRegistry& reg) { return reg.readFieldAt(9) == FieldValue::text(""); }},
+        {"serial", first, [](TableRegistry& reg) { return !reg.readSerial().has_value(); }},
+        {"describe", header, [](TableRegistry& reg) { return !reg.describe().has_value(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::FileError e;
+        auto holder = world.otherFiles.openExisting(kTable, e);
+        ASSERT_EQ(holder->lock(c.held, 1), platform::LockOutcome::Granted);
+        EXPECT_TRUE(c.refused(world.registry));
+        EXPECT_EQ(lastFailure().code, Failure::LockConflict);
+        EXPECT_TRUE(world.clock.sleeps().empty());
+        holder.reset();
+        EXPECT_FALSE(world.disk.isLocked(kTable, 0, 0x7FFFFFFF));
+        EXPECT_FALSE(c.refused(world.registry));
+        EXPECT_EQ(lastFailure().code, Failure::None);
+    }
+}
+
 TEST_F(ReadField, DuplicateNames_FirstFieldWins) {
     TableImage t;
     t.fields = {{"Name", 3, 4, 0}, {"NAME", 3, 8, 0}};

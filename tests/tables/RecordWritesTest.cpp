@@ -189,6 +189,45 @@ TEST_F(RecordWrites, Delete_Twice_StaysMarkedAndSucceeds) {
     EXPECT_TRUE(reg().find([&] { return reg().readField("t").asBytes() == "a"; }));
 }
 
+// A write that meets another process's lock is refused at once, before it changes
+// anything, and says why: the program's writes wait such a lock out and try again.
+TEST_F(RecordWrites, LockHeldByAnotherProcess_RefusedAtOnceChangingNothing) {
+    open(textTable());
+    for (const char* s : {"a", "b"}) ASSERT_TRUE(reg().addRecord({FieldValue::text(s)}));
+    ASSERT_TRUE(reg().deleteRecord());  // a purge would have work to do
+    struct Case {
+        const char* name;
+        uint64_t held;  // a byte the other process locks
+        std::function<bool(TableRegistry&)> write;
+    };
+    const uint64_t header = 16, first = start, second = start + 16, third = start + 32;
+    const FieldValue text = FieldValue::text("new");
+    const Case cases[] = {
+        {"add, the header", header, [&](TableRegistry& r) { return r.addRecord({text}); }},
+        {"add, the new record's place", third,
+         [&](TableRegistry& r) { return r.addRecord({text}); }},
+        {"modify", second, [&](TableRegistry& r) { return r.modifyRecord({text}); }},
+        {"delete", second, [](TableRegistry& r) { return r.deleteRecord(); }},
+        {"purge, the header", header, [](TableRegistry& r) { return r.purgeDeleted(); }},
+        {"purge, a record", first, [](TableRegistry& r) { return r.purgeDeleted(); }},
+    };
+    const Bytes before = table();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(reg().cursor(), 1);
+        platform::FileError e;
+        auto holder = world.otherFiles.openExisting(kTable, e);
+        ASSERT_EQ(holder->lock(c.held, 1), platform::LockOutcome::Granted);
+        EXPECT_FALSE(c.write(reg()));
+        EXPECT_EQ(lastFailure().code, Failure::LockConflict);
+        EXPECT_TRUE(world.clock.sleeps().empty());
+        EXPECT_EQ(reg().cursor(), 1);
+        holder.reset();
+        EXPECT_EQ(table(), before);
+        EXPECT_FALSE(world.disk.isLocked(kTable, 0, 0x7FFFFFFF));
+    }
+}
+
 TEST_F(RecordWrites, Purge_RemovesMarkedKeepsOrderSerialsAndNextSerial) {
     open(textTable());
     for (const char* s : {"a", "b", "c", "d", "e"}) reg().addRecord({FieldValue::text(s)});
