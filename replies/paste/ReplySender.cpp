@@ -27,6 +27,12 @@ constexpr const char* kLetGoOfKeys =
 constexpr const char* kKeysHeld =
     "\xb0\xb4\xbc\xfc\xce\xb4\xcb\xc9\xbf\xaa\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9" /* 按键未松开，回复未粘贴 */
     ;
+constexpr const char* kKeysHeldBeforeEnter =
+    "\xb0\xb4\xbc\xfc\xce\xb4\xcb\xc9\xbf\xaa\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xb7\xa2\xcb\xcd" /* 按键未松开，回复未发送 */
+    ;
+constexpr const char* kClientGone =
+    "\xce\xa2\xd0\xc5\xb4\xb0\xbf\xda\xd2\xd1\xb9\xd8\xb1\xd5\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5"
+    "\xb3\xcc\xf9" /* 微信窗口已关闭，回复未粘贴 */;
 constexpr const char* kValueMissing = "\xc8\xb1\xc9\xd9\xa3\xba" /* 缺少： */;
 constexpr const char* kPictureUnreadable =
     "\xcd\xbc\xc6\xac\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xa3\xba" /* 图片无法读取： */;
@@ -56,10 +62,11 @@ void ReplySender::send(const std::string& body, bool pressEnter, int32_t serial)
 void ReplySender::start(Pending job) {
     run_.emplace();
     run_->job = std::move(job);
-    run_->generation = ++generations_;
+    const uint32_t generation = run_->generation = ++generations_;
     enterStage(Stage::KeysUp);
     step();
-    if (run_) scheduleStep();
+    // A first step that ended the run started the next one, with a chain of its own.
+    if (run_ && run_->generation == generation) scheduleStep();
 }
 
 // One timer chain per run: a step that ends the run starts none.
@@ -101,19 +108,39 @@ void ReplySender::step() {
 }
 
 void ReplySender::stepKeysUp() {
+    if (!keysLetGo()) return;
+    enterStage(Stage::Start);
+    stepStart();
+}
+
+bool ReplySender::keysLetGo() {
+    Run& run = *run_;
     if (!keys_.modifierHeld()) {
-        if (run_->keysUpShown) showStatus("");
-        enterStage(Stage::Start);
-        return stepStart();
+        if (run.keysUpShown) showStatus("");
+        run.keysUpShown = false;
+        run.heldSince.reset();
+        return true;
     }
-    if (sinceStage() > kKeysUpMs) {
-        showStatus(kKeysHeld);
-        return conclude(SendResult::KeysHeld);
+    const uint32_t now = clock_.tickMs();
+    if (!run.heldSince) run.heldSince = now;
+    if (now - *run.heldSince > kKeysUpMs) {
+        // Before the Enter the reply is in the box already: only the send is missing.
+        showStatus(run.stage == Stage::Enter ? kKeysHeldBeforeEnter : kKeysHeld);
+        conclude(SendResult::KeysHeld);
+        return false;
     }
-    if (!run_->keysUpShown && sinceStage() > kKeysUpQuietMs) {
+    if (!run.keysUpShown && now - *run.heldSince > kKeysUpQuietMs) {
         showStatus(kLetGoOfKeys);
-        run_->keysUpShown = true;
+        run.keysUpShown = true;
     }
+    return false;
+}
+
+bool ReplySender::endedByClientGone() {
+    if (desktop_.windows.windowShow(run_->client) != platform::WindowShow::Gone) return false;
+    showStatus(kClientGone);
+    conclude(SendResult::ClientGone);
+    return true;
 }
 
 // A hidden client or one with more rights than ours gets no keys: the reply would land
@@ -153,7 +180,7 @@ void ReplySender::stepStart() {
 // Nothing that may wait on the client's thread is asked of a client that does not
 // answer: the offer stays until it does.
 void ReplySender::stepFront() {
-    if (!pingClient()) return;
+    if (endedByClientGone() || !pingClient()) return;
     switch (desktop_.windows.windowShow(run_->client)) {
         case platform::WindowShow::Gone:
             return conclude(SendResult::ClientNotInFront);
@@ -175,7 +202,7 @@ void ReplySender::stepFront() {
 // A click in our own window during the settle takes the front back: asked again.
 void ReplySender::stepSettle() {
     if (sinceStage() < kSettleMs) return;
-    if (!pingClient()) return;
+    if (endedByClientGone() || !keysLetGo() || !pingClient()) return;
     if (!client_.bringForward(run_->client)) return conclude(SendResult::ClientNotInFront);
     // Something copied over the offer while the client was waited for is the operator's
     // newest: Ctrl+V now would paste it, not the part.
@@ -206,6 +233,7 @@ void ReplySender::stepAwaitPaste() {
     const bool clientRead =
         reader && !run.readBeforeKeys && run.clientProcess != 0 && *reader == run.clientProcess;
     if (clientRead) return partLanded();
+    if (endedByClientGone()) return;
     const bool answering = pingClient();
     const uint32_t now = clock_.tickMs();
     if (reader) {
@@ -280,8 +308,9 @@ void ReplySender::stepPutBack() {
 
 void ReplySender::stepEnter() {
     if (sinceStage() < kEnterAfterMs) return;
-    const platform::WindowHandle client = client_.find();
-    if (client != 0) keys_.pressEnter(client);
+    // The Enter goes to the window the reply went into, with no modifier to change it.
+    if (endedByClientGone() || !keysLetGo()) return;
+    keys_.pressEnter(run_->client);
     enterStage(Stage::FocusList);
 }
 

@@ -18,7 +18,13 @@
 // A paste asked for from the keyboard (Alt+2, Ctrl+Enter) starts with the operator's
 // fingers still on Ctrl or Alt: the send waits until Ctrl, Alt, Shift and Win are up,
 // before the client comes forward, so that its Ctrl+V is not Ctrl+Alt+V and the
-// client's window does not take the let-go of Alt for its menu.
+// client's window does not take the let-go of Alt for its menu. It waits so again before
+// every later part's keys and before the Enter: the operator may reach for the next
+// reply's keys while a reply in parts is still going in.
+//
+// A client window that goes away during the paste (the client quit, crashed or was
+// ended) ends it at the next step: the clipboard comes back, no Enter, and the sends
+// waiting run against whatever client is there then.
 //
 // A send is a job of steps run by the UI thread's timer: no step waits on the client's
 // thread longer than one short ping, so Veskaro answers throughout. Sends asked for
@@ -48,11 +54,13 @@ namespace veskaro::replies {
 // How a send ended.
 enum class SendResult {
     Pasted,             // the client pasted the reply (and Enter was posted when asked)
-    KeysHeld,           // the operator held Ctrl, Alt, Shift or Win down too long: no keys
+    KeysHeld,           // the operator held Ctrl, Alt, Shift or Win down too long before
+                        // a part's keys or the Enter: nothing more went in
     ValueMissing,       // a placeholder had no value and no fallback: nothing pasted
     PictureUnreadable,  // a picture file was missing or not a picture: the parts before it pasted
     ClipboardChanged,   // something was copied between two parts: the rest was not pasted
     ClientNotInFront,   // no client window, or it would not come to the front: no keys
+    ClientGone,         // the client's window went away during the paste: nothing more, no Enter
     ClientHidden,       // the client's window is hidden (in the tray): no keys
     ClientElevated,     // the client runs with more rights: its keys would be dropped
     ClipboardBusy,      // the reply could not be put on the clipboard: no keys
@@ -167,7 +175,8 @@ private:
         bool restoreAsked = false;
         bool keysUpShown = false;
         bool clientAnswering = true;
-        uint32_t readWindowFrom = 0;  // the client's time to read counts from here
+        uint32_t readWindowFrom = 0;        // the client's time to read counts from here
+        std::optional<uint32_t> heldSince;  // a modifier has been held since then
         uint32_t generation = 0;
     };
 
@@ -193,6 +202,11 @@ private:
     // Pings the client's thread when the gap since the last ping has passed; false while
     // it does not answer (粘贴状态 then says so).
     bool pingClient();
+    // True when Ctrl, Alt, Shift and Win are up. While one is held the step waits, and
+    // 粘贴状态 says so after a moment; held too long, the run ends (KeysHeld).
+    bool keysLetGo();
+    // Ends the run (ClientGone) when the client's window is gone; true then.
+    bool endedByClientGone();
     void showStatus(const char* text);
     uint32_t sinceStage() const;
 

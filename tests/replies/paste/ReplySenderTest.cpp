@@ -837,5 +837,138 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The operator reaches for the next reply's keys while a reply is still going in: the
+// next part's Ctrl+V and the Enter wait until Ctrl, Alt, Shift and Win are up, so that
+// they do not become Ctrl+Alt+V or Ctrl+Enter; held past the wait, nothing more goes.
+TEST_F(SenderParts, ModifierHeldBetweenParts_TheNextKeysWaitForIt) {
+    const std::string keysHeld = cp936("按键未松开，回复未粘贴");
+    const std::string notSent = cp936("按键未松开，回复未发送");
+    const struct {
+        const char* what;
+        const char* body;  // UTF-8
+        size_t holdAfterParts;
+        bool letGo;  // after 1 s; otherwise never
+        SendResult result;
+        size_t partsPasted, enters;
+        std::string status;
+    } cases[] = {
+        {"let go before the picture", "先{图片:a.png}后", 1, true, SendResult::Pasted, 3, 1, ""},
+        {"held before the picture", "先{图片:a.png}后", 1, false, SendResult::KeysHeld, 1, 0,
+         keysHeld},
+        {"let go before the Enter", "一段", 1, true, SendResult::Pasted, 1, 1, ""},
+        {"held before the Enter", "一段", 1, false, SendResult::KeysHeld, 1, 0, notSent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files[inFolder("a.png")] = picture("a", 1, 1);
+        pasted.clear();
+        const size_t entersBefore = entersPosted();
+        const Log before = desktop.log();
+        const auto ctrlVs = [&] {
+            const Log log = desktop.log();
+            return std::count(log.begin() + long(before.size()), log.end(), "key 56 down");
+        };
+        std::optional<uint32_t> heldAt;
+        long ctrlVsWhileHeld = 0;
+        onEachDispatch = [&] {
+            if (!heldAt && pasted.size() == c.holdAfterParts) {
+                heldAt = clock.tickMs();
+                ctrlVsWhileHeld = ctrlVs();
+                desktop.holdKey(0x12, true);
+            }
+            if (heldAt && c.letGo && clock.tickMs() - *heldAt == 1000) {
+                EXPECT_EQ(ctrlVs(), ctrlVsWhileHeld);  // nothing went in meanwhile
+                EXPECT_EQ(entersPosted(), entersBefore);
+                desktop.holdKey(0x12, false);
+            }
+        };
+        EXPECT_EQ(send(cp936(c.body), true), c.result);
+        desktop.holdKey(0x12, false);
+        onEachDispatch = nullptr;
+        EXPECT_EQ(pasted.size(), c.partsPasted);
+        EXPECT_EQ(entersPosted() - entersBefore, c.enters);
+        EXPECT_EQ(pasteStatus(), c.status);
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    }
+}
+
+// A client that is gone while a paste waits for it (quit, crashed, ended in the task
+// manager) ends that paste: the operator's clipboard comes back, no Enter, the status
+// says why, and the send clicked after it runs against the client that is there then,
+// here one started again at once.
+TEST_F(Sender, ClientGoneDuringThePaste_EndsIt_TheNextRunsOnTheNewClient) {
+    const std::string gone = cp936("微信窗口已关闭，回复未粘贴");
+    const struct {
+        const char* what;
+        bool hung;       // the client does not answer: 等待微信响应…
+        bool keysFirst;  // gone after its Ctrl+V, before its read
+    } cases[] = {
+        {"while it does not answer", true, false},
+        {"after its keys, before its read", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pasted.clear();
+        const size_t from = desktop.log().size();
+        const size_t ended = replies.sender.results().size();
+        if (c.hung) busyFor(600000);
+        clientReads = !c.keysFirst;
+        const platform::WindowHandle first = client;
+        std::string statusAtTheEnd;
+        onEachDispatch = [&] {
+            const Log log = desktop.log();
+            const bool keysOut = std::count(log.begin() + long(from), log.end(), "key 56 down") > 0;
+            const bool waiting = pasteStatus() == kWaiting;
+            if (client == first && ((c.hung && waiting) || (c.keysFirst && keysOut))) {
+                desktop.closeWindow(client);
+                busyUntil.reset();
+                desktop.setHung(client, false);
+                clientReads = true;
+                handledPastes = std::count(log.begin(), log.end(), "key 56 down");
+                client =
+                    desktop.addWindow(client::layout::kWindowClass, client::layout::kWindowCaption,
+                                      {0, 0, 800, 600}, kClientProcess);
+            }
+            if (statusAtTheEnd.empty() && replies.sender.results().size() == ended + 1)
+                statusAtTheEnd = pasteStatus();
+        };
+        const uint32_t start = clock.tickMs();
+        replies.sender.send("first", true);
+        replies.sender.send("second", false);
+        runSends(10000);
+        onEachDispatch = nullptr;
+        ASSERT_NE(client, first);
+        ASSERT_EQ(replies.sender.results().size(), ended + 2);
+        EXPECT_EQ(replies.sender.results()[ended], SendResult::ClientGone);
+        EXPECT_EQ(replies.sender.results()[ended + 1], SendResult::Pasted);
+        EXPECT_EQ(statusAtTheEnd, gone);
+        EXPECT_LT(clock.tickMs() - start, 2000u);
+        EXPECT_EQ(pasted, std::vector<std::string>{"second"});
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+        const Log log = desktop.log();
+        EXPECT_EQ(std::count_if(log.begin() + long(from), log.end(),
+                                [](const std::string& e) { return e.find("keydown d") != e.npos; }),
+                  0);
+    }
+}
+
+// A send that ends in its first step (a value missing) starts the next one, which runs
+// on one timer chain, not two.
+TEST_F(SenderParts, ASendEndingInItsFirstStep_TheNextRunsOnOneTimerChain) {
+    size_t mostCalls = 0;
+    onEachDispatch = [&] {
+        if (replies.sender.results().size() >= 2 && replies.sender.busy())
+            mostCalls = std::max(mostCalls, layer.delayedCalls());
+    };
+    replies.sender.send("first", false);
+    replies.sender.send(cp936("我是{客服}"), false);
+    replies.sender.send("third", false);
+    runSends();
+    EXPECT_EQ(replies.sender.results(),
+              (std::vector<SendResult>{SendResult::Pasted, SendResult::ValueMissing,
+                                       SendResult::Pasted}));
+    EXPECT_EQ(mostCalls, 1u);
+}
+
 }  // namespace
 }  // namespace veskaro::replies::testing
