@@ -48,6 +48,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
          [&notes] { notes.retryFailed(); }});
 
     replies.sender.readNicknameWith([&tracker] { return tracker.nicknameNow(); });
+    replies.sender.followConversationWith([&tracker] { return tracker.conversationNow(); });
     const std::string runDirText = ui::win32::runDirectoryText(runDir);
     replies.keepPicturesIn(
         runDirText + platform::kDirectorySeparator + std::string(replies::kPictureFolder),

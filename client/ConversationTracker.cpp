@@ -102,6 +102,17 @@ std::u16string ConversationTracker::nicknameNow() {
     return units;
 }
 
+ClientConversation ConversationTracker::conversationNow() {
+    ClientConversation now;
+    now.window = client_.find();
+    if (now.window == 0) return now;
+    now.process = client_.process(now.window);
+    // Another process than the one resolved has its conversation elsewhere: unread.
+    if (now.process != 0 && now.process == probe_.processId && probe_.layoutApplies)
+        now.wxid = readOpenConversationId();
+    return now;
+}
+
 // The id is ASCII stored as UTF-16LE and ended by a zero unit. The first 00 00 starts
 // at the high byte of its last character; cutting there and dropping every zero byte
 // leaves one byte per character. An id that fills the 42 bytes without an end reads

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "client/ClientConversation.h"
 #include "client/ClientProbe.h"
 #include "client/ClientWindow.h"
 #include "client/DockController.h"
@@ -50,6 +51,10 @@ public:
     // is not read. For a paste, which must greet the contact it lands with, whatever
     // the labels show.
     std::u16string nicknameNow();
+    // The client window found now, its process, and the WXID of the conversation open in
+    // it read from its memory now (empty when the process is not the one resolved and
+    // read). For a paste, which must land in the conversation it was clicked for.
+    ClientConversation conversationNow();
 
     const ClientProbe& probe() const { return probe_; }
 

@@ -33,6 +33,12 @@ constexpr const char* kKeysHeldBeforeEnter =
 constexpr const char* kClientGone =
     "\xce\xa2\xd0\xc5\xb4\xb0\xbf\xda\xd2\xd1\xb9\xd8\xb1\xd5\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5"
     "\xb3\xcc\xf9" /* 微信窗口已关闭，回复未粘贴 */;
+constexpr const char* kConversationChanged =
+    "\xc1\xc4\xcc\xec\xd2\xd1\xc7\xd0\xbb\xbb\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc\xf9\xcd"
+    "\xea" /* 聊天已切换，回复未粘贴完 */;
+constexpr const char* kConversationChangedBeforeEnter =
+    "\xc1\xc4\xcc\xec\xd2\xd1\xc7\xd0\xbb\xbb\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xb7\xa2\xcb\xcd" /* 聊天已切换，回复未发送 */
+    ;
 constexpr const char* kValueMissing = "\xc8\xb1\xc9\xd9\xa3\xba" /* 缺少： */;
 constexpr const char* kPictureUnreadable =
     "\xcd\xbc\xc6\xac\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xa3\xba" /* 图片无法读取： */;
@@ -52,11 +58,14 @@ constexpr const char* kClientElevated =
 // one is over.
 void ReplySender::send(const std::string& body, bool pressEnter, int32_t serial) {
     if (windingUp_) return;
+    // Where the reply was meant to go is taken now, at the click, not at its turn.
+    Pending job{body, pressEnter, serial, std::nullopt};
+    if (conversation_) job.meantFor = conversation_();
     if (run_) {
-        pending_.push_back({body, pressEnter, serial});
+        pending_.push_back(std::move(job));
         return;
     }
-    start({body, pressEnter, serial});
+    start(std::move(job));
 }
 
 void ReplySender::start(Pending job) {
@@ -136,6 +145,16 @@ bool ReplySender::keysLetGo() {
     return false;
 }
 
+bool ReplySender::endedByConversationChange() {
+    const Run& run = *run_;
+    if (!run.job.meantFor || !conversation_) return false;
+    const client::ClientConversation now = conversation_();
+    if (now == *run.job.meantFor && now.window == run.client) return false;
+    showStatus(run.stage == Stage::Enter ? kConversationChangedBeforeEnter : kConversationChanged);
+    conclude(SendResult::ConversationChanged);
+    return true;
+}
+
 bool ReplySender::endedByClientGone() {
     if (desktop_.windows.windowShow(run_->client) != platform::WindowShow::Gone) return false;
     showStatus(kClientGone);
@@ -210,6 +229,8 @@ void ReplySender::stepSettle() {
         showStatus(kClipboardChanged);
         return conclude(SendResult::ClipboardChanged);
     }
+    // Read last, right before the keys: the conversation may change while they wait.
+    if (endedByConversationChange()) return;
     Run& run = *run_;
     run.readBeforeKeys = clipboard_.offerReader().has_value();
     const size_t inserted = keys_.pressCtrlV();
@@ -309,7 +330,7 @@ void ReplySender::stepPutBack() {
 void ReplySender::stepEnter() {
     if (sinceStage() < kEnterAfterMs) return;
     // The Enter goes to the window the reply went into, with no modifier to change it.
-    if (endedByClientGone() || !keysLetGo()) return;
+    if (endedByClientGone() || !keysLetGo() || endedByConversationChange()) return;
     keys_.pressEnter(run_->client);
     enterStage(Stage::FocusList);
 }

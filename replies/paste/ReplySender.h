@@ -24,7 +24,10 @@
 //
 // A client window that goes away during the paste (the client quit, crashed or was
 // ended) ends it at the next step: the clipboard comes back, no Enter, and the sends
-// waiting run against whatever client is there then.
+// waiting run against whatever client is there then. So does a change of where the
+// reply would land, looked at before each part's keys and before the Enter: another
+// client window or process, or another conversation open in it than at the click (the
+// operator clicked the next chat while a picture went in).
 //
 // A send is a job of steps run by the UI thread's timer: no step waits on the client's
 // thread longer than one short ping, so Veskaro answers throughout. Sends asked for
@@ -41,6 +44,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/ClientConversation.h"
 #include "client/ClientWindow.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
@@ -53,20 +57,22 @@ namespace veskaro::replies {
 
 // How a send ended.
 enum class SendResult {
-    Pasted,             // the client pasted the reply (and Enter was posted when asked)
-    KeysHeld,           // the operator held Ctrl, Alt, Shift or Win down too long before
-                        // a part's keys or the Enter: nothing more went in
-    ValueMissing,       // a placeholder had no value and no fallback: nothing pasted
-    PictureUnreadable,  // a picture file was missing or not a picture: the parts before it pasted
-    ClipboardChanged,   // something was copied between two parts: the rest was not pasted
-    ClientNotInFront,   // no client window, or it would not come to the front: no keys
-    ClientGone,         // the client's window went away during the paste: nothing more, no Enter
-    ClientHidden,       // the client's window is hidden (in the tray): no keys
-    ClientElevated,     // the client runs with more rights: its keys would be dropped
-    ClipboardBusy,      // the reply could not be put on the clipboard: no keys
-    KeysRefused,        // the system did not take the whole Ctrl+V: no Enter
-    NotConfirmed,       // the client did not read the reply in time: no Enter
-    Dropped,            // the window closed before this send's turn came, or between two parts
+    Pasted,               // the client pasted the reply (and Enter was posted when asked)
+    KeysHeld,             // the operator held Ctrl, Alt, Shift or Win down too long before
+                          // a part's keys or the Enter: nothing more went in
+    ValueMissing,         // a placeholder had no value and no fallback: nothing pasted
+    PictureUnreadable,    // a picture file was missing or not a picture: the parts before it pasted
+    ClipboardChanged,     // something was copied between two parts: the rest was not pasted
+    ClientNotInFront,     // no client window, or it would not come to the front: no keys
+    ClientGone,           // the client's window went away during the paste: nothing more, no Enter
+    ConversationChanged,  // another window, process or conversation than the one clicked
+                          // for, before a part's keys or the Enter: nothing more, no Enter
+    ClientHidden,         // the client's window is hidden (in the tray): no keys
+    ClientElevated,       // the client runs with more rights: its keys would be dropped
+    ClipboardBusy,        // the reply could not be put on the clipboard: no keys
+    KeysRefused,          // the system did not take the whole Ctrl+V: no Enter
+    NotConfirmed,         // the client did not read the reply in time: no Enter
+    Dropped,              // the window closed before this send's turn came, or between two parts
 };
 
 // The nickname of the conversation open in the client now, as UTF-16; empty when no
@@ -77,6 +83,8 @@ using OperatorNameSource = std::function<std::u16string()>;
 // A picture file (path text) as the clipboard offers it; nullopt when it cannot be read.
 using PictureLoader =
     std::function<std::optional<platform::ClipboardPicture>(std::string_view path)>;
+// The client's window, its process and its open conversation, read now.
+using ConversationSource = std::function<client::ClientConversation()>;
 // Told of each reply the client pasted, by its record's serial.
 using PastedListener = std::function<void(int32_t serial)>;
 
@@ -94,6 +102,9 @@ public:
     // Where {昵称} takes its name from at paste time.
     void readNicknameWith(NicknameSource source) { nickname_ = std::move(source); }
     void onPasted(PastedListener listener) { pasted_ = std::move(listener); }
+    // Where the client and its open conversation are read: at the click, and again
+    // before each part's keys and before the Enter; without a source nothing is compared.
+    void followConversationWith(ConversationSource source) { conversation_ = std::move(source); }
     void readOperatorNameWith(OperatorNameSource source) { operatorName_ = std::move(source); }
     // Where {图片:NAME} finds its file (the folder, path text), and how it is read.
     void takePicturesFrom(std::string folder, PictureLoader loader) {
@@ -155,6 +166,7 @@ private:
         std::string body;
         bool pressEnter = false;
         int32_t serial = 0;
+        std::optional<client::ClientConversation> meantFor;  // as the click found it
     };
     struct Run {
         Pending job;
@@ -207,6 +219,9 @@ private:
     bool keysLetGo();
     // Ends the run (ClientGone) when the client's window is gone; true then.
     bool endedByClientGone();
+    // Ends the run (ConversationChanged) when the client is no longer the window, process
+    // and conversation the reply was clicked for; true then.
+    bool endedByConversationChange();
     void showStatus(const char* text);
     uint32_t sinceStage() const;
 
@@ -217,6 +232,7 @@ private:
     platform::Clipboard& clipboard_;
     platform::Clock& clock_;
     NicknameSource nickname_;
+    ConversationSource conversation_;
     OperatorNameSource operatorName_;
     std::string pictureFolder_;
     PictureLoader loadPicture_;

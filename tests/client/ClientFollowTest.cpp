@@ -297,5 +297,29 @@ TEST_F(Follow, NoteStillUnsaved_KeepsTheContactAcrossARestart) {
     EXPECT_EQ(savesBeforeChange, (std::vector<std::string>{"", "wxid_a", "wxid_a", "wxid_a"}));
 }
 
+// A paste asks where a reply would land now, not what the labels show: the window and
+// process found now and the conversation open in it, read from its memory. A process
+// not yet resolved (a client started again, before the tick) is not read.
+TEST_F(Follow, ConversationNow_IsReadFromTheClientNow) {
+    showContactA();
+    const platform::WindowHandle window = clientWindow.find();
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(tracker.conversationNow(),
+              (ClientConversation{window, SimClient::kProcessId, "wxid_a"}));
+    client->open(u"wxid_b", u"B");  // no tick yet: the labels still show A
+    EXPECT_EQ(caption(names::kWxidLabel), "wxid_a");
+    EXPECT_EQ(tracker.conversationNow().wxid, "wxid_b");
+    client->none();
+    EXPECT_EQ(tracker.conversationNow().wxid, "");
+    client->quit();
+    EXPECT_EQ(tracker.conversationNow(), ClientConversation{});
+    auto next = restartedShowing(u"wxid_c", u"C");
+    const ClientConversation unresolved = tracker.conversationNow();
+    EXPECT_EQ(unresolved.process, 5151u);
+    EXPECT_EQ(unresolved.wxid, "");
+    tracker.tick();
+    EXPECT_EQ(tracker.conversationNow().wxid, "wxid_c");
+}
+
 }  // namespace
 }  // namespace veskaro::client::testing

@@ -970,5 +970,98 @@ TEST_F(SenderParts, ASendEndingInItsFirstStep_TheNextRunsOnOneTimerChain) {
     EXPECT_EQ(mostCalls, 1u);
 }
 
+// A reply goes only where it was clicked for: before each part's keys and before the
+// Enter, the client window, its process and its open conversation are those of the
+// click; once one is not, nothing more is pasted, no Enter, the clipboard comes back.
+TEST_F(SenderParts, WhereTheReplyLandsChanged_NothingMoreGoesIn) {
+    const std::string stopped = cp936("聊天已切换，回复未粘贴完");
+    const std::string notSent = cp936("聊天已切换，回复未发送");
+    const platform::WindowHandle other =
+        desktop.addWindow(client::layout::kWindowClass, client::layout::kWindowCaption,
+                          {900, 0, 300, 600}, kClientProcess + 1);
+    const struct {
+        const char* what;
+        const char* body;                  // UTF-8
+        std::optional<size_t> afterParts;  // the change comes once this many parts are in
+        client::ClientConversation changed;
+        SendResult result;
+        size_t partsPasted, enters;
+        std::string status;
+    } cases[] = {
+        {"nothing changes", "先{图片:a.png}后", std::nullopt, {}, SendResult::Pasted, 3, 1, ""},
+        {"the next chat opened after the first part",
+         "先{图片:a.png}后",
+         1,
+         {client, kClientProcess, "wxid_b"},
+         SendResult::ConversationChanged,
+         1,
+         0,
+         stopped},
+        {"another client's window after the first part",
+         "先{图片:a.png}后",
+         1,
+         {other, kClientProcess + 1, "wxid_a"},
+         SendResult::ConversationChanged,
+         1,
+         0,
+         stopped},
+        {"another process behind the window",
+         "先{图片:a.png}后",
+         1,
+         {client, kClientProcess + 2, "wxid_a"},
+         SendResult::ConversationChanged,
+         1,
+         0,
+         stopped},
+        {"the next chat opened before the first keys",
+         "先{图片:a.png}后",
+         0,
+         {client, kClientProcess, "wxid_b"},
+         SendResult::ConversationChanged,
+         0,
+         0,
+         stopped},
+        {"the next chat opened before the Enter",
+         "一段",
+         1,
+         {client, kClientProcess, "wxid_b"},
+         SendResult::ConversationChanged,
+         1,
+         0,
+         notSent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files[inFolder("a.png")] = picture("a", 1, 1);
+        pasted.clear();
+        const size_t entersBefore = entersPosted();
+        client::ClientConversation current{client, kClientProcess, "wxid_a"};
+        replies.sender.followConversationWith([&] { return current; });
+        onEachDispatch = [&] {
+            if (c.afterParts && pasted.size() == *c.afterParts) current = c.changed;
+        };
+        EXPECT_EQ(send(cp936(c.body), true), c.result);
+        onEachDispatch = nullptr;
+        EXPECT_EQ(pasted.size(), c.partsPasted);
+        EXPECT_EQ(entersPosted() - entersBefore, c.enters);
+        EXPECT_EQ(pasteStatus(), c.status);
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    }
+}
+
+// Where a reply is meant to go is taken at the click: a reply clicked while another is
+// still going in is compared with the conversation open at its own click.
+TEST_F(SenderParts, WhereAQueuedReplyGoes_IsTakenAtItsClick) {
+    client::ClientConversation current{client, kClientProcess, "wxid_a"};
+    replies.sender.followConversationWith([&] { return current; });
+    replies.sender.send("first", false);
+    current.wxid = "wxid_b";  // the operator opened the next chat, then clicked
+    replies.sender.send("second", false);
+    runSends();
+    EXPECT_EQ(replies.sender.results(),
+              (std::vector<SendResult>{SendResult::ConversationChanged, SendResult::Pasted}));
+    EXPECT_EQ(pasted, std::vector<std::string>{"second"});
+}
+
 }  // namespace
 }  // namespace veskaro::replies::testing
