@@ -40,10 +40,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     replies::Replies replies(layer, tables, desktop, platform::systemClipboard(),
                              platform::systemClock(), platform::nativeFileSystem(), endProcess);
     client::RemoteReader reader(desktop.processes);
-    client::ClientWindow clientWindow(desktop.windows);
     client::DockController dock(layer, desktop.windows);
     client::ConversationTracker tracker(
-        layer, reader, clientWindow, dock,
+        layer, reader, replies.clientWindow, dock,
         {[&notes] { return notes.saveBeforeChange(); }, [&notes] { notes.startLoad(); },
          [&notes] { notes.retryFailed(); }});
 

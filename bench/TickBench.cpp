@@ -55,7 +55,16 @@ struct SimulatedClient {
 };
 
 struct Rig {
-    Rig() {
+    // clients: the followed one and more client windows beside it, as an operator runs
+    // several accounts; with more than one, Veskaro's own window in front.
+    explicit Rig(int clients = 1) {
+        for (int i = 1; i < clients; ++i) {
+            desktop.addWindow("WeChatMainWndForPC", "\xce\xa2\xd0\xc5" /* 微信 */,
+                              {1000 + 900 * i, 50, 800, 600});
+        }
+        // The desktop of one client is the one its figure has always been taken on.
+        if (clients > 1)
+            desktop.setForegroundWindow(desktop.addWindow("Veskaro", "Veskaro", {0, 0, 342, 750}));
         layer.load(ui::mainWindowForm());
         client.open(u"wxid_alice", u"\u7231\u4e3d\u4e1d" /* 爱丽丝 */);
         tracker.resolveProbe();
@@ -75,13 +84,15 @@ struct Rig {
                                         client::NoteHooks{{}, [this] { ++loads; }, {}}};
 };
 
+// With 1 client and with 5 (the followed one first): the followed window's place among
+// the others is told in 标签2, so each tick also looks at their rectangles.
 void BM_SteadyTick(benchmark::State& state) {
-    Rig rig;
+    Rig rig(static_cast<int>(state.range(0)));
     if (rig.shown() != "wxid_alice") return state.SkipWithError("the first tick showed no contact");
     for (auto _ : state) rig.tracker.tick();
     if (rig.loads != 1) state.SkipWithError("a steady tick started a note load");
 }
-BENCHMARK(BM_SteadyTick);
+BENCHMARK(BM_SteadyTick)->ArgName("clients")->Arg(1)->Arg(5);
 
 // The open conversation flips between two contacts before each tick, so every tick
 // writes the labels and starts a (counted) note load. The client's two text writes are

@@ -30,11 +30,8 @@ void ConversationTracker::resolveFor(platform::ProcessId process) {
     if (process == 0) return;  // no client: 标签2 keeps what it says
     probe_.version = reader_.findModuleVersion(process, layout::kModule);
     probe_.layoutApplies = probe_.version == layout::kModuleVersion;
-    if (!probe_.layoutApplies) {
-        showUnsupportedVersion(layer_, probe_.version);
-        return;
-    }
-    showSupportedVersion(layer_);
+    showVersion();
+    if (!probe_.layoutApplies) return;
     const uint32_t base = reader_.findModuleHandle(probe_.processId, layout::kModule);
     auto offset = [](const char* hex) {
         return static_cast<uint32_t>(RemoteReader::parseHexText(hex));
@@ -49,10 +46,30 @@ void ConversationTracker::resolveFor(platform::ProcessId process) {
     probe_.nicknameAddress = p + offset(layout::kNicknameLast);
 }
 
+void ConversationTracker::showVersion() {
+    if (probe_.layoutApplies) {
+        showSupportedVersion(layer_, followed_);
+    } else {
+        showUnsupportedVersion(layer_, probe_.version, followed_);
+    }
+}
+
+// Written only when it changes: a steady tick writes nothing.
+void ConversationTracker::showFollowedClient() {
+    const size_t count = client_.windows().size();
+    const std::string followed =
+        count > 1 ? followedClientText(client_.placeOfFollowed(), int(count)) : std::string();
+    if (followed == followed_) return;
+    followed_ = followed;
+    // With no client resolved 标签2 keeps what it says.
+    if (probe_.processId != 0) showVersion();
+}
+
 void ConversationTracker::tick() {
     probe_.clientWindow = client_.find();
     dock_.follow(probe_.clientWindow);
     followWindowProcess();
+    showFollowedClient();
 
     const std::string id = probe_.layoutApplies ? readOpenConversationId() : std::string();
     if (layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption) == id) {

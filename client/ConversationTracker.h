@@ -60,6 +60,9 @@ public:
 
 private:
     void resolveFor(platform::ProcessId process);
+    // 标签2: the build read, and with several clients which one is followed.
+    void showVersion();
+    void showFollowedClient();
     void followWindowProcess();
     std::string readOpenConversationId();
     void showContact(const std::string& id);
@@ -74,6 +77,7 @@ private:
     NoteHooks notes_;
     ClientProbe probe_;
     std::optional<std::string> heldNickname_;  // while the held form shows
+    std::string followed_;                     // what 标签2 says of the clients followed
 };
 
 }  // namespace veskaro::client

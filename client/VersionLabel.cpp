@@ -18,6 +18,8 @@ void show(ui::WindowLayer& layer, const std::string& text, ui::Color color) {
     layer.set(names::kMainWindow, names::kVersionLabel, Property::TextColor, ui::colorValue(color));
 }
 
+constexpr const char* kFollowed = " \xa1\xa4 \xce\xa2\xd0\xc5 " /*  · 微信  */;
+
 }  // namespace
 
 std::string versionText(const std::optional<platform::FileVersion>& version) {
@@ -26,15 +28,21 @@ std::string versionText(const std::optional<platform::FileVersion>& version) {
            std::to_string(version->build) + "." + std::to_string(version->revision);
 }
 
-void showSupportedVersion(ui::WindowLayer& layer) {
+std::string followedClientText(int place, int count) {
+    if (count < 2 || place < 1) return {};
+    return kFollowed + std::to_string(place) + "/" + std::to_string(count);
+}
+
+void showSupportedVersion(ui::WindowLayer& layer, const std::string& followed) {
     const ui::WindowForm form = ui::mainWindowForm();
     const ui::ControlForm* label = form.control(names::kVersionLabel);
-    if (label) show(layer, label->text, label->textColor);
+    if (label) show(layer, label->text + followed, label->textColor);
 }
 
 void showUnsupportedVersion(ui::WindowLayer& layer,
-                            const std::optional<platform::FileVersion>& version) {
-    show(layer, kUnsupported + versionText(version), ui::kRed);
+                            const std::optional<platform::FileVersion>& version,
+                            const std::string& followed) {
+    show(layer, kUnsupported + versionText(version) + followed, ui::kRed);
 }
 
 }  // namespace veskaro::client

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/ProcessMemory.h"
 
@@ -38,6 +39,11 @@ public:
     // The first top-level window (shown or hidden) with this whole class and caption
     // (CP936), compared as Win32 compares them (letters without regard to case), or 0.
     virtual WindowHandle findTopWindow(std::string_view className, std::string_view caption) = 0;
+    // Every such window, shown or hidden, into found (emptied first, its room kept: the
+    // tick asks every half second), in the order findTopWindow meets them (the first is
+    // the one it gives).
+    virtual void findTopWindows(std::string_view className, std::string_view caption,
+                                std::vector<WindowHandle>& found) = 0;
     // The process that owns the window; 0 when the handle names no window.
     virtual ProcessId windowProcess(WindowHandle window) = 0;
     // The window's rectangle; nullopt when the handle names no window.

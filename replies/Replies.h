@@ -27,13 +27,14 @@ struct Replies {
             platform::Clipboard& clipboard, platform::Clock& clock, platform::FileSystem& files,
             const ui::ProcessEnder& endProcess,
             tablework::WorkerStarter startWorker = tablework::detachedWorker)
-        : uses(files),
+        : clientWindow(desktop.windows),
+          uses(files),
           writes(layer, tables, clock, std::move(startWorker)),
           list(layer, tables, endProcess),
           editor(layer, tables, list, writes, endProcess),
           menu(layer, tables, list, writes, endProcess),
-          sender(layer, desktop, clipboard, clock),
-          search(layer, list, sender, desktop.windows),
+          sender(layer, desktop, clientWindow, clipboard, clock),
+          search(layer, list, sender, desktop.windows, clientWindow),
           pictures(layer, files),
           hotKey(layer, [this] { search.summon(); }),
           settings(layer, files, hotKey),
@@ -60,6 +61,9 @@ struct Replies {
     // selected), read now and pasted.
     void pasteSelected(bool pressEnter);
 
+    // The client the operator works in, followed by the tracker too (the program hands
+    // it this one), so that a paste goes where the contact shown is.
+    client::ClientWindow clientWindow;
     ReplyUses uses;
     tablework::TableWrites writes;
     ReplyList list;

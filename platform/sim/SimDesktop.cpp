@@ -76,6 +76,17 @@ WindowHandle SimDesktop::findTopWindow(std::string_view className, std::string_v
     return 0;
 }
 
+void SimDesktop::findTopWindows(std::string_view className, std::string_view caption,
+                                std::vector<WindowHandle>& found) {
+    std::lock_guard lock(mutex_);
+    ++calls_.windowLookups;
+    found.clear();
+    for (const auto& w : windows_) {
+        if (equalsIgnoringCase(w.className, className) && equalsIgnoringCase(w.caption, caption))
+            found.push_back(w.handle);
+    }
+}
+
 ProcessId SimDesktop::windowProcess(WindowHandle window) {
     std::lock_guard lock(mutex_);
     if (Window* w = findWindow(window)) return w->process;

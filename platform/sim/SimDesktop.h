@@ -37,6 +37,8 @@ public:
     std::optional<FileVersion> moduleFileVersion(ProcessId process,
                                                  std::string_view moduleName) override;
     WindowHandle findTopWindow(std::string_view className, std::string_view caption) override;
+    void findTopWindows(std::string_view className, std::string_view caption,
+                        std::vector<WindowHandle>& found) override;
     ProcessId windowProcess(WindowHandle window) override;
     std::optional<WindowRect> windowRect(WindowHandle window) override;
     std::optional<WindowRect> workArea(WindowHandle window) override;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/DesktopWindows.h"
 #include "platform/win32/Win32Text.h"
@@ -11,6 +12,8 @@
 namespace veskaro::platform {
 
 namespace {
+
+constexpr int kMostClientWindows = 64;
 
 // Long enough for a thread that reads its queue, short enough to keep the UI thread going.
 constexpr DWORD kForegroundProbeMs = 50;
@@ -37,6 +40,22 @@ public:
         if (!wideClass || !wideCaption) return 0;  // no window has a name that is not CP936
         HWND window = FindWindowExW(nullptr, nullptr, wideClass->c_str(), wideCaption->c_str());
         return reinterpret_cast<uintptr_t>(window);
+    }
+
+    void findTopWindows(std::string_view className, std::string_view caption,
+                        std::vector<WindowHandle>& found) override {
+        found.clear();
+        auto wideClass = wideFromCodePage(kCp936, className);
+        auto wideCaption = wideFromCodePage(kCp936, caption);
+        if (!wideClass || !wideCaption) return;
+        HWND after = nullptr;
+        // A window list that changes under the walk could lead it round: it stops at a
+        // bound no desktop of clients reaches.
+        for (int i = 0; i < kMostClientWindows; ++i) {
+            after = FindWindowExW(nullptr, after, wideClass->c_str(), wideCaption->c_str());
+            if (after == nullptr) break;
+            found.push_back(reinterpret_cast<uintptr_t>(after));
+        }
     }
 
     ProcessId windowProcess(WindowHandle window) override {

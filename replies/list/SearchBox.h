@@ -24,8 +24,8 @@ namespace veskaro::replies {
 class SearchBox {
 public:
     SearchBox(ui::WindowLayer& layer, ReplyList& list, ReplySender& sender,
-              platform::DesktopWindows& windows)
-        : layer_(layer), list_(list), sender_(sender), windows_(windows), client_(windows) {}
+              platform::DesktopWindows& windows, client::ClientWindow& client)
+        : layer_(layer), list_(list), sender_(sender), windows_(windows), client_(client) {}
 
     void bindEvents();
     // The main window to the front, the box focused with its whole text selected.
@@ -45,7 +45,7 @@ private:
     ReplyList& list_;
     ReplySender& sender_;
     platform::DesktopWindows& windows_;
-    client::ClientWindow client_;
+    client::ClientWindow& client_;
 };
 
 }  // namespace veskaro::replies

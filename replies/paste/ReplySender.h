@@ -90,11 +90,14 @@ using PastedListener = std::function<void(int32_t serial)>;
 
 class ReplySender {
 public:
+    // client is the one the tracker follows: the paste goes to the client the operator
+    // works in.
     ReplySender(ui::WindowLayer& layer, const platform::Desktop& desktop,
-                platform::Clipboard& clipboard, platform::Clock& clock)
+                client::ClientWindow& client, platform::Clipboard& clipboard,
+                platform::Clock& clock)
         : layer_(layer),
           desktop_(desktop),
-          client_(desktop.windows),
+          client_(client),
           keys_(desktop.keys),
           clipboard_(clipboard),
           clock_(clock) {}
@@ -227,7 +230,7 @@ private:
 
     ui::WindowLayer& layer_;
     platform::Desktop desktop_;
-    client::ClientWindow client_;
+    client::ClientWindow& client_;
     PasteKeys keys_;
     platform::Clipboard& clipboard_;
     platform::Clock& clock_;

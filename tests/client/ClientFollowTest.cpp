@@ -321,5 +321,49 @@ TEST_F(Follow, ConversationNow_IsReadFromTheClientNow) {
     EXPECT_EQ(tracker.conversationNow().wxid, "wxid_c");
 }
 
+// With two clients (two accounts side by side) Veskaro follows the one the operator
+// works in: the one in front, kept while Veskaro itself is in front, handed over when it
+// quits. It docks beside it, reads its process and shows its contact, and 标签2 says
+// which of the clients, from the left, it follows.
+TEST_F(Follow, SeveralClients_TheOneLastInFrontIsFollowed) {
+    SimClient left{desktop, 4242};
+    SimClient right{desktop, 5151};
+    left.open(u"wxid_a", u"A");
+    right.open(u"wxid_b", u"B");
+    const auto a = left.showWindow({0, 50, 500, 600});
+    const auto b = right.showWindow({1000, 50, 500, 600});
+    const auto veskaro = desktop.addWindow("Veskaro", "Veskaro", {0, 0, 342, 750});
+    tracker.resolveProbe();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* wxid;
+        int32_t left;          // where Veskaro docks
+        const char* followed;  // UTF-8, after the build in 标签2
+    } steps[] = {
+        {"the operator clicks into the right one", [&] { desktop.setForegroundWindow(b); },
+         "wxid_b", 1500, " · 微信 2/2"},
+        {"then into Veskaro", [&] { desktop.setForegroundWindow(veskaro); }, "wxid_b", 1500,
+         " · 微信 2/2"},
+        {"then into the left one", [&] { desktop.setForegroundWindow(a); }, "wxid_a", 500,
+         " · 微信 1/2"},
+        {"the left one moves right of the other",
+         [&] {
+             desktop.moveWindow(a, {2000, 50, 500, 600});
+         },
+         "wxid_a", 2500, " · 微信 2/2"},
+        {"the left one quits", [&] { left.quit(); }, "wxid_b", 1500, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        tracker.tick();
+        EXPECT_EQ(caption(names::kWxidLabel), step.wxid);
+        EXPECT_EQ(property("", ui::Property::Left), step.left);
+        EXPECT_EQ(versionText(), kSupportedText + cp936(step.followed));
+        EXPECT_EQ(tracker.conversationNow().wxid, step.wxid);
+    }
+}
+
 }  // namespace
 }  // namespace veskaro::client::testing

@@ -11,8 +11,7 @@
 namespace veskaro::client {
 namespace {
 
-// Only the whole class and caption name the client's window; a hidden one counts, and
-// of two the first is found.
+// Only the whole class and caption name the client's window, hidden or not.
 TEST(ClientWindow, Find_ByExactClassAndCaption_HiddenOrNot) {
     platform::SimDesktop desktop;
     ClientWindow client{desktop};
@@ -20,14 +19,41 @@ TEST(ClientWindow, Find_ByExactClassAndCaption_HiddenOrNot) {
     desktop.addWindow(layout::kWindowClass, "WeChat", {0, 0, 9, 9});
     desktop.addWindow("WeChatMainWnd", layout::kWindowCaption, {0, 0, 9, 9});
     EXPECT_EQ(client.find(), 0u);
-    const auto first =
-        desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {1, 2, 3, 4});
-    const auto second =
-        desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {5, 6, 7, 8});
-    desktop.setWindowShow(first, platform::WindowShow::Hidden);
-    EXPECT_EQ(client.find(), first);
-    desktop.closeWindow(first);
-    EXPECT_EQ(client.find(), second);
+    const auto only = desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {1, 2, 3, 4});
+    desktop.setWindowShow(only, platform::WindowShow::Hidden);
+    EXPECT_EQ(client.find(), only);
+    desktop.closeWindow(only);
+    EXPECT_EQ(client.find(), 0u);
+}
+
+// With several clients the one followed is the one the operator worked in last: the
+// client window in front, kept while another program (Veskaro) is in front, handed over
+// to a shown one when it is hidden or gone.
+TEST(ClientWindow, Find_FollowsTheClientLastInFront) {
+    platform::SimDesktop desktop;
+    ClientWindow client{desktop};
+    const auto a = desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {0, 0, 9, 9});
+    const auto b = desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {9, 0, 9, 9});
+    const auto c = desktop.addWindow(layout::kWindowClass, layout::kWindowCaption, {18, 0, 9, 9});
+    const auto veskaro = desktop.addWindow("Veskaro", "Veskaro", {30, 0, 9, 9});
+    desktop.setForegroundWindow(veskaro);
+    EXPECT_EQ(client.find(), a);  // none was in front: the first shown
+    EXPECT_EQ(client.windows(), (std::vector<platform::WindowHandle>{a, b, c}));
+    desktop.setForegroundWindow(b);
+    EXPECT_EQ(client.find(), b);
+    desktop.setForegroundWindow(veskaro);  // the operator clicks a reply
+    EXPECT_EQ(client.find(), b);
+    desktop.setWindowShow(b, platform::WindowShow::Minimised);
+    EXPECT_EQ(client.find(), b);  // minimised is still there: a paste shows it again
+    desktop.setWindowShow(b, platform::WindowShow::Hidden);
+    EXPECT_EQ(client.find(), a);  // closed to the tray: another one
+    desktop.setForegroundWindow(c);
+    EXPECT_EQ(client.find(), c);
+    desktop.setForegroundWindow(veskaro);
+    desktop.closeWindow(c);
+    EXPECT_EQ(client.find(), a);
+    desktop.setWindowShow(a, platform::WindowShow::Hidden);
+    EXPECT_EQ(client.find(), a);  // every one hidden: the first
 }
 
 // The plain ask first; the forced one only when the system refused it; nothing when the

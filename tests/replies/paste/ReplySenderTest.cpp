@@ -1063,5 +1063,35 @@ TEST_F(SenderParts, WhereAQueuedReplyGoes_IsTakenAtItsClick) {
     EXPECT_EQ(pasted, std::vector<std::string>{"second"});
 }
 
+// With two clients the reply goes into the one the operator worked in last, even with
+// Veskaro in front at the click, and nothing goes to the other.
+TEST_F(Sender, TwoClients_TheReplyGoesToTheOneLastInFront) {
+    const platform::WindowHandle a = client;
+    const platform::WindowHandle b =
+        desktop.addWindow(client::layout::kWindowClass, client::layout::kWindowCaption,
+                          {900, 0, 800, 600}, kClientProcess);
+    const platform::WindowHandle veskaro = desktop.addWindow("Veskaro", "Veskaro", {0, 0, 9, 9});
+    for (const platform::WindowHandle target : {b, a}) {
+        const platform::WindowHandle other = target == a ? b : a;
+        SCOPED_TRACE(hex(target));
+        desktop.setForegroundWindow(target);
+        replies.clientWindow.find();  // the tracker's tick sees where the operator works
+        desktop.setForegroundWindow(veskaro);
+        const size_t from = desktop.log().size();
+        client = target;
+        EXPECT_EQ(send("hi", true), SendResult::Pasted);
+        const Log log = desktop.log();
+        const Log after(log.begin() + long(from), log.end());
+        const auto count = [&](const std::string& entry) {
+            return std::count(after.begin(), after.end(), entry);
+        };
+        EXPECT_EQ(count("foreground " + hex(target)), 1);
+        EXPECT_EQ(count("post " + hex(target) + " keydown d"), 1);
+        for (const char* verb : {"foreground ", "force ", "restore "})
+            EXPECT_EQ(count(verb + hex(other)), 0) << verb;
+        EXPECT_EQ(count("post " + hex(other) + " keydown d"), 0);
+    }
+}
+
 }  // namespace
 }  // namespace veskaro::replies::testing
