@@ -43,7 +43,9 @@ void DockController::dock(const platform::WindowRect& rect,
         layer_.set(names::kMainWindow, control, property, toInt32(value));
     };
 
-    setInt("", Property::Left, dockedLeft(rect, workArea, getInt("", Property::Width)));
+    const int64_t left = dockedLeft(rect, workArea, getInt("", Property::Width));
+    overClient_ = left != int64_t{rect.left} + rect.width;
+    setInt("", Property::Left, left);
     setInt("", Property::Top, rect.top);
     setInt("", Property::Height, rect.height);
     const int32_t windowHeight = getInt("", Property::Height);  // as the window took it
@@ -61,6 +63,8 @@ void DockController::follow(platform::WindowHandle window) {
     if (window != 0 && desktop_.windowShow(window) == platform::WindowShow::Minimised) return;
     const platform::WindowRect rect = queryWindowRect(window);
     if (rect != lastClientRect_) dock(rect, desktop_.workArea(window));
+    if (overClient_ && window != 0 && desktop_.foregroundWindow() == window)
+        layer_.raiseWithoutActivating(names::kMainWindow);
 }
 
 }  // namespace veskaro::client

@@ -8,6 +8,12 @@
 // costs more than the tick's read of the client), so a work area that changes under a
 // client standing still is taken up at the client's next move or resize.
 //
+// Standing over the client, the main window would be covered each time the operator
+// clicks into the client. So while it stands there and the client is the foreground
+// window, each follow raises it above the client without activating it; another
+// program in front covers both. No owner or parent across the two processes: that would
+// tie their input queues, and a hung client would freeze Veskaro.
+//
 // Threads: UI thread only, inside the tracker's tick.
 #pragma once
 
@@ -35,11 +41,14 @@ public:
     void follow(platform::WindowHandle window);
 
     const platform::WindowRect& lastClientRect() const { return lastClientRect_; }
+    // Whether the last docking put the main window inside the client's right edge.
+    bool standsOverClient() const { return overClient_; }
 
 private:
     ui::WindowLayer& layer_;
     platform::DesktopWindows& desktop_;
     platform::WindowRect lastClientRect_;  // all zeros at start
+    bool overClient_ = false;
 };
 
 }  // namespace veskaro::client

@@ -190,6 +190,10 @@ public:
     // Brings a window to the front, restored when it was minimised, as a click on its
     // taskbar button would; no event.
     virtual void bringToFront(std::string_view window) = 0;
+    // Puts a window above every other window that is not always on top, without
+    // activating it or taking the focus, so that it stays seen over another program's
+    // window that just came in front; no event.
+    virtual void raiseWithoutActivating(std::string_view window) = 0;
 
     // Keys pressed while a control of the window has the focus (control "": any of its
     // controls) go first to the control's handler, then to the window's, and only then

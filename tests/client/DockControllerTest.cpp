@@ -130,6 +130,35 @@ TEST_F(DockPlacement, Follow_MinimisedClient_KeepsThePlaceUntilRestored) {
     EXPECT_EQ(property("", Property::Height), 500);
 }
 
+// Standing over a maximised client, Veskaro is raised above it, without being
+// activated, whenever the client is the window in front (the operator clicked into the
+// chat); not while another program is in front, and not while it stands beside.
+TEST_F(DockPlacement, Follow_OverTheClientInFront_RaisedAboveItWithoutActivation) {
+    desktop.addMonitor({0, 0, 1280, 1024}, {0, 0, 1280, 984});
+    const auto window = desktop.addWindow("C", "T", {0, 0, 1280, 984});  // maximised
+    const auto other = desktop.addWindow("Other", "Other", {100, 100, 300, 300});
+    const struct {
+        const char* what;
+        platform::WindowRect client;
+        platform::WindowHandle front;
+        int raises;  // by this follow
+    } steps[] = {
+        {"maximised, clicked into", {0, 0, 1280, 984}, window, 1},
+        {"still in front: raised again", {0, 0, 1280, 984}, window, 1},
+        {"another program in front", {0, 0, 1280, 984}, other, 0},
+        {"restored, beside, in front", {100, 50, 800, 600}, window, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        desktop.moveWindow(window, step.client);
+        desktop.setForegroundWindow(step.front);
+        const int before = layer.raisedWithoutActivating(names::kMainWindow);
+        dock.follow(window);
+        EXPECT_EQ(layer.raisedWithoutActivating(names::kMainWindow) - before, step.raises);
+        EXPECT_EQ(layer.broughtToFront(names::kMainWindow), 0);
+    }
+}
+
 // The work area is asked for with each change of the client's rectangle, and only then:
 // one that changes under a client standing still counts from the client's next move.
 TEST_F(DockPlacement, Follow_TakesTheWorkAreaWithTheClientsMove) {

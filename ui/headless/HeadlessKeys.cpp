@@ -70,6 +70,17 @@ void HeadlessWindowLayer::bringToFront(std::string_view window) {
     if (HeadlessWindow* w = store_.findWindow(window)) ++w->broughtToFront;
 }
 
+void HeadlessWindowLayer::raiseWithoutActivating(std::string_view window) {
+    std::lock_guard lock(store_.mutex());
+    if (HeadlessWindow* w = store_.findWindow(window)) ++w->raisedWithoutActivating;
+}
+
+int HeadlessWindowLayer::raisedWithoutActivating(std::string_view window) const {
+    std::lock_guard lock(store_.mutex());
+    const HeadlessWindow* w = store_.findWindow(window);
+    return w ? w->raisedWithoutActivating : 0;
+}
+
 int HeadlessWindowLayer::broughtToFront(std::string_view window) const {
     std::lock_guard lock(store_.mutex());
     const HeadlessWindow* w = store_.findWindow(window);

@@ -52,6 +52,7 @@ struct HeadlessWindow {
     bool shown = false;
     int activations = 0;
     int broughtToFront = 0;
+    int raisedWithoutActivating = 0;
     std::map<std::string, HeadlessControl, std::less<>> controls;
 };
 

@@ -86,6 +86,7 @@ public:
     std::optional<std::string> chooseFileToOpen(std::string_view window,
                                                 const OpenFileFilter& filter) override;
     void bringToFront(std::string_view window) override;
+    void raiseWithoutActivating(std::string_view window) override;
     void bindKeys(std::string_view window, std::string_view control, KeyHandler handler) override;
     bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) override;
     void unregisterHotKey(std::string_view window, const Keystroke& key) override;
@@ -133,6 +134,8 @@ public:
         std::function<std::optional<std::string>(const ShownFileDialog&)> answer);
     // How many times the program brought the window to the front.
     int broughtToFront(std::string_view window) const;
+    // How many times the program raised the window without activating it.
+    int raisedWithoutActivating(std::string_view window) const;
     // How many times a list's rows were set (appended, cleared, or shown from a source).
     int rowSettings(std::string_view window, std::string_view control) const;
     // Whether drawing is held off now, and how many times it was held.

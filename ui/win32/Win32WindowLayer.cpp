@@ -173,6 +173,16 @@ void Win32WindowLayer::bringToFront(std::string_view window) {
     });
 }
 
+// Only the z-order: no activation, so the client keeps the focus the operator gave it.
+void Win32WindowLayer::raiseWithoutActivating(std::string_view window) {
+    marshal_.run([&] {
+        if (win32::WindowState* open = windows_.find(window)) {
+            SetWindowPos(open->hwnd, HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        }
+    });
+}
+
 void Win32WindowLayer::bindKeys(std::string_view window, std::string_view control,
                                 KeyHandler handler) {
     bindings_.bindKeys(window, control, std::move(handler));

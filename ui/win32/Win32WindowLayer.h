@@ -74,6 +74,7 @@ public:
     std::optional<std::string> chooseFileToOpen(std::string_view window,
                                                 const OpenFileFilter& filter) override;
     void bringToFront(std::string_view window) override;
+    void raiseWithoutActivating(std::string_view window) override;
     void bindKeys(std::string_view window, std::string_view control, KeyHandler handler) override;
     bool registerHotKey(std::string_view window, const Keystroke& key, Handler pressed) override;
     void unregisterHotKey(std::string_view window, const Keystroke& key) override;
