@@ -62,6 +62,8 @@ public:
     // administrator seen from one that is not): the system drops input injected into
     // its windows without telling the sender.
     virtual bool runsAboveUs(ProcessId process) = 0;
+    // This process's own id.
+    virtual ProcessId ownProcess() = 0;
 };
 
 // The platform's own (Windows builds).

@@ -49,6 +49,9 @@ public:
     void restoreWindow(WindowHandle window) override;
     bool windowAnswers(WindowHandle window, uint32_t timeoutMs) override;
     bool runsAboveUs(ProcessId process) override;
+    ProcessId ownProcess() override { return kOwnProcess; }
+    // The id this desktop gives the process under test; windows of it are its own.
+    static constexpr ProcessId kOwnProcess = 1;
     size_t injectKeys(std::span<const KeyEvent> events) override;
     void postKeyDown(WindowHandle window, uint32_t virtualKey) override;
     bool keyHeld(uint8_t virtualKey) override;

@@ -153,6 +153,8 @@ public:
     // is passed as "", not as "any", so it finds only a window whose caption is empty.
     // A process that lets us open it but not read its token runs above us; one we
     // cannot open at all tells nothing (it may be gone), so it is not taken for one.
+    ProcessId ownProcess() override { return GetCurrentProcessId(); }
+
     bool runsAboveUs(ProcessId process) override {
         if (process == 0) return false;
         HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);

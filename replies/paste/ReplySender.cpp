@@ -39,6 +39,9 @@ constexpr const char* kConversationChanged =
 constexpr const char* kConversationChangedBeforeEnter =
     "\xc1\xc4\xcc\xec\xd2\xd1\xc7\xd0\xbb\xbb\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xb7\xa2\xcb\xcd" /* 聊天已切换，回复未发送 */
     ;
+constexpr const char* kClientLostFront =
+    "\xce\xa2\xd0\xc5\xb2\xbb\xd4\xda\xc7\xb0\xcc\xa8\xa3\xac\xbb\xd8\xb8\xb4\xce\xb4\xd5\xb3\xcc"
+    "\xf9\xcd\xea" /* 微信不在前台，回复未粘贴完 */;
 constexpr const char* kValueMissing = "\xc8\xb1\xc9\xd9\xa3\xba" /* 缺少： */;
 constexpr const char* kPictureUnreadable =
     "\xcd\xbc\xc6\xac\xce\xde\xb7\xa8\xb6\xc1\xc8\xa1\xa3\xba" /* 图片无法读取： */;
@@ -155,6 +158,17 @@ bool ReplySender::endedByConversationChange() {
     return true;
 }
 
+bool ReplySender::endedByAnotherProgramInFront() {
+    const Run& run = *run_;
+    if (run.part == 0) return false;
+    const platform::WindowHandle front = desktop_.windows.foregroundWindow();
+    if (front == 0 || front == run.client) return false;
+    if (desktop_.windows.windowProcess(front) == desktop_.processes.ownProcess()) return false;
+    showStatus(kClientLostFront);
+    conclude(SendResult::ClientLostFront);
+    return true;
+}
+
 bool ReplySender::endedByClientGone() {
     if (desktop_.windows.windowShow(run_->client) != platform::WindowShow::Gone) return false;
     showStatus(kClientGone);
@@ -221,7 +235,8 @@ void ReplySender::stepFront() {
 // A click in our own window during the settle takes the front back: asked again.
 void ReplySender::stepSettle() {
     if (sinceStage() < kSettleMs) return;
-    if (endedByClientGone() || !keysLetGo() || !pingClient()) return;
+    if (endedByClientGone() || !keysLetGo() || endedByAnotherProgramInFront() || !pingClient())
+        return;
     if (!client_.bringForward(run_->client)) return conclude(SendResult::ClientNotInFront);
     // Something copied over the offer while the client was waited for is the operator's
     // newest: Ctrl+V now would paste it, not the part.

@@ -27,7 +27,9 @@
 // waiting run against whatever client is there then. So does a change of where the
 // reply would land, looked at before each part's keys and before the Enter: another
 // client window or process, or another conversation open in it than at the click (the
-// operator clicked the next chat while a picture went in).
+// operator clicked the next chat while a picture went in). Between two parts the client
+// is brought forward again only from Veskaro's own window (a click on the next reply):
+// another program the operator went to is left in front, and the rest is not pasted.
 //
 // A send is a job of steps run by the UI thread's timer: no step waits on the client's
 // thread longer than one short ping, so Veskaro answers throughout. Sends asked for
@@ -65,6 +67,7 @@ enum class SendResult {
     ClipboardChanged,     // something was copied between two parts: the rest was not pasted
     ClientNotInFront,     // no client window, or it would not come to the front: no keys
     ClientGone,           // the client's window went away during the paste: nothing more, no Enter
+    ClientLostFront,      // another program came in front between two parts: the rest not pasted
     ConversationChanged,  // another window, process or conversation than the one clicked
                           // for, before a part's keys or the Enter: nothing more, no Enter
     ClientHidden,         // the client's window is hidden (in the tray): no keys
@@ -225,6 +228,9 @@ private:
     // Ends the run (ConversationChanged) when the client is no longer the window, process
     // and conversation the reply was clicked for; true then.
     bool endedByConversationChange();
+    // After the first part: ends the run (ClientLostFront) when another program than the
+    // client and Veskaro is in front; true then.
+    bool endedByAnotherProgramInFront();
     void showStatus(const char* text);
     uint32_t sinceStage() const;
 

@@ -1093,5 +1093,51 @@ TEST_F(Sender, TwoClients_TheReplyGoesToTheOneLastInFront) {
     }
 }
 
+// Between two parts the operator goes to another program: it is left in front and the
+// rest is not pasted. A click in Veskaro's own window (the next reply) is no such move:
+// the client comes forward again for the next part.
+TEST_F(SenderParts, AnotherProgramInFrontBetweenParts_TheRestIsNotPasted) {
+    const platform::WindowHandle browser =
+        desktop.addWindow("Browser", "Browser", {0, 0, 500, 500}, 999);
+    const platform::WindowHandle veskaro = desktop.addWindow(
+        "Veskaro", "Veskaro", {800, 0, 342, 750}, platform::SimDesktop::kOwnProcess);
+    const struct {
+        const char* what;
+        platform::WindowHandle goesTo;
+        SendResult result;
+        size_t partsPasted, enters;
+        std::string status;
+    } cases[] = {
+        {"another program", browser, SendResult::ClientLostFront, 1, 0,
+         cp936("微信不在前台，回复未粘贴完")},
+        {"Veskaro's own window", veskaro, SendResult::Pasted, 3, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        files[inFolder("a.png")] = picture("a", 1, 1);
+        pasted.clear();
+        const size_t entersBefore = entersPosted();
+        bool moved = false;
+        size_t movedAt = 0;
+        onEachDispatch = [&] {
+            if (!moved && pasted.size() == 1) {
+                desktop.setForegroundWindow(c.goesTo);
+                moved = true;
+                movedAt = desktop.log().size();
+            }
+        };
+        EXPECT_EQ(send(cp936("先{图片:a.png}后"), true), c.result);
+        onEachDispatch = nullptr;
+        EXPECT_EQ(pasted.size(), c.partsPasted);
+        EXPECT_EQ(entersPosted() - entersBefore, c.enters);
+        EXPECT_EQ(pasteStatus(), c.status);
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+        const Log log = desktop.log();
+        const bool broughtBack =
+            std::count(log.begin() + long(movedAt), log.end(), "foreground " + hex(client)) > 0;
+        EXPECT_EQ(broughtBack, c.result == SendResult::Pasted);
+    }
+}
+
 }  // namespace
 }  // namespace veskaro::replies::testing
