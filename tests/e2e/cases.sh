@@ -21,8 +21,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        rig_monitor_reads_after_delay monitor_busy_1s_click monitor_busy_3s_click
        monitor_busy_1s_send monitor_busy_1s_enter monitor_busy_3s_enter monitor_busy_1s_ctrl_enter
        busy_client_enter_pastes_reply busy_3s_from_activation busy_6s_from_activation
-       nickname_after_quick_change close_during_paste minimised_client_gets_reply
-       hidden_client_no_keys client_takes_pasted_picture
+       nickname_after_quick_change close_during_paste client_killed_during_paste
+       minimised_client_gets_reply hidden_client_no_keys client_takes_pasted_picture
        editor_add_edit_delete
        reply_delete_under_lock
        note_saved_on_focus_loss note_saved_on_close note_saved_before_change
@@ -1104,6 +1104,49 @@ case_close_during_paste() {
     { echo "client input after the close: $input, expected the first reply or nothing"; return 1; }
   hold_until 1000 '[ "$(client_field input)" = "$input" ]' 'echo "  client input: $(client_field input)"'
   report "closed 50 ms after a click: client input $([ "$input" = '""' ] && echo empty || echo 'the first reply')"
+}
+
+# The client's process is killed (a crash, the task manager) while a paste waits for its
+# window, which has not answered for a while: the paste ends at its next step, long
+# before the client would have answered, with the operator's clipboard back and 粘贴状态
+# saying why; Veskaro goes on answering. The client started again gets nothing of that
+# paste, and the next click pastes into it.
+case_client_killed_during_paste() {
+  start_with_replies client_killed
+  local before; before=$(copy_operators_clipboard)
+  # Written straight to the client: "client" would wait out the busy time for its answer.
+  echo "busy 20000" >&"$client_fd"
+  drv click-row Veskaro 超级列表框1 0
+  local waiting='"等待微信响应…"' gone='"微信窗口已关闭，回复未粘贴"'
+  wait_until 5000 '[ "$(paste_status)" = "$waiting" ]' 'echo "  paste status: $(paste_status)"'
+  # Veskaro's window is timed from the wait through the kill to the paste's end.
+  drv probe-answers Veskaro 4 >"$work/probe.json" &
+  local probe=$!
+  echo "$probe" >>"$work/pids"
+  hold_until 1000 '[ "$(paste_status)" = "$waiting" ]' 'echo "  paste status: $(paste_status)"'
+  local killed_at; killed_at=$(now_ms)
+  client_kill
+  expect_eq "client windows after the kill" "$(drv count 微信)" 0
+  wait_until 4000 '[ "$(paste_status)" = "$gone" ]' 'echo "  paste status: $(paste_status)"'
+  local status_ms=$(($(now_ms) - killed_at))
+  wait_clipboard_back "$before" 3000
+  local back_ms=$(($(now_ms) - killed_at))
+  wait "$probe" || { echo "the probe of Veskaro's window failed"; return 1; }
+  grep -q '"gone":false' "$work/probe.json" || { echo "Veskaro's window went away: $(cat "$work/probe.json")"; return 1; }
+  local max; max=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["max_ms"])' "$work/probe.json")
+  python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) <= 1000 else 1)' "$max" ||
+    { echo "Veskaro's window kept a message waiting $max ms around the kill: $(cat "$work/probe.json")"; return 1; }
+  expect_running "after the client was killed"
+  report "client killed during a paste: 粘贴状态 said so within $status_ms ms, the clipboard back within $back_ms ms; Veskaro's longest answer $max ms"
+  client_start "$work/clients/client_killed_again"
+  client open wxid_bob 鲍勃
+  wait_main 3000 'contact_shown wxid_bob 鲍勃'
+  hold_until 1500 '[ "$(client_field input)" = "\"\"" ] && [ "$(client_field sent)" = "[]" ]' 'echo "  client: $(client_state)"'
+  drv click-row Veskaro 超级列表框1 1
+  expect_client_input_within 4000 "$(json_of 退换货请联系客服)" 'echo "  paste status: $(paste_status)"'
+  expect_eq "sent by a left click" "$(client_field sent)" '[]'
+  wait_clipboard_back "$before"
+  expect_eq "paste status after the paste landed" "$(paste_status)" '""'
 }
 
 # A minimised client is restored, then gets the keys.
