@@ -36,7 +36,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        picture_reply_monitor_reads_parts picture_reply_client_stalls_between_parts
        picture_reply_closed_at_first_part picture_reply_closed_at_picture_offer
        picture_reply_copy_at_first_part picture_reply_copy_at_picture_offer
-       picture_reply_paste_time
+       picture_reply_chat_switched_after_first_part picture_reply_paste_time
        editor_inserts_picture
        note_kept_while_memo_locked note_close_asks_while_unsaved settings_window_applies_at_once)
 
@@ -1456,6 +1456,31 @@ copied_between_parts() {   # NAME input|picture
 case_picture_reply_copy_at_first_part() { copied_between_parts picture_copy_first input; }
 
 case_picture_reply_copy_at_picture_offer() { copied_between_parts picture_copy_offer picture; }
+
+# The client switches to another conversation between two parts: the first part is in
+# its box and the client, stalled after that paste, is waited for while the picture is
+# offered. The switch is sent then; the client carries out its commands on its window
+# thread, so it opens the other conversation as soon as the stall ends, before it
+# answers what Veskaro asks it after. Nothing more goes in, no Enter, the operator's
+# clipboard comes back and 粘贴状态 says so. The demo client has one input box for all
+# conversations: it keeps the first part.
+case_picture_reply_chat_switched_after_first_part() {
+  start_with_picture_reply picture_switched "$picture_body" 收款码.png
+  client open wxid_bob 鲍勃
+  client open wxid_alice 爱丽丝
+  wait_main "$next_tick_ms" 'contact_shown wxid_alice 爱丽丝'
+  local before; before=$(copy_operators_clipboard)
+  client busy-after-paste 1 3000
+  drv paste-row-then Veskaro 超级列表框1 0 send picture none >/dev/null
+  client open wxid_bob 鲍勃
+  wait_until 10000 '[ "$(paste_status)" = "$(json_of 聊天已切换，回复未粘贴完)" ]' \
+    'echo "  paste status: $(paste_status)"; echo "  client: $(client_state)"'
+  wait_clipboard_back "$before" 5000
+  expect_eq "client's busy times" "$(client_field busy)" 1
+  hold_until 2000 '[ "$(client_field input)" = "$(json_of 请扫码付款)" ] && [ "$(client_field sent)" = "[]" ] &&
+                   [ "$(client_field wxid)" = "\"wxid_bob\"" ]' \
+    'echo "  client: $(client_state)"; echo "  paste status: $(paste_status)"'
+}
 
 # Figures: from a click to the whole reply in the client's input box, for the picture
 # reply and a text-only reply of the same text length (10 characters), in turn, three

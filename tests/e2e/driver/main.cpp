@@ -920,12 +920,16 @@ void clickAndTimeRestore(HWND top, HWND list, int row, double limitSeconds, DWOR
         ",\"restored_ms\":" + msText(restoredMs) + "}");
 }
 
+// What paste-row-then does between two parts; with nothing the script acts once the
+// driver has returned, as with a command to the demo client.
+enum class BetweenParts { Close, Copy, Nothing };
+
 // Pastes a row (a left click, or its menu's 发送) and, the moment WHEN holds, does
 // ACTION: as another program would act between two parts of a reply. WHEN: the client's
 // input box holds text (a first part landed), or a picture is offered alone. ACTION:
-// WM_CLOSE to the window, or a copy of a text and a 2x2 picture. Prints how long after
-// the paste began WHEN held, as {"ms":..}.
-void pasteRowThen(HWND top, HWND list, int row, bool send, bool whenInput, bool close,
+// WM_CLOSE to the window, a copy of a text and a 2x2 picture, or nothing. Prints how
+// long after the paste began WHEN held, as {"ms":..}.
+void pasteRowThen(HWND top, HWND list, int row, bool send, bool whenInput, BetweenParts action,
                   const std::wstring& copied) {
     HWND input = clientInputBox();
     if (!input) fail("no client input box");
@@ -946,11 +950,8 @@ void pasteRowThen(HWND top, HWND list, int row, bool send, bool whenInput, bool 
         Sleep(1);
     }
     const double ms = msSince(start);
-    if (close) {
-        PostMessageW(top, WM_CLOSE, 0, 0);
-    } else {
-        clipboardSet(copied);
-    }
+    if (action == BetweenParts::Close) PostMessageW(top, WM_CLOSE, 0, 0);
+    if (action == BetweenParts::Copy) clipboardSet(copied);
     out("{\"ms\":" + msText(ms) + "}");
 }
 
@@ -1302,10 +1303,10 @@ int usage() {
         "                                  click a row, time until the earlier clipboard is back\n"
         "                                  and until the client's empty input box holds text\n"
         "                                  (UNITS units of it, 1 by default)\n"
-        "  paste-row-then CAPTION CONTROL ROW click|send input|picture close|copy [TEXT]\n"
+        "  paste-row-then CAPTION CONTROL ROW click|send input|picture close|copy|none [TEXT]\n"
         "                                  paste a row; once the client's input box holds text,\n"
-        "                                  or a picture is offered alone, WM_CLOSE to the window\n"
-        "                                  or copy TEXT and a 2x2 DIB; prints {\"ms\":..}\n"
+        "                                  or a picture is offered alone, WM_CLOSE to the window,\n"
+        "                                  copy TEXT and a 2x2 DIB, or return; prints {\"ms\":..}\n"
         "  clipboard-offer-delayed TEXT SECONDS  offer TEXT for delayed rendering, log requests\n"
         "  probe-answers CAPTION SECONDS [EVERY_MS]  WM_NULL every EVERY_MS (50), timed; prints\n"
         "                                  the longest wait as one JSON line\n"
@@ -1572,10 +1573,13 @@ int main() {
         HWND list = needControl(top, arg(3));
         const std::wstring how = arg(5), when = arg(6), action = arg(7);
         if ((how != L"click" && how != L"send") || (when != L"input" && when != L"picture") ||
-            (action != L"close" && action != L"copy"))
+            (action != L"close" && action != L"copy" && action != L"none"))
             usage();
-        pasteRowThen(top, list, _wtoi(arg(4).c_str()), how == L"send", when == L"input",
-                     action == L"close", action == L"copy" ? arg(8) : L"");
+        const BetweenParts between = action == L"close"  ? BetweenParts::Close
+                                     : action == L"copy" ? BetweenParts::Copy
+                                                         : BetweenParts::Nothing;
+        pasteRowThen(top, list, _wtoi(arg(4).c_str()), how == L"send", when == L"input", between,
+                     between == BetweenParts::Copy ? arg(8) : L"");
     } else if (cmd == L"clipboard-offer-delayed") {
         offerDelayed(arg(2), seconds(arg(3)));
     } else if (cmd == L"probe-answers") {
