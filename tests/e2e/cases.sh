@@ -14,7 +14,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        dock_inside_at_screen_edge
        hide_changes_nothing quit_docks_zeros open_shows_nickname id_length_limits
        long_nickname none_empties_labels client_started_later client_restart_followed
-       other_version_refused replies_listed category_filter
+       other_version_refused two_clients_follow_the_one_worked_in maximised_client_clicked_into
+       replies_listed category_filter
        click_pastes_body quick_clicks_paste_each_once send_item_sends nickname_token_pasted
        busy_client_click_pastes_reply busy_client_send_sends_reply
        rig_clipboard_read_only_by_monitor clipboard_monitor_paste_lands paste_restore_time
@@ -368,14 +369,10 @@ case_redock_on_move_and_resize() {
   done
 }
 
-# No room beside a client whose right edge lies on the right edge of its monitor's work
-# area (pushed to the screen's right edge, or covering the work area as a maximised one):
-# Veskaro stands inside that edge, over the client, wholly on the screen. Moved back
-# left, the client has Veskaro beside it again.
-case_dock_inside_at_screen_edge() {
-  start_client_then_main inside
-  local wx wy ww wh right rect area
-  # Read until it makes sense: a work area of no width would move the client off the screen.
+# The work area of the client window's monitor into wx wy ww wh (the caller's locals).
+# Read until it makes sense: a work area of no width would move the client off the screen.
+read_client_work_area() {
+  local area
   for _ in $(seq 10); do
     area=$(drv monitor-work 微信 2>&1) || true
     read -r wx wy ww wh <<<"$area"
@@ -386,6 +383,16 @@ case_dock_inside_at_screen_edge() {
     echo "the client's work area was not read: $area"
     return 1
   fi
+}
+
+# No room beside a client whose right edge lies on the right edge of its monitor's work
+# area (pushed to the screen's right edge, or covering the work area as a maximised one):
+# Veskaro stands inside that edge, over the client, wholly on the screen. Moved back
+# left, the client has Veskaro beside it again.
+case_dock_inside_at_screen_edge() {
+  start_client_then_main inside
+  local wx wy ww wh right rect
+  read_client_work_area
   right=$((wx + ww))
   for rect in "$((right - 800)) 50 800 600" "$wx $wy $ww $wh"; do
     client move $rect
@@ -590,6 +597,9 @@ wait_rows() {   # MS 序号 VALUE 分类 正文 ...
 client_field() {   # NAME
   client_state | python3 -c 'import json, sys; print(json.dumps(json.loads(sys.stdin.read())[sys.argv[1]], ensure_ascii=False))' "$1"
 }
+
+# The current client's main window by its handle, which the driver takes for a caption.
+client_window() { client_field window | tr -d '"'; }
 
 json_of() { python3 -c 'import json, sys; print(json.dumps(sys.argv[1], ensure_ascii=False))' "$1"; }
 
@@ -1823,6 +1833,118 @@ case_note_close_asks_while_unsaved() {
   expect_eq "note table" "$(table_values "$dir/用户备注.edb")" ""
 }
 
+# ---- several clients and the window in front ----------------------------------------
+# A field of a JSON line, as text.
+json_field() {   # JSON NAME
+  python3 -c 'import json, sys; print(json.loads(sys.argv[1])[sys.argv[2]])' "$1" "$2"
+}
+
+# The top-level window at a point of the screen (what a click there would meet), and the
+# foreground window, by their handles.
+window_at() {   # X Y
+  local line; line=$(drv window-at "$1" "$2") || return 1
+  json_field "$line" hwnd
+}
+foreground_window() {
+  local line; line=$(drv foreground) || return 1
+  json_field "$line" hwnd
+}
+
+# 标签2: the supported version, then which client is followed (PLACE/COUNT) when several run.
+version_label_says() {   # [PLACE/COUNT]
+  [ "$label2_text" = "适用于微信 2.9.5.41${1:+ · 微信 $1}" ]
+}
+
+# Two clients, one per account, side by side: Veskaro follows the one the operator
+# clicked into, docks beside it, shows its contact, says in 标签2 which of the two it
+# follows counted from the left, and pastes into that one alone. The followed one quits:
+# Veskaro moves to the other, and 标签2 names no place.
+case_two_clients_follow_the_one_worked_in() {
+  local dir a b want_a
+  dir=$(make_rundir two_clients)
+  "$edbtool" add "$dir/常用回复.edb" 1 问候 "$greeting" >/dev/null
+  "$edbtool" add "$dir/常用回复.edb" 2 售后 退换货请联系客服 >/dev/null
+  # B stands right of A, with room for Veskaro beside it on the screen; Veskaro beside A
+  # covers B's left part.
+  client_use a
+  client_start "$work/clients/two_a"
+  client move 0 40 500 600
+  client open wxid_a 张伟
+  a=$(client_window)
+  client_use b
+  client_start "$work/clients/two_b"
+  client move 520 80 400 560
+  client open wxid_b 王芳
+  b=$(client_window)
+  start_main_in "$dir"
+  wait_rows 1500 1 1 问候 "$greeting" 2 2 售后 退换货请联系客服
+  wait_main "$next_tick_ms" 'docked_beside 0 40 500 600 || docked_beside 520 80 400 560'
+
+  # Clicks in each one's chat log, where Veskaro beside the other leaves it uncovered.
+  drv click-to-front "$a" 350 100
+  wait_main "$next_tick_ms" 'docked_beside 0 40 500 600 && contact_shown wxid_a 张伟 && version_label_says 1/2'
+  # B shows itself again without taking the front, as a client does when a message comes:
+  # it stands above A now, and A, worked in last, stays followed.
+  client hide
+  client show
+  hold_main "$settle_ms" 'docked_beside 0 40 500 600 && contact_shown wxid_a 张伟 && version_label_says 1/2'
+  drv click-row Veskaro 超级列表框1 0
+  want_a=$(json_of "$greeting")
+  client_use a
+  wait_until 2000 '[ "$(client_field input)" = "$want_a" ]' 'echo "  A: $(client_state)"'
+  client_use b
+  hold_until 1000 '[ "$(client_field input)" = "\"\"" ]' 'echo "  B: $(client_state)"'
+
+  drv click-to-front "$b" 340 100
+  wait_main "$next_tick_ms" 'docked_beside 520 80 400 560 && contact_shown wxid_b 王芳 && version_label_says 2/2'
+  drv click-row Veskaro 超级列表框1 1
+  wait_until 2000 '[ "$(client_field input)" = "\"退换货请联系客服\"" ]' 'echo "  B: $(client_state)"'
+  client_use a
+  hold_until 1000 '[ "$(client_field input)" = "$want_a" ]' 'echo "  A: $(client_state)"'
+
+  # B, followed, quits: Veskaro goes back to A, the one left, and pastes there.
+  client_use b
+  client_quit
+  wait_main "$next_tick_ms" 'docked_beside 0 40 500 600 && contact_shown wxid_a 张伟 && version_label_says'
+  client_use a
+  drv click-row Veskaro 超级列表框1 1
+  want_a=$(json_of "${greeting}退换货请联系客服")
+  wait_until 2000 '[ "$(client_field input)" = "$want_a" ]' 'echo "  A: $(client_state)"'
+}
+
+# Where Veskaro and what is in front stand at a point, for a failure's message.
+show_at() {   # X Y
+  echo "  at $1,$2: $(drv window-at "$1" "$2"); in front: $(drv foreground)"
+}
+
+# A client covering its work area, as a maximised one, has Veskaro inside its right edge.
+# The operator clicks into the client's chat away from Veskaro: the client comes in front
+# and Veskaro is raised back over it at the next tick without being activated, so the
+# client keeps the keyboard. Another program brought in front covers Veskaro, which is
+# not raised over it.
+case_maximised_client_clicked_into() {
+  start_client_then_main over_maximised
+  local wx wy ww wh client veskaro x y other
+  read_client_work_area
+  client move "$wx" "$wy" "$ww" "$wh"
+  wait_main "$next_tick_ms" "docked_inside $wx $wy $ww $wh"
+  client=$(client_window)
+  veskaro=$(drv wait-window Veskaro 10)
+  x=$((win_left + win_width / 2)) y=$((win_top + win_height / 2))
+  drv click-to-front "$client" 400 300
+  wait_until 1000 '[ "$(window_at "$x" "$y")" = "$veskaro" ]' 'show_at "$x" "$y"'
+  hold_until 1500 '[ "$(window_at "$x" "$y")" = "$veskaro" ] && [ "$(foreground_window)" = "$client" ]' \
+    'show_at "$x" "$y"'
+  # A window of the driver's over that point, brought in front.
+  ( exec "$wine" "$driver_exe" show-window 其他程序 $((x - 150)) $((y - 150)) 300 300 60 ) \
+    >"$work/other_window.log" 2>&1 &
+  echo $! >>"$work/pids"
+  other=$(drv wait-window 其他程序 30)
+  drv activate "$other"
+  wait_until 1000 '[ "$(window_at "$x" "$y")" = "$other" ]' 'show_at "$x" "$y"'
+  hold_until 1500 '[ "$(window_at "$x" "$y")" = "$other" ]' 'show_at "$x" "$y"'
+}
+
 # A measurement, not a check: what a steady tick costs against the real client under
 # Wine, beside the bare reads. It passes when the program could measure. When the build
 # under test is the i686 release, the x86_64 build is measured beside it in the same
@@ -1833,16 +1955,36 @@ case_tick_cost() {
     tick_cost_of x86_64 "$beside_win/tick_cost.exe" "$beside_win/WeChat.exe" "$beside_win/WeChatWin.dll"
 }
 
+# Beside the one client, the steady tick with five running (one per account): the first,
+# with its conversation open, in front and followed, and four others with none open, so
+# that a tick following another would show another contact.
 tick_cost_of() {   # ARCH TICK_COST_EXE CLIENT_EXE CLIENT_DLL
   client_exe=$3 client_start "$work/clients/tick_cost_$1" "$4"
   client open wxid_alice 爱丽丝
-  local code=0
-  (cd "$work" && "$wine" "$2") >"$work/tick_cost.log" 2>&1 || code=$?
+  run_tick_cost "$1" "$2"
+  local followed slot
+  followed=$(client_window)
+  for slot in 2 3 4 5; do
+    client_use "$slot"
+    client_exe=$3 client_start "$work/clients/tick_cost_${1}_$slot" "$4"
+  done
+  client_use 1
+  drv activate "$followed"
+  run_tick_cost "$1" "$2" --clients 5
+  for slot in 5 4 3 2 1; do
+    client_use "$slot"
+    client_quit
+  done
+}
+
+run_tick_cost() {   # ARCH TICK_COST_EXE [ARG...]
+  local arch=$1 exe=$2 code=0
+  shift 2
+  (cd "$work" && "$wine" "$exe" "$@") >"$work/tick_cost.log" 2>&1 || code=$?
   cat "$work/tick_cost.log"
-  if [ "$code" != 0 ]; then echo "tick_cost ($1) exited with $code"; return 1; fi
+  if [ "$code" != 0 ]; then echo "tick_cost ($arch $*) exited with $code"; return 1; fi
   # Wine's C library ends lines with \r\n.
-  tr -d '\r' <"$work/tick_cost.log" | grep ' us$' | while read -r line; do report "$1: $line"; done
-  client_quit
+  tr -d '\r' <"$work/tick_cost.log" | grep ' us$' | while read -r line; do report "$arch: $line"; done
 }
 
 # Filling the real list with 2000 replies, beside the table scan alone (a measurement;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cwchar>
 
 #include "Console.h"
@@ -49,6 +50,14 @@ std::wstring pictureText(HANDLE dib) {
     }
     GlobalUnlock(dib);
     return text;
+}
+
+// As the end-to-end driver prints a handle, so a script can compare the two.
+std::string handleText(HWND h) {
+    char buf[32];
+    snprintf(buf, sizeof buf, "0x%llx",
+             static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(h)));
+    return buf;
 }
 
 }  // namespace
@@ -293,7 +302,8 @@ std::string MainWindow::stateJson() const {
     GetWindowRect(window_, &r);
     s += "],\"rect\":[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
          std::to_string(r.right - r.left) + "," + std::to_string(r.bottom - r.top) +
-         "],\"busy\":" + std::to_string(busyPeriods_) + "}";
+         "],\"busy\":" + std::to_string(busyPeriods_) + ",\"window\":\"" + handleText(window_) +
+         "\"}";
     return s;
 }
 

@@ -25,10 +25,11 @@
 //                       without activating it
 //   state               one JSON line on standard output:
 //                       {"wxid":..,"nickname":..,"input":..,"sent":[..],"rect":[x,y,w,h],
-//                        "busy":N}
+//                        "busy":N,"window":"0x.."}
 //                       (texts as read back through the layout above; rect is the outer
 //                       rectangle as left, top, width, height; busy counts the busy times
-//                       begun)
+//                       begun; window is the main window's handle in hex, which tells
+//                       one client's window from another's of the same caption)
 //   busy MS             from now on the window thread does nothing for MS milliseconds
 //                       (it sleeps without reading its queue: input, the injected Ctrl+V
 //                       among it, and posted messages wait), as a client that is loading

@@ -108,18 +108,36 @@ std::vector<HWND> topLevel(const std::wstring& caption, const wchar_t* cls = nul
     return m.found;
 }
 
-// Polls until exactly what is wanted shows up; the timeout only bounds a failure.
-HWND waitTopLevel(const std::wstring& caption, double seconds, const wchar_t* cls = nullptr) {
+// Polls until exactly what is wanted shows up (at least `least` such windows); the
+// timeout only bounds a failure.
+HWND waitTopLevel(const std::wstring& caption, double seconds, const wchar_t* cls = nullptr,
+                  size_t least = 1) {
     DWORD deadline = GetTickCount() + DWORD(seconds * 1000);
     for (;;) {
         auto found = topLevel(caption, cls, true);
-        if (!found.empty()) return found.front();
+        if (!found.empty() && found.size() >= least) return found.front();
         if (int(GetTickCount() - deadline) > 0) return nullptr;
         Sleep(50);
     }
 }
 
+// A window named by its handle, as wait-window prints it: several windows (clients of
+// several accounts) may share a caption.
+HWND handleNamed(const std::wstring& text) {
+    if (text.rfind(L"0x", 0) != 0) return nullptr;
+    wchar_t* end = nullptr;
+    const unsigned long long value = wcstoull(text.c_str() + 2, &end, 16);
+    if (end == text.c_str() + 2 || *end) return nullptr;
+    return reinterpret_cast<HWND>(UINT_PTR(value));
+}
+
+// CAPTION arguments take a handle (0x...) too.
 HWND needTopLevel(const std::wstring& caption) {
+    if (HWND h = handleNamed(caption)) {
+        if (!IsWindow(h) || !IsWindowVisible(h) || GetAncestor(h, GA_ROOT) != h)
+            fail("no visible top-level window " + utf8(caption));
+        return h;
+    }
     auto found = topLevel(caption, nullptr, true);
     if (found.empty()) fail("no visible top-level window with caption " + utf8(caption));
     if (found.size() > 1)
@@ -628,6 +646,62 @@ void clickAt(HWND target, POINT p, bool right) {
     p = uncoveredPoint(target, p);
     settlePointerAt(p.x, p.y);
     mouseAt(p.x, p.y, right);
+}
+
+// A real left click at a point of the window's client area, as an operator clicks into a
+// window to work in it: the click alone asks for the foreground. Returns once the window
+// is the foreground one and has stayed so a moment; fails with what is in front instead.
+void clickToFront(HWND top, POINT p) {
+    clickAt(top, p, false);
+    DWORD since = 0;
+    const bool stayed = waitFor(10, [&] {
+        if (GetForegroundWindow() != top) {
+            since = 0;
+            return false;
+        }
+        if (!since) since = GetTickCount();
+        return GetTickCount() - since >= 300;
+    });
+    HWND front = GetForegroundWindow();
+    if (!stayed)
+        fail("the click did not keep " + hwndText(top) +
+             " in the foreground; in front: " + hwndText(front) + " " + utf8(className(front)));
+}
+
+// What an operator sees of a top-level window: its handle, class and caption (as the
+// system keeps it, without asking the window).
+std::string topJson(HWND h) {
+    wchar_t caption[512] = {};
+    if (h) GetWindowTextW(h, caption, 512);
+    return "\"hwnd\":\"" + hwndText(h) + "\",\"class\":" + json(h ? className(h) : L"") +
+           ",\"caption\":" + json(caption);
+}
+
+// A window of this process shown in front of the others for a while, as another program
+// the operator brings forward; prints its handle once it is the foreground window.
+void showWindowFor(const std::wstring& caption, int x, int y, int w, int h, double seconds) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"e2e_driver_window";
+    RegisterClassW(&wc);
+    HWND window = CreateWindowExW(0, wc.lpszClassName, caption.c_str(), WS_OVERLAPPEDWINDOW, x, y,
+                                  w, h, nullptr, nullptr, wc.hInstance, nullptr);
+    if (!window) fail("CreateWindowEx failed");
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    const DWORD deadline = GetTickCount() + DWORD(seconds * 1000);
+    bool told = false;
+    while (int(GetTickCount() - deadline) < 0) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        if (!told && GetForegroundWindow() == window) {
+            out(hwndText(window));
+            told = true;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
 }
 
 // The middle of a row's visible part, in the list's client area.
@@ -1246,8 +1320,10 @@ double seconds(const std::wstring& s) { return _wtof(s.c_str()); }
 int usage() {
     fail(
         "usage: e2e_driver COMMAND ARGS\n"
-        "  wait-window CAPTION SECONDS     wait for a visible top-level window; print its HWND\n"
-        "  wait-gone CAPTION SECONDS       wait until no window has that caption\n"
+        "  wait-window CAPTION SECONDS [N] wait for a visible top-level window (N of them);\n"
+        "                                  print the HWND of one\n"
+        "  wait-gone CAPTION SECONDS [N]   wait until no window (at most N) has that caption\n"
+        "  (a CAPTION may also be a window's handle, 0x..., as wait-window prints it)\n"
         "  window CAPTION                  one JSON line: outer rect, client rect, styles\n"
         "  controls CAPTION                one JSON line per child control, in stacking order\n"
         "  message-box TITLE SECONDS [yes|no]  wait for a message box, print its text, press OK\n"
@@ -1259,6 +1335,15 @@ int usage() {
         "  visible CAPTION                 yes when a visible window has that caption\n"
         "  minimize CAPTION                what the minimise button does\n"
         "  activate CAPTION                bring the window to the foreground\n"
+        "  foreground                      the foreground window as one JSON line: handle,\n"
+        "                                  class, caption\n"
+        "  window-at X Y                   one JSON line: the window at that screen point\n"
+        "                                  (WindowFromPoint) and its top-level window's handle,\n"
+        "                                  class and caption\n"
+        "  click-to-front CAPTION X Y      a real left click at X,Y of the window's client\n"
+        "                                  area; wait until the window is in the foreground\n"
+        "  show-window CAPTION X Y W H SECONDS  a window of the driver's in front for SECONDS;\n"
+        "                                  prints its HWND once it is the foreground window\n"
         "  key CAPTION CONTROL KEY         focus the control, press Esc, Enter or Tab\n"
         "  press KEYS                      press a combination (Ctrl+Alt+Space, Alt+2, Enter)\n"
         "                                  where the focus is, as the keyboard would\n"
@@ -1333,13 +1418,28 @@ int main() {
     };
 
     if (cmd == L"wait-window") {
-        HWND h = waitTopLevel(arg(2), seconds(arg(3)));
-        if (!h) fail("no window " + utf8(arg(2)) + " within " + utf8(arg(3)) + " s");
+        const size_t least = argc > 4 ? size_t(_wtoi(argv[4])) : 1;
+        HWND h = waitTopLevel(arg(2), seconds(arg(3)), nullptr, least);
+        if (!h)
+            fail(num(long(least)) + " window(s) " + utf8(arg(2)) + " not there within " +
+                 utf8(arg(3)) + " s");
         out(hwndText(h));
     } else if (cmd == L"wait-gone") {
         std::wstring caption = arg(2);
-        if (!waitFor(seconds(arg(3)), [&] { return topLevel(caption).empty(); }))
+        const size_t most = argc > 4 ? size_t(_wtoi(argv[4])) : 0;
+        if (!waitFor(seconds(arg(3)), [&] { return topLevel(caption).size() <= most; }))
             fail("window " + utf8(caption) + " still there after " + utf8(arg(3)) + " s");
+    } else if (cmd == L"foreground") {
+        out("{" + topJson(GetForegroundWindow()) + "}");
+    } else if (cmd == L"window-at") {
+        HWND hit = WindowFromPoint(POINT{_wtoi(arg(2).c_str()), _wtoi(arg(3).c_str())});
+        out("{\"hit\":\"" + hwndText(hit) + "\"," +
+            topJson(hit ? GetAncestor(hit, GA_ROOT) : nullptr) + "}");
+    } else if (cmd == L"click-to-front") {
+        clickToFront(needTopLevel(arg(2)), POINT{_wtoi(arg(3).c_str()), _wtoi(arg(4).c_str())});
+    } else if (cmd == L"show-window") {
+        showWindowFor(arg(2), _wtoi(arg(3).c_str()), _wtoi(arg(4).c_str()), _wtoi(arg(5).c_str()),
+                      _wtoi(arg(6).c_str()), seconds(arg(7)));
     } else if (cmd == L"window") {
         out(windowJson(needTopLevel(arg(2))));
     } else if (cmd == L"controls") {

@@ -7,10 +7,16 @@
 // Prints one line per figure, "NAME MICROSECONDS us", each the median of five rounds of
 // 2000 operations. Exits 1 when the client's conversation cannot be read: a tick that
 // shows nothing would time only failures.
+//
+// With --clients N, N client windows run (one per account) and the tick follows the one
+// in front: only the steady tick is timed, printed as steady_tick_N_clients. Exits 1 when
+// the tick does not find N client windows.
 #include "platform/win32/Win32Api.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,7 +61,14 @@ int fail(const std::string& why) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    int clients = 0;  // 0: one client, and every figure
+    if (argc == 3 && std::strcmp(argv[1], "--clients") == 0) {
+        clients = std::atoi(argv[2]);
+        if (clients < 1) return fail("--clients takes a count from 1");
+    } else if (argc != 1) {
+        return fail("usage: tick_cost [--clients N]");
+    }
     ui::HeadlessWindowLayer layer;
     if (!layer.load(ui::mainWindowForm())) return fail("cannot load the main window form");
     const platform::Desktop desktop = platform::systemDesktop();
@@ -73,11 +86,21 @@ int main() {
         layer.text(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption);
     if (shown.empty()) return fail("no open conversation shown after the first tick");
     std::printf("shown %s, probe at 0x%08x\n", shown.c_str(), probe.wxidAddress);
+    const size_t found = clientWindow.windows().size();
+    const platform::WindowHandle followed = probe.clientWindow;
+    if (clients && found != size_t(clients))
+        return fail(std::to_string(found) + " client windows, not " + std::to_string(clients));
 
     const double tick = microsPerCall([&] { tracker.tick(); });
     // A tick that changed something would have timed more than the steady state.
     if (layer.text(ui::names::kMainWindow, ui::names::kWxidLabel, ui::Property::Caption) != shown)
         return fail("the open conversation changed while the ticks were timed");
+    if (clients) {
+        if (probe.clientWindow != followed)
+            return fail("another client window was followed while the ticks were timed");
+        figure(("steady_tick_" + std::to_string(clients) + "_clients").c_str(), tick);
+        return 0;
+    }
 
     bool workAreaRead = true;
     const double workArea = microsPerCall(
