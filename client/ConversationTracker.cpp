@@ -57,6 +57,11 @@ void ConversationTracker::showVersion() {
 // Written only when it changes: a steady tick writes nothing.
 void ConversationTracker::showFollowedClient() {
     const size_t count = client_.windows().size();
+    const bool changed = count != placeCount_ || probe_.clientWindow != placeFollowed_;
+    if (!changed && ++ticksSincePlace_ < kPlaceEveryTicks) return;
+    ticksSincePlace_ = 0;
+    placeCount_ = count;
+    placeFollowed_ = probe_.clientWindow;
     const std::string followed =
         count > 1 ? followedClientText(client_.placeOfFollowed(), int(count)) : std::string();
     if (followed == followed_) return;

@@ -58,6 +58,11 @@ public:
 
     const ClientProbe& probe() const { return probe_; }
 
+    // The followed client's place among several costs a rectangle of each: it is looked
+    // at when the clients or the one followed change, and else every this many ticks (a
+    // window moved past another).
+    static constexpr int kPlaceEveryTicks = 4;
+
 private:
     void resolveFor(platform::ProcessId process);
     // 标签2: the build read, and with several clients which one is followed.
@@ -76,8 +81,11 @@ private:
     DockController& dock_;
     NoteHooks notes_;
     ClientProbe probe_;
-    std::optional<std::string> heldNickname_;  // while the held form shows
-    std::string followed_;                     // what 标签2 says of the clients followed
+    std::optional<std::string> heldNickname_;   // while the held form shows
+    std::string followed_;                      // what 标签2 says of the clients followed
+    size_t placeCount_ = 0;                     // the clients and the one followed when
+    platform::WindowHandle placeFollowed_ = 0;  // the place was last looked at
+    int ticksSincePlace_ = 0;
 };
 
 }  // namespace veskaro::client

@@ -340,6 +340,7 @@ TEST_F(Follow, SeveralClients_TheOneLastInFrontIsFollowed) {
         const char* wxid;
         int32_t left;          // where Veskaro docks
         const char* followed;  // UTF-8, after the build in 标签2
+        int ticks = 1;         // a window moved past another is seen within a few ticks
     } steps[] = {
         {"the operator clicks into the right one", [&] { desktop.setForegroundWindow(b); },
          "wxid_b", 1500, " · 微信 2/2"},
@@ -351,13 +352,13 @@ TEST_F(Follow, SeveralClients_TheOneLastInFrontIsFollowed) {
          [&] {
              desktop.moveWindow(a, {2000, 50, 500, 600});
          },
-         "wxid_a", 2500, " · 微信 2/2"},
+         "wxid_a", 2500, " · 微信 2/2", ConversationTracker::kPlaceEveryTicks},
         {"the left one quits", [&] { left.quit(); }, "wxid_b", 1500, ""},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
-        tracker.tick();
+        for (int i = 0; i < step.ticks; ++i) tracker.tick();
         EXPECT_EQ(caption(names::kWxidLabel), step.wxid);
         EXPECT_EQ(property("", ui::Property::Left), step.left);
         EXPECT_EQ(versionText(), kSupportedText + cp936(step.followed));
