@@ -163,7 +163,10 @@ bool ReplySender::endedByAnotherProgramInFront() {
     if (run.part == 0) return false;
     const platform::WindowHandle front = desktop_.windows.foregroundWindow();
     if (front == 0 || front == run.client) return false;
-    if (desktop_.windows.windowProcess(front) == desktop_.processes.ownProcess()) return false;
+    // A window of Veskaro's own (the next reply clicked) or of the client (a pop-up of
+    // its) is no other program.
+    const platform::ProcessId owner = desktop_.windows.windowProcess(front);
+    if (owner == desktop_.processes.ownProcess() || owner == run.clientProcess) return false;
     showStatus(kClientLostFront);
     conclude(SendResult::ClientLostFront);
     return true;

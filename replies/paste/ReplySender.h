@@ -228,8 +228,8 @@ private:
     // Ends the run (ConversationChanged) when the client is no longer the window, process
     // and conversation the reply was clicked for; true then.
     bool endedByConversationChange();
-    // After the first part: ends the run (ClientLostFront) when another program than the
-    // client and Veskaro is in front; true then.
+    // After the first part: ends the run (ClientLostFront) when a window of another
+    // program than the client and Veskaro is in front; true then.
     bool endedByAnotherProgramInFront();
     void showStatus(const char* text);
     uint32_t sinceStage() const;

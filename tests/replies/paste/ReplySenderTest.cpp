@@ -635,6 +635,21 @@ protected:
         const Log log = desktop.log();
         return size_t(std::count(log.begin(), log.end(), "post " + hex(client) + " keydown d"));
     }
+    // Sends body with 发送, a.png in the folder, while onEachDispatch plays the operator,
+    // and checks how it ended: the result, the parts the client pasted, the Enters, 粘贴状态,
+    // and the operator's clipboard back whatever the end.
+    void expectSendEnds(const std::string& body, SendResult result, size_t partsPasted,
+                        size_t enters, const std::string& status) {
+        files[inFolder("a.png")] = picture("a", 1, 1);
+        pasted.clear();
+        const size_t entersBefore = entersPosted();
+        EXPECT_EQ(send(body, true), result);
+        onEachDispatch = nullptr;
+        EXPECT_EQ(pasted.size(), partsPasted);
+        EXPECT_EQ(entersPosted() - entersBefore, enters);
+        EXPECT_EQ(pasteStatus(), status);
+        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+    }
 
     std::map<std::string, platform::ClipboardPicture> files;
     std::vector<std::string> loaded;
@@ -860,8 +875,6 @@ TEST_F(SenderParts, ModifierHeldBetweenParts_TheNextKeysWaitForIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        files[inFolder("a.png")] = picture("a", 1, 1);
-        pasted.clear();
         const size_t entersBefore = entersPosted();
         const Log before = desktop.log();
         const auto ctrlVs = [&] {
@@ -882,13 +895,8 @@ TEST_F(SenderParts, ModifierHeldBetweenParts_TheNextKeysWaitForIt) {
                 desktop.holdKey(0x12, false);
             }
         };
-        EXPECT_EQ(send(cp936(c.body), true), c.result);
+        expectSendEnds(cp936(c.body), c.result, c.partsPasted, c.enters, c.status);
         desktop.holdKey(0x12, false);
-        onEachDispatch = nullptr;
-        EXPECT_EQ(pasted.size(), c.partsPasted);
-        EXPECT_EQ(entersPosted() - entersBefore, c.enters);
-        EXPECT_EQ(pasteStatus(), c.status);
-        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
     }
 }
 
@@ -1032,20 +1040,12 @@ TEST_F(SenderParts, WhereTheReplyLandsChanged_NothingMoreGoesIn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        files[inFolder("a.png")] = picture("a", 1, 1);
-        pasted.clear();
-        const size_t entersBefore = entersPosted();
         client::ClientConversation current{client, kClientProcess, "wxid_a"};
         replies.sender.followConversationWith([&] { return current; });
         onEachDispatch = [&] {
             if (c.afterParts && pasted.size() == *c.afterParts) current = c.changed;
         };
-        EXPECT_EQ(send(cp936(c.body), true), c.result);
-        onEachDispatch = nullptr;
-        EXPECT_EQ(pasted.size(), c.partsPasted);
-        EXPECT_EQ(entersPosted() - entersBefore, c.enters);
-        EXPECT_EQ(pasteStatus(), c.status);
-        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+        expectSendEnds(cp936(c.body), c.result, c.partsPasted, c.enters, c.status);
     }
 }
 
@@ -1094,13 +1094,15 @@ TEST_F(Sender, TwoClients_TheReplyGoesToTheOneLastInFront) {
 }
 
 // Between two parts the operator goes to another program: it is left in front and the
-// rest is not pasted. A click in Veskaro's own window (the next reply) is no such move:
-// the client comes forward again for the next part.
+// rest is not pasted. A click in Veskaro's own window (the next reply) or a pop-up of the
+// client's is no such move: the client comes forward again for the next part.
 TEST_F(SenderParts, AnotherProgramInFrontBetweenParts_TheRestIsNotPasted) {
     const platform::WindowHandle browser =
         desktop.addWindow("Browser", "Browser", {0, 0, 500, 500}, 999);
     const platform::WindowHandle veskaro = desktop.addWindow(
         "Veskaro", "Veskaro", {800, 0, 342, 750}, platform::SimDesktop::kOwnProcess);
+    const platform::WindowHandle popup =
+        desktop.addWindow("EmojiWnd", "", {100, 100, 200, 200}, kClientProcess);
     const struct {
         const char* what;
         platform::WindowHandle goesTo;
@@ -1111,12 +1113,10 @@ TEST_F(SenderParts, AnotherProgramInFrontBetweenParts_TheRestIsNotPasted) {
         {"another program", browser, SendResult::ClientLostFront, 1, 0,
          cp936("微信不在前台，回复未粘贴完")},
         {"Veskaro's own window", veskaro, SendResult::Pasted, 3, 1, ""},
+        {"a pop-up of the client's", popup, SendResult::Pasted, 3, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        files[inFolder("a.png")] = picture("a", 1, 1);
-        pasted.clear();
-        const size_t entersBefore = entersPosted();
         bool moved = false;
         size_t movedAt = 0;
         onEachDispatch = [&] {
@@ -1126,12 +1126,7 @@ TEST_F(SenderParts, AnotherProgramInFrontBetweenParts_TheRestIsNotPasted) {
                 movedAt = desktop.log().size();
             }
         };
-        EXPECT_EQ(send(cp936("先{图片:a.png}后"), true), c.result);
-        onEachDispatch = nullptr;
-        EXPECT_EQ(pasted.size(), c.partsPasted);
-        EXPECT_EQ(entersPosted() - entersBefore, c.enters);
-        EXPECT_EQ(pasteStatus(), c.status);
-        EXPECT_EQ(clipboard.contents(), kOperatorsClipboard);
+        expectSendEnds(cp936("先{图片:a.png}后"), c.result, c.partsPasted, c.enters, c.status);
         const Log log = desktop.log();
         const bool broughtBack =
             std::count(log.begin() + long(movedAt), log.end(), "foreground " + hex(client)) > 0;
