@@ -179,6 +179,43 @@ public:
     // the next open cuts.
     bool purgeDeleted();
 
+    // Sequences that read and then write as one step to other processes. Holds a lock of
+    // the current table through sequence, which works on the registry as any caller
+    // does: the header lock (other processes' finds and adds are refused meanwhile, their
+    // counts wait) or the lock of the record at the cursor (their reads and writes of
+    // it are refused). Taken at once, and released when sequence returns, whichever table
+    // it left current. False without running sequence with: NoCurrentTable;
+    // NoCurrentRecord (Record with the cursor at -1); LockConflict or LockFailed.
+    // Otherwise sequence's answer, with the reason as it left it.
+    enum class Hold { Header, Record };
+    bool holding(Hold lock, const std::function<bool()>& sequence);
+
+    // A cheap look at whether something changed since it was read: a place in the
+    // current table's files and the bytes it held then.
+    struct ChangeMark {
+        bool inMemo = false;  // in the memo file, else the table file
+        uint64_t offset = 0;
+        std::string bytes;
+    };
+    // The mark of a field of the record at the cursor, read under their locks: for a memo
+    // or byte-array field that names a chain, the chain's first block, which every write
+    // of another value changes (a one-block value is written over it, a longer one leaves
+    // it freed, zeroed); else the record itself, whose bytes every write of it changes.
+    // Read it before the value, so a write in between shows as a change. nullopt with:
+    // NoCurrentTable; NoSuchField; NoCurrentRecord (the cursor at -1, or the record past
+    // the file's end); LockConflict or LockFailed; RecordReadFailed; MemoAccessFailed (the
+    // block cut short); a disk's reason.
+    std::optional<ChangeMark> markOf(std::string_view field);
+    // The mark of the current table's count and nextSerial, which every add changes, read
+    // under the header lock (taken at once). nullopt with NoCurrentTable, LockConflict,
+    // LockFailed or CountReadFailed.
+    std::optional<ChangeMark> countMark();
+    // Whether the bytes at mark's place in the current table's files now differ from the
+    // mark's, in one read and no lock (the system refuses a read of bytes another process
+    // holds locked: then nullopt, as for any read that failed, with its reason, or
+    // NoCurrentTable). A write under way shows at the next look.
+    std::optional<bool> markMoved(const ChangeMark& mark);
+
     // For tools. The current table's cursor (0 without one); sets no reason.
     int32_t cursor() const;
     // readField of the field at a position of the field list; NoSuchField past its end.
