@@ -39,7 +39,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        picture_reply_copy_at_first_part picture_reply_copy_at_picture_offer
        picture_reply_chat_switched_after_first_part picture_reply_paste_time
        editor_inserts_picture
-       note_kept_while_memo_locked note_close_asks_while_unsaved settings_window_applies_at_once)
+       note_kept_while_memo_locked note_close_asks_while_unsaved settings_window_applies_at_once
+       two_operators_one_table)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -231,11 +232,12 @@ settle_ms=1500
 
 now_ms() { date +%s%3N; }
 
-# The main window's docking and contact state into the variables main_state.py names.
+# The current Veskaro's main window ("$main", see app_use): its docking and contact state
+# into the variables main_state.py names.
 read_main() {
   local window controls
-  window=$(drv window Veskaro) || return 1
-  controls=$(drv controls Veskaro) || return 1
+  window=$(drv window "$main") || return 1
+  controls=$(drv controls "$main") || return 1
   eval "$(python3 "$root/tests/e2e/main_state.py" "$window" "$controls")"
 }
 
@@ -316,6 +318,16 @@ start_main() {   # NAME
 start_main_in() {   # DIR: a run directory prepared by the case
   start_app "$1"
   drv wait-window Veskaro 90 >/dev/null
+  no_message_box_left
+}
+
+# One of several operators: a Veskaro on DIR in SLOT, made the current one, its main
+# window recorded by its handle (main) once it shows. Every slot started before has
+# recorded its own.
+start_main_in_slot() {   # SLOT DIR
+  app_use "$1"
+  start_app "$2"
+  record_main_window
   no_message_box_left
 }
 
@@ -571,7 +583,7 @@ hold_until() {   # MS CODE [SHOW]
 
 # The reply list's rows, one JSON line each: [序号, item value, 分类, 正文].
 rows() {
-  drv rows Veskaro 超级列表框1 | python3 -c '
+  drv rows "$main" 超级列表框1 | python3 -c '
 import json, sys
 for r in map(json.loads, sys.stdin):
     print(json.dumps([r["cells"][0], r["value"], r["cells"][1], r["cells"][2]], ensure_ascii=False))'
@@ -794,7 +806,7 @@ expect_client_input() {   # WANT
 
 # The list's selected rows, by index, comma-separated.
 selected_rows() {
-  drv rows Veskaro 超级列表框1 | python3 -c '
+  drv rows "$main" 超级列表框1 | python3 -c '
 import json, sys
 print(",".join(str(r["row"]) for r in map(json.loads, sys.stdin) if r["selected"]))'
 }
@@ -961,7 +973,7 @@ print("paste figures, %s: reply on the clipboard %s ms after the click, in the i
 
 # ---- pastes that wait for the client --------------------------------------------------
 # The label under the note box that says why a reply did not reach the client.
-paste_status() { drv text Veskaro 粘贴状态; }
+paste_status() { drv text "$main" 粘贴状态; }
 
 # Waits up to MS for the client's input box to hold something, then checks it is WANT (a
 # JSON string) and stays so for a moment: the reply, once, and nothing after it. SHOW
@@ -1643,10 +1655,10 @@ case_reply_delete_under_lock() {
 # ---- notes -----------------------------------------------------------------------------
 # Types a note into the note box and waits until every key has landed.
 type_note() {   # TEXT
-  drv type Veskaro 编辑框1 "$1"
+  drv type "$main" 编辑框1 "$1"
   local want; want=$(json_of "$1")
-  wait_until 3000 '[ "$(drv text Veskaro 编辑框1)" = "$want" ]' 'echo "  note box: $(drv text Veskaro 编辑框1)"'
-  expect_eq "note status after typing" "$(drv text Veskaro 便签状态)" '"未保存"'
+  wait_until 3000 '[ "$(drv text "$main" 编辑框1)" = "$want" ]' 'echo "  note box: $(drv text "$main" 编辑框1)"'
+  expect_eq "note status after typing" "$(drv text "$main" 便签状态)" '"未保存"'
 }
 
 # The client with contact A open and the main window showing A's empty note.
@@ -1831,6 +1843,33 @@ case_note_close_asks_while_unsaved() {
   expect_exit 30 0
   release_byte
   expect_eq "note table" "$(table_values "$dir/用户备注.edb")" ""
+}
+
+# ---- operators sharing one run directory ----------------------------------------------
+# Two Veskaro processes on one run directory, as two operators whose programs share a
+# network folder, beside one client: with one client window both follow it, so both
+# show its contact and the stored note. B's text, saved when its note box loses the
+# focus, is what the table holds.
+case_two_operators_one_table() {
+  local dir a b; dir=$(make_rundir two_operators)
+  "$edbtool" add "$dir/用户备注.edb" wxid_a 甲的便签 >/dev/null
+  client_start "$work/clients/two_operators"
+  client open wxid_a 阿甲
+  start_main_in_slot A "$dir"; a=$main
+  start_main_in_slot B "$dir"; b=$main
+  [ "$(json_field "$(drv window "$a")" pid)" != "$(json_field "$(drv window "$b")" pid)" ] ||
+    { echo "the main windows $a and $b belong to one process"; return 1; }
+  local shown='docked_beside 100 50 800 600 && contact_shown wxid_a 阿甲 && note_loaded 甲的便签'
+  app_use A
+  wait_main "$next_tick_ms" "$shown"
+  app_use B
+  wait_main "$next_tick_ms" "$shown"
+  # Typed over the whole note, as an operator who selected it.
+  drv select-text "$main" 编辑框1 0 -1
+  type_note 乙改过的便签
+  drv click-in 微信
+  wait_until 1500 '[ "$(drv text "$main" 便签状态)" = "\"保存成功\"" ]' 'echo "  status: $(drv text "$main" 便签状态)"'
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" '["wxid_a", "乙改过的便签"]'
 }
 
 # ---- several clients and the window in front ----------------------------------------

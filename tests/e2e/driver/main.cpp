@@ -83,46 +83,8 @@ std::string rectJson(const RECT& r) {
 
 // ---- finding windows ------------------------------------------------------------------
 
-struct Match {
-    std::wstring caption;
-    const wchar_t* cls = nullptr;  // null: any class
-    bool visibleOnly = false;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK collect(HWND h, LPARAM p) {
-    auto* m = reinterpret_cast<Match*>(p);
-    if (m->visibleOnly && !IsWindowVisible(h)) return TRUE;
-    if (m->cls && className(h) != m->cls) return TRUE;
-    // Top-level windows of other processes: GetWindowTextW reads the caption Wine keeps.
-    wchar_t buf[512] = {};
-    GetWindowTextW(h, buf, 512);
-    if (m->caption == buf) m->found.push_back(h);
-    return TRUE;
-}
-
-std::vector<HWND> topLevel(const std::wstring& caption, const wchar_t* cls = nullptr,
-                           bool visibleOnly = false) {
-    Match m{caption, cls, visibleOnly, {}};
-    EnumWindows(collect, reinterpret_cast<LPARAM>(&m));
-    return m.found;
-}
-
-// Polls until exactly what is wanted shows up (at least `least` such windows); the
-// timeout only bounds a failure.
-HWND waitTopLevel(const std::wstring& caption, double seconds, const wchar_t* cls = nullptr,
-                  size_t least = 1) {
-    DWORD deadline = GetTickCount() + DWORD(seconds * 1000);
-    for (;;) {
-        auto found = topLevel(caption, cls, true);
-        if (!found.empty() && found.size() >= least) return found.front();
-        if (int(GetTickCount() - deadline) > 0) return nullptr;
-        Sleep(50);
-    }
-}
-
 // A window named by its handle, as wait-window prints it: several windows (clients of
-// several accounts) may share a caption.
+// several accounts, Veskaros of several operators) may share a caption.
 HWND handleNamed(const std::wstring& text) {
     if (text.rfind(L"0x", 0) != 0) return nullptr;
     wchar_t* end = nullptr;
@@ -131,15 +93,89 @@ HWND handleNamed(const std::wstring& text) {
     return reinterpret_cast<HWND>(UINT_PTR(value));
 }
 
+// Whether the window is the one a CAPTION argument names: by its handle, or by the
+// caption the system keeps for it (GetWindowTextW does not ask the window).
+bool isNamed(HWND h, const std::wstring& caption) {
+    if (HWND named = handleNamed(caption)) return h == named;
+    wchar_t buf[512] = {};
+    if (h) GetWindowTextW(h, buf, 512);
+    return h && caption == buf;
+}
+
+DWORD processOf(HWND h) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(h, &pid);
+    return pid;
+}
+
+struct Match {
+    std::wstring caption;
+    const wchar_t* cls = nullptr;  // null: any class
+    bool visibleOnly = false;
+    DWORD process = 0;  // 0: any process
+    std::vector<HWND> found;
+};
+
+bool matches(const Match& m, HWND h) {
+    return (!m.visibleOnly || IsWindowVisible(h)) && (!m.cls || className(h) == m.cls) &&
+           (!m.process || processOf(h) == m.process);
+}
+
+BOOL CALLBACK collect(HWND h, LPARAM p) {
+    auto* m = reinterpret_cast<Match*>(p);
+    if (matches(*m, h) && isNamed(h, m->caption)) m->found.push_back(h);
+    return TRUE;
+}
+
+// The top-level windows a CAPTION argument names (the one of a handle, while it is a
+// top-level window), of one process when process is not 0.
+std::vector<HWND> topLevel(const std::wstring& caption, const wchar_t* cls = nullptr,
+                           bool visibleOnly = false, DWORD process = 0) {
+    Match m{caption, cls, visibleOnly, process, {}};
+    if (HWND h = handleNamed(caption)) {
+        if (IsWindow(h) && GetAncestor(h, GA_ROOT) == h && matches(m, h)) m.found.push_back(h);
+        return m.found;
+    }
+    EnumWindows(collect, reinterpret_cast<LPARAM>(&m));
+    return m.found;
+}
+
+// Polls until exactly what is wanted shows up (at least `least` such windows); the
+// timeout only bounds a failure.
+HWND waitTopLevel(const std::wstring& caption, double seconds, const wchar_t* cls = nullptr,
+                  size_t least = 1, DWORD process = 0) {
+    DWORD deadline = GetTickCount() + DWORD(seconds * 1000);
+    for (;;) {
+        auto found = topLevel(caption, cls, true, process);
+        if (!found.empty() && found.size() >= least) return found.front();
+        if (int(GetTickCount() - deadline) > 0) return nullptr;
+        Sleep(50);
+    }
+}
+
+// Waits for one visible window with the caption that is none of the known ones: the
+// window of a program started beside others of the same caption. Two such windows fail
+// it, as the rig starts one program at a time.
+HWND waitNewTopLevel(const std::wstring& caption, double seconds, const std::vector<HWND>& known) {
+    DWORD deadline = GetTickCount() + DWORD(seconds * 1000);
+    for (;;) {
+        std::vector<HWND> fresh;
+        for (HWND h : topLevel(caption, nullptr, true))
+            if (std::find(known.begin(), known.end(), h) == known.end()) fresh.push_back(h);
+        if (fresh.size() > 1)
+            fail(num(long(fresh.size())) + " new windows with caption " + utf8(caption));
+        if (fresh.size() == 1) return fresh.front();
+        if (int(GetTickCount() - deadline) > 0) return nullptr;
+        Sleep(50);
+    }
+}
+
 // CAPTION arguments take a handle (0x...) too.
 HWND needTopLevel(const std::wstring& caption) {
-    if (HWND h = handleNamed(caption)) {
-        if (!IsWindow(h) || !IsWindowVisible(h) || GetAncestor(h, GA_ROOT) != h)
-            fail("no visible top-level window " + utf8(caption));
-        return h;
-    }
     auto found = topLevel(caption, nullptr, true);
-    if (found.empty()) fail("no visible top-level window with caption " + utf8(caption));
+    if (found.empty())
+        fail(handleNamed(caption) ? "no visible top-level window " + utf8(caption)
+                                  : "no visible top-level window with caption " + utf8(caption));
     if (found.size() > 1)
         fail(num(long(found.size())) + " visible windows with caption " + utf8(caption));
     return found.front();
@@ -356,7 +392,7 @@ std::string windowJson(HWND h) {
            // Wine answers neither WM_GETICON nor the class icon across processes for a
            // class icon, so the icon is looked for where it comes from: the program file.
            flag("icon_resource", programHasIcon(h)) + ",\"owner\":\"" +
-           hwndText(GetWindow(h, GW_OWNER)) + "\",\"screen\":[" +
+           hwndText(GetWindow(h, GW_OWNER)) + "\",\"pid\":" + num(processOf(h)) + ",\"screen\":[" +
            num(GetSystemMetrics(SM_CXSCREEN)) + "," + num(GetSystemMetrics(SM_CYSCREEN)) +
            "],\"workarea\":" + rectJson(work) + "}";
 }
@@ -618,7 +654,7 @@ void mouseAt(int x, int y, bool right) {
     if (SendInput(3, in, sizeof(INPUT)) != 3) fail("SendInput failed");
 }
 
-void mouseClick(HWND control) {
+void mouseClick(HWND control, bool right) {
     RECT r{};
     GetWindowRect(control, &r);
     int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
@@ -628,7 +664,7 @@ void mouseClick(HWND control) {
         fail("the middle of " + utf8(veskaroName(control)) + " is covered by " +
              utf8(className(hit)) + " " + utf8(windowText(GetAncestor(hit, GA_ROOT))));
     settlePointerAt(x, y);
-    mouseAt(x, y, false);
+    mouseAt(x, y, right);
 }
 
 // A point of the target's client area on the screen; refused when something else lies on
@@ -1322,9 +1358,14 @@ int usage() {
         "usage: e2e_driver COMMAND ARGS\n"
         "  wait-window CAPTION SECONDS [N] wait for a visible top-level window (N of them);\n"
         "                                  print the HWND of one\n"
+        "  wait-new-window CAPTION SECONDS [HANDLE...]  wait for a visible window with that\n"
+        "                                  caption that is none of the HANDLEs; print its HWND\n"
+        "  wait-window-of WINDOW CAPTION SECONDS  wait for a visible top-level window with\n"
+        "                                  that caption of WINDOW's process; print its HWND\n"
         "  wait-gone CAPTION SECONDS [N]   wait until no window (at most N) has that caption\n"
-        "  (a CAPTION may also be a window's handle, 0x..., as wait-window prints it)\n"
-        "  window CAPTION                  one JSON line: outer rect, client rect, styles\n"
+        "  (a CAPTION or TITLE may also be a window's handle, 0x..., as wait-window prints it)\n"
+        "  window CAPTION                  one JSON line: outer rect, client rect, styles,\n"
+        "                                  process id\n"
         "  controls CAPTION                one JSON line per child control, in stacking order\n"
         "  message-box TITLE SECONDS [yes|no]  wait for a message box, print its text, press OK\n"
         "                                  (or the button Yes or No of a question)\n"
@@ -1355,7 +1396,7 @@ int usage() {
         "  hold-hotkey KEYS SECONDS        register KEYS as this program's hot key, print held,\n"
         "                                  keep it that long\n"
         "  type CAPTION CONTROL TEXT       focus the control, type the text\n"
-        "  click CAPTION CONTROL           left mouse click in the middle of the control\n"
+        "  click CAPTION CONTROL [right]   a real click in the middle of the control\n"
         "  text CAPTION CONTROL            the control's text, as a JSON string\n"
         "  screen-rect CAPTION CONTROL     the control's rectangle on the screen: WxH+X+Y\n"
         "  focus CAPTION                   name of the control that holds the focus\n"
@@ -1424,6 +1465,23 @@ int main() {
             fail(num(long(least)) + " window(s) " + utf8(arg(2)) + " not there within " +
                  utf8(arg(3)) + " s");
         out(hwndText(h));
+    } else if (cmd == L"wait-new-window") {
+        std::vector<HWND> known;
+        for (int i = 4; i < argc; ++i) {
+            HWND h = handleNamed(argv[i]);
+            if (!h) usage();
+            known.push_back(h);
+        }
+        HWND h = waitNewTopLevel(arg(2), seconds(arg(3)), known);
+        if (!h) fail("no new window " + utf8(arg(2)) + " within " + utf8(arg(3)) + " s");
+        out(hwndText(h));
+    } else if (cmd == L"wait-window-of") {
+        HWND of = needTopLevel(arg(2));
+        HWND h = waitTopLevel(arg(3), seconds(arg(4)), nullptr, 1, processOf(of));
+        if (!h)
+            fail("no window " + utf8(arg(3)) + " of the process of " + hwndText(of) + " within " +
+                 utf8(arg(4)) + " s");
+        out(hwndText(h));
     } else if (cmd == L"wait-gone") {
         std::wstring caption = arg(2);
         const size_t most = argc > 4 ? size_t(_wtoi(argv[4])) : 0;
@@ -1481,12 +1539,7 @@ int main() {
         out(topLevel(arg(2), nullptr, true).empty() ? "no" : "yes");
     } else if (cmd == L"wait-foreground") {
         std::wstring caption = arg(2);
-        auto isForeground = [&] {
-            HWND fg = GetForegroundWindow();
-            wchar_t buf[512] = {};
-            if (fg) GetWindowTextW(fg, buf, 512);
-            return fg && caption == buf;
-        };
+        auto isForeground = [&] { return isNamed(GetForegroundWindow(), caption); };
         if (!waitFor(seconds(arg(3)), isForeground))
             fail("window " + utf8(caption) + " not in the foreground within " + utf8(arg(3)) +
                  " s");
@@ -1496,10 +1549,7 @@ int main() {
         PostMessageW(top, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         if (!waitFor(10, [&] { return IsIconic(top) != FALSE; })) fail("window did not minimise");
     } else if (cmd == L"is-foreground") {
-        HWND fg = GetForegroundWindow();
-        wchar_t buf[512] = {};
-        if (fg) GetWindowTextW(fg, buf, 512);
-        out(fg && arg(2) == buf ? "yes" : "no");
+        out(isNamed(GetForegroundWindow(), arg(2)) ? "yes" : "no");
     } else if (cmd == L"activate") {
         activate(needTopLevel(arg(2)));
     } else if (cmd == L"key") {
@@ -1548,7 +1598,7 @@ int main() {
         HWND top = needTopLevel(arg(2));
         HWND c = needControl(top, arg(3));
         activate(top);
-        mouseClick(c);
+        mouseClick(c, argc > 4 && std::wstring(argv[4]) == L"right");
     } else if (cmd == L"text") {
         HWND top = needTopLevel(arg(2));
         out(json(windowText(needControl(top, arg(3)))));
