@@ -22,6 +22,7 @@ void runCreationHandler(ui::WindowLayer& layer, tables::TableRegistry& tables,
                         const std::string& runDir, const CreationSeams& seams) {
     if (seams.resolveProbe) seams.resolveProbe();
     notes::NoteKeeper::openTable(layer, tables, runDir);
+    if (seams.openNoteHistory) seams.openNoteHistory();
     replies::ReplyList::openTable(layer, tables, runDir, seams.fillReplyList);
     if (seams.tick) seams.tick();
 }

@@ -24,6 +24,8 @@ struct CreationSeams {
     std::function<void()> fillReplyList;
     std::function<void()> tick;
     ui::ProcessEnder endProcess;
+    // Opens the store of the notes' versions, right after the note table.
+    std::function<void()> openNoteHistory;
     // The directory of the operator's own files (platform/UserDirectory.h), nullopt for
     // none; where the replies' use counts and the settings file are kept.
     std::function<std::optional<std::string>()> userDirectory;

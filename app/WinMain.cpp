@@ -10,10 +10,13 @@
 #include "notes/NoteKeeper.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "platform/Cp936.h"
 #include "platform/Desktop.h"
+#include "platform/Identity.h"
 #include "platform/PictureFile.h"
 #include "platform/UserDirectory.h"
 #include "replies/Replies.h"
+#include "settings/OperatorSettings.h"
 #include "tables/TableRegistry.h"
 #include "ui/win32/Win32RunDirectory.h"
 #include "ui/win32/Win32UiText.h"
@@ -36,9 +39,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         app::endBetweenSequences(layer, tables, code);
     };
 
-    notes::NoteKeeper notes(layer, tables, platform::systemClock(), endProcess);
+    platform::FileSystem& files = platform::nativeFileSystem();
+    // Who saves a note, asked at each save: 客服 from 设置, else the Windows user.
+    const std::optional<std::string> userDir = platform::userDirectory();
+    auto author = [&files, userDir] {
+        std::string name = platform::cp936FromUtf16(settings::operatorNameIn(files, userDir));
+        if (name.empty()) name = platform::windowsUserName();
+        return notes::Author{name, platform::computerName()};
+    };
+    notes::NoteKeeper notes(layer, tables, platform::systemClock(), endProcess,
+                            tablework::detachedWorker, author);
     replies::Replies replies(layer, tables, desktop, platform::systemClipboard(),
-                             platform::systemClock(), platform::nativeFileSystem(), endProcess);
+                             platform::systemClock(), files, endProcess);
     client::RemoteReader reader(desktop.processes);
     client::DockController dock(layer, desktop.windows);
     client::ConversationTracker tracker(
@@ -57,6 +69,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     seams.resolveProbe = [&tracker] { tracker.resolveProbe(); };
     seams.tick = [&tracker] { tracker.tick(); };
     seams.endProcess = endProcess;
+    seams.openNoteHistory = [&notes, &files, runDirText] { notes.openHistory(files, runDirText); };
     seams.userDirectory = platform::userDirectory;
     return app::runApplication(layer, tables, runDirText, seams, {&notes, &replies});
 }

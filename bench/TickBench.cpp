@@ -3,10 +3,18 @@
 // each time. The desktop costs nothing here, so this is the tracker's own share.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "bench/LatencyFiles.h"
 #include "client/ConversationTracker.h"
+#include "notes/NoteKeeper.h"
+#include "platform/File.h"
 #include "platform/sim/SimDesktop.h"
+#include "tables/Schema.h"
+#include "tables/TableFiles.h"
+#include "tests/support/TempDir.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
@@ -57,7 +65,10 @@ struct SimulatedClient {
 struct Rig {
     // clients: the followed one and more client windows beside it, as an operator runs
     // several accounts; with more than one, Veskaro's own window in front.
-    explicit Rig(int clients = 1) {
+    explicit Rig(int clients = 1, client::NoteHooks hooks = {})
+        : tracker{
+              layer, reader, clientWindow, dock,
+              hooks.startLoad ? std::move(hooks) : client::NoteHooks{{}, [this] { ++loads; }, {}}} {
         for (int i = 1; i < clients; ++i) {
             desktop.addWindow("WeChatMainWndForPC", "\xce\xa2\xd0\xc5" /* 微信 */,
                               {1000 + 900 * i, 50, 800, 600});
@@ -80,8 +91,7 @@ struct Rig {
     client::ClientWindow clientWindow{desktop};
     client::DockController dock{layer, desktop};
     int loads = 0;
-    client::ConversationTracker tracker{layer, reader, clientWindow, dock,
-                                        client::NoteHooks{{}, [this] { ++loads; }, {}}};
+    client::ConversationTracker tracker;
 };
 
 // With 1 client and with 5 (the followed one first): the followed window's place among
@@ -112,6 +122,62 @@ void BM_TickWithChange(benchmark::State& state) {
     if (rig.loads != 1 + int(state.iterations())) state.SkipWithError("a change was missed");
 }
 BENCHMARK(BM_TickWithChange);
+
+// The steady tick with the notes wired in as the program wires them: on each tick that
+// keeps the contact the keeper looks, every NoteKeeper::kWatchEveryTicks ticks, whether a
+// colleague saved the shown note (one read of the note table). Over a note table of 1000
+// notes on this machine's disk (share 0) and behind a share's round trip of 0.2 ms a call
+// (share 1), beside BM_SteadyTick's figure: the look's share of a tick is the difference.
+struct NotesRig {
+    explicit NotesRig(bool share) {
+        const std::string table = dir.file(tables::schema::kNoteFile);
+        tables::createTable(files, table, tables::schema::noteFields());
+        opened = tables.open(table, "mark") == 1;
+        for (int i = 0; opened && i < 1000; ++i) {
+            const std::string id = i == 999 ? "wxid_alice" : "wxid_" + std::to_string(i);
+            opened = tables.addRecord(
+                {tables::FieldValue::text(id), tables::FieldValue::text("note of " + id)});
+        }
+        hooked = &keeper;
+        keeper.startLoad();  // the rig's first tick showed the contact before the keeper was
+        if (share) files.setDelay(kShareRoundTrip);
+    }
+    test_support::TempDir dir{"veskaro-tick"};
+    LatencyFileSystem files{platform::nativeFileSystem()};
+    tables::TableRegistry tables{files, platform::systemClock()};
+    notes::NoteKeeper* hooked = nullptr;
+    Rig rig{1, client::NoteHooks{[this] {
+                                     return hooked ? hooked->saveBeforeChange()
+                                                   : client::BeforeChange::Change;
+                                 },
+                                 [this] {
+                                     if (hooked) hooked->startLoad();
+                                 },
+                                 [this] {
+                                     if (hooked) hooked->retryFailed();
+                                 }}};
+    notes::NoteKeeper keeper{rig.layer, tables, platform::systemClock(), [](int) {},
+                             [](std::function<void()> job) {
+                                 job();
+                                 return true;
+                             }};
+    bool opened = false;
+};
+
+void BM_SteadyTickWithNoteLook(benchmark::State& state) {
+    NotesRig notes(state.range(0) != 0);
+    if (!notes.opened) return state.SkipWithError("the note table could not be made");
+    Rig& rig = notes.rig;
+    const auto noteShown = [&] {
+        return rig.layer.text(ui::names::kMainWindow, ui::names::kNoteBox, ui::Property::Text);
+    };
+    if (noteShown() != "note of wxid_alice") return state.SkipWithError("no note loaded");
+    const FileCalls before = notes.files.calls();
+    for (auto _ : state) rig.tracker.tick();
+    state.counters["file_calls_per_tick"] =
+        double((notes.files.calls() - before).total()) / double(state.iterations());
+}
+BENCHMARK(BM_SteadyTickWithNoteLook)->ArgName("share")->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -333,6 +333,15 @@ bool exercise(SimFileSystem& files, TableRegistry& reg, Knobs& k, bool withFault
             REQUIRE(reg.cursor() == 0);
         }
         if (sound) REQUIRE(found == (target < uint32_t(count)));
+        // Nothing was written since: a mark of the record found, or of the count, has
+        // not moved (or its look failed; a read an armed fault cuts short looks moved).
+        std::optional<TableRegistry::ChangeMark> mark =
+            found ? reg.markOf(fields[j].name) : reg.countMark();
+        if (sound) REQUIRE(mark.has_value());
+        if (mark) {
+            const std::optional<bool> moved = reg.markMoved(*mark);
+            if (!withFault) REQUIRE(moved == std::optional<bool>(false));
+        }
     }
 
     // Modify one record a few times, so its chains grow and shrink.

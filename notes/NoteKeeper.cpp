@@ -1,7 +1,9 @@
 #include "notes/NoteKeeper.h"
 
+#include <cstdio>
 #include <optional>
 
+#include "notes/history/NoteHistory.h"
 #include "tables/CheckedReads.h"
 #include "tables/Failure.h"
 #include "tables/Schema.h"
@@ -30,6 +32,30 @@ constexpr const char* kDamaged = "\xb1\xb8\xd7\xa2\xd2\xd1\xcb\xf0\xbb\xb5" /* �
 constexpr const char* kCloseUnsaved =
     "\xb1\xb8\xd7\xa2\xc3\xbb\xd3\xd0\xb1\xa3\xb4\xe6\xa3\xac\xc8\xd4\xd2\xaa\xb9\xd8\xb1\xd5"
     "\xc2\xf0\xa3\xbf" /* 备注没有保存，仍要关闭吗？ */;
+constexpr const char* kMerged = "\xd2\xd1\xba\xcf\xb2\xa2\xd0\xde\xb8\xc4" /* 已合并修改 */;
+constexpr const char* kRefreshed = "\xd2\xd1\xb8\xfc\xd0\xc2" /* 已更新 */;
+constexpr const char* kHistoryRemade =
+    "\xb1\xb8\xd7\xa2\xc0\xfa\xca\xb7\xd2\xd1\xcb\xf0\xbb\xb5\xa3\xac\xd2\xd1\xc1\xed\xb4\xe6\xce"
+    "\xaa" /* 备注历史已损坏，已另存为 */;
+constexpr const char* kHistoryRemadeTail =
+    "\xa3\xac\xb2\xa2\xd2\xd1\xd6\xd8\xd0\xc2\xbd\xa8\xc1\xa2" /* ，并已重新建立 */;
+constexpr const char* kHistoryFailed =
+    "\xb4\xf2\xbf\xaa\xb1\xb8\xd7\xa2\xc0\xfa\xca\xb7\xca\xa7\xb0\xdc\xa3\xac\xb1\xb8\xd7\xa2"
+    "\xb5\xc4\xbe\xc9\xb0\xe6\xb1\xbe\xbd\xab\xb2\xbb\xbb\xe1\xb1\xa3\xb4\xe6" /* 打开备注历史失败，备注的旧版本将不会保存 */
+    ;
+constexpr const char* kVersionLost = "\xce\xb4\xb4\xe6\xc0\xfa\xca\xb7" /* 未存历史 */;
+constexpr int32_t kStatusColor = ui::colorValue(ui::kBlue);
+constexpr int32_t kWarningColor = ui::colorValue(ui::kRed);
+
+// The saver's local time as the history shows it: "2027-01-04 14:55".
+std::string savedAtNow(platform::Clock& clock) {
+    const platform::LocalTime t = clock.localTime();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year, t.month, t.day, t.hour,
+                  t.minute);
+    return text;
+}
+
 using tables::schema::kNoteField;
 using tables::schema::kNoteFile;
 
@@ -37,12 +63,13 @@ using tables::schema::kNoteFile;
 
 NoteKeeper::NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables,
                        platform::Clock& clock, ui::ProcessEnder endProcess,
-                       tablework::WorkerStarter startWorker)
+                       tablework::WorkerStarter startWorker, std::function<Author()> author)
     : layer_(layer),
       tables_(tables),
       clock_(clock),
       endProcess_(std::move(endProcess)),
-      startWorker_(std::move(startWorker)) {}
+      startWorker_(std::move(startWorker)),
+      author_(std::move(author)) {}
 
 bool NoteKeeper::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
                            const std::string& runDir) {
@@ -56,6 +83,21 @@ bool NoteKeeper::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables
     if (opened == 1) return true;
     layer.messageBox(kOpenFailed, ui::kMessageTitle);
     return false;
+}
+
+void NoteKeeper::openHistory(platform::FileSystem& files, const std::string& runDir) {
+    HistoryOpening opening;
+    {
+        tablework::TableTurn turn = tablework::takeTablesOnUiThread(layer_, tables_);
+        opening = notes::openHistory(files, tables_, runDir);
+    }
+    if (opening.outcome == HistoryOpen::Remade) {
+        layer_.messageBox(std::string(kHistoryRemade) + opening.movedTo + kHistoryRemadeTail,
+                          ui::kMessageTitle);
+    } else if (opening.outcome == HistoryOpen::Failed) {
+        versionLossTold_ = true;  // every save would lose its version the same way
+        layer_.messageBox(kHistoryFailed, ui::kMessageTitle);
+    }
 }
 
 void NoteKeeper::startLoad() {
@@ -73,16 +115,19 @@ void NoteKeeper::bindEvents() {
     layer_.bind(names::kMainWindow, names::kNoteBox, ui::Event::LostFocus, [this] { saveNote(); });
 }
 
-void NoteKeeper::loadNote(uint64_t generation, const std::string& contact) {
+void NoteKeeper::loadNote(uint64_t generation, const std::string& contact, bool refresh) {
     std::string note;
     tables::Found found;
     bool damaged = false;
+    std::optional<tables::TableRegistry::ChangeMark> mark;
     {
         tablework::TableTurn turn = tablework::takeTablesOnWorker(tables_);
         // Nothing here waits for the UI thread: a change of contact during the scan
         // starts a later load, which supersedes this one's result.
         found = findNote(tables_, contact);
         if (found == tables::Found::Yes) {
+            // The mark before the value: a save in between shows at the next look.
+            mark = tables_.markOf(kNoteField);
             std::optional<tables::FieldValue> value = tables::readFieldChecked(tables_, kNoteField);
             if (!value) {
                 found = tables::Found::Failed;
@@ -91,6 +136,8 @@ void NoteKeeper::loadNote(uint64_t generation, const std::string& contact) {
             } else {
                 note = value->asBytes();
             }
+        } else if (found == tables::Found::No && tables_.select("mark")) {
+            mark = tables_.countMark();  // a colleague's first note for the contact adds one
         }
         damaged =
             found == tables::Found::Failed && tablework::isTableDamage(tables::lastFailure().code);
@@ -100,30 +147,88 @@ void NoteKeeper::loadNote(uint64_t generation, const std::string& contact) {
             endWithWrongKind();
             return;
         }
+        if (refresh) refreshUnderWay_ = false;
         if (generation != loads_.load()) return;  // a later load fills the box
+        if (refresh) {
+            // A failed read changes nothing of a box the operator may be reading; the
+            // next look tries again.
+            if (found == tables::Found::Failed) return;
+            // Typed meanwhile: the save merges what the colleague saved.
+            if (edited_ || isUnsaved() || saving_ != 0 || noteBoxDisabled()) return;
+            watch_ = mark;
+            base_ = found == tables::Found::Yes ? std::optional<std::string>(note) : std::nullopt;
+            showLoaded(note, true);
+            return;
+        }
         if (damaged) {
             // Reading again gives the same: no retry, and the box stays disabled, as an
             // edit saved over the damaged note would be written into a damaged chain.
             failedLoad_ = 0;
             layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, std::string());
-            layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption,
-                       std::string(kDamaged));
+            setStatus(kDamaged);
             return;
         }
         if (found == tables::Found::Failed) {
             // The box stays disabled: an empty box that can be edited would be saved
             // over the stored note. The next tick tries again.
             failedLoad_ = generation;
-            layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption,
-                       std::string(kReadFailed));
+            setStatus(kReadFailed);
             return;
         }
         saveRefused_ = false;  // another contact's note, or none typed
         edited_ = false;
+        watch_ = mark;
+        ticksSinceLook_ = 0;
+        base_ = found == tables::Found::Yes ? std::optional<std::string>(note) : std::nullopt;
+        showLoaded(note, false);
+    });
+}
+
+void NoteKeeper::showLoaded(const std::string& note, bool refresh) {
+    if (!refresh) {
         layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, note);
         layer_.set(names::kMainWindow, names::kNoteBox, Property::Disabled, false);
-        layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string());
-    });
+        setStatus("");
+        return;
+    }
+    if (layer_.text(names::kMainWindow, names::kNoteBox, Property::Text) == note) return;
+    const auto [start, end] = layer_.textSelection(names::kMainWindow, names::kNoteBox);
+    writingBox_ = true;  // the write's TextChanged is no typing
+    layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, note);
+    writingBox_ = false;
+    layer_.selectText(names::kMainWindow, names::kNoteBox, start, end);
+    setStatus(kRefreshed);
+}
+
+void NoteKeeper::watchForColleague() {
+    if (++ticksSinceLook_ < kWatchEveryTicks) return;
+    if (refreshUnderWay_ || edited_ || saving_ != 0 || reporting_ || closing_ || isUnsaved() ||
+        noteBoxDisabled()) {
+        return;
+    }
+    // A save whose mark could not be read: load again to know where to look.
+    bool moved = !watch_;
+    if (watch_) {
+        tablework::TableTurn turn = tablework::tryTakeTables(tables_);
+        if (!turn.owns_lock()) return;  // a sequence runs: the next tick looks
+        if (!tables_.select("mark")) return;
+        moved = tables_.markMoved(*watch_).value_or(false);
+    }
+    ticksSinceLook_ = 0;
+    if (!moved) return;
+    const uint64_t generation = loads_.load();
+    refreshUnderWay_ = true;
+    if (!startWorker_([this, generation, contact = shownContact()] {
+            loadNote(generation, contact, true);
+        })) {
+        refreshUnderWay_ = false;
+    }
+}
+
+void NoteKeeper::setStatus(const char* status, bool red) {
+    layer_.set(names::kMainWindow, names::kNoteStatus, Property::TextColor,
+               red ? kWarningColor : kStatusColor);
+    layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(status));
 }
 
 void NoteKeeper::retryFailedLoad() {
@@ -135,6 +240,7 @@ void NoteKeeper::retryFailedLoad() {
 void NoteKeeper::retryFailed() {
     retryFailedLoad();
     if (saveRefused_ && saving_ == 0 && !reporting_ && !closing_ && isUnsaved()) startSave(true);
+    watchForColleague();
 }
 
 void NoteKeeper::saveNote() {
@@ -154,6 +260,9 @@ NoteKeeper::Save NoteKeeper::takeNote(bool quiet) {
     save.generation = ++saves_;
     save.note.id = layer_.text(names::kMainWindow, names::kWxidLabel, Property::Caption);
     save.note.text = layer_.text(names::kMainWindow, names::kNoteBox, Property::Text);
+    save.note.loaded = base_;
+    if (author_) save.note.author = author_();
+    save.note.savedAt = savedAtNow(clock_);
     save.quiet = quiet;
     return save;
 }
@@ -162,19 +271,19 @@ NoteKeeper::Save NoteKeeper::takeNote(bool quiet) {
 void NoteKeeper::startSave(bool quiet) {
     const Save save = takeNote(quiet);
     saving_ = save.generation;
-    if (!startWorker_([this, save] { runSave(save); })) finishSave(save, WriteOutcome::Refused);
+    if (!startWorker_([this, save] { runSave(save); })) finishSave(save, NoteSaved{});
 }
 
 void NoteKeeper::runSave(const Save& save) {
-    const WriteOutcome outcome =
-        writeNote(tables_, clock_, save.note,
-                  {[this] { return tablework::takeTablesOnWorker(tables_); },
-                   [this](uint32_t ms) { clock_.sleepMs(ms); }},
-                  [this, &save] { return save.generation == saves_.load(); });
-    layer_.runOnUiThread([&] { finishSave(save, outcome); });
+    const NoteSaved saved = writeNote(tables_, clock_, save.note,
+                                      {[this] { return tablework::takeTablesOnWorker(tables_); },
+                                       [this](uint32_t ms) { clock_.sleepMs(ms); }},
+                                      [this, &save] { return save.generation == saves_.load(); });
+    layer_.runOnUiThread([&] { finishSave(save, saved); });
 }
 
-void NoteKeeper::finishSave(const Save& save, WriteOutcome outcome) {
+void NoteKeeper::finishSave(const Save& save, const NoteSaved& saved) {
+    const WriteOutcome outcome = saved.outcome;
     if (outcome == WriteOutcome::WrongKind) {
         endWithWrongKind();
         return;
@@ -185,12 +294,10 @@ void NoteKeeper::finishSave(const Save& save, WriteOutcome outcome) {
     saveRefused_ =
         outcome == WriteOutcome::Refused || (save.quiet && outcome == WriteOutcome::Failed);
     if (outcome != WriteOutcome::Written) {
-        layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption,
-                   std::string(saveRefused_ ? kUnsaved : kSaveFailed));
-    } else if (layer_.text(names::kMainWindow, names::kNoteBox, Property::Text) == save.note.text) {
-        edited_ = false;
-        layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kSaved));
-    }  // else text typed while the save ran is still unsaved, as its change said
+        setStatus(saveRefused_ ? kUnsaved : kSaveFailed);
+    } else {
+        takeSaved(save, saved);
+    }
     // Told once, for the save the operator started; the tick's saves are quiet.
     const bool tell = !save.quiet && outcome != WriteOutcome::Written;
     if (tell) {
@@ -203,12 +310,36 @@ void NoteKeeper::finishSave(const Save& save, WriteOutcome outcome) {
     if (saving_ == save.generation) saving_ = 0;
 }
 
+void NoteKeeper::takeSaved(const Save& save, const NoteSaved& saved) {
+    watch_ = saved.mark;
+    ticksSinceLook_ = 0;
+    // Text typed while the save ran is still unsaved, as its change said; it grew from
+    // what this save took, so the next save merges it with what is stored.
+    base_ = save.note.text;
+    if (layer_.text(names::kMainWindow, names::kNoteBox, Property::Text) != save.note.text) return;
+    base_ = saved.stored;
+    edited_ = false;
+    if (saved.stored != save.note.text) {
+        writingBox_ = true;  // the write's TextChanged is no typing
+        layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, saved.stored);
+        writingBox_ = false;
+    }
+    if (isMerge(saved.merge)) {
+        setStatus(kMerged, true);
+    } else if (saved.versionLost && !versionLossTold_) {
+        versionLossTold_ = true;  // said once: the store's trouble is the same at every save
+        setStatus(kVersionLost, true);
+    } else {
+        setStatus(kSaved);
+    }
+}
+
 void NoteKeeper::markUnsaved() {
     // The box is disabled while a load writes it ("加载中...", then the note): only the
     // operator's changes, made in an enabled box, are unsaved.
-    if (noteBoxDisabled()) return;
+    if (noteBoxDisabled() || writingBox_) return;
     edited_ = true;
-    layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(kUnsaved));
+    setStatus(kUnsaved);
 }
 
 bool NoteKeeper::shows(const char* status) {
@@ -250,7 +381,7 @@ bool NoteKeeper::mayClose() {
     // waits carry out what workers ask of the UI thread meanwhile.
     const Save save = takeNote(true);
     saving_ = 0;
-    const WriteOutcome outcome =
+    const NoteSaved saved =
         writeNote(tables_, clock_, save.note,
                   {[this] { return tablework::takeTablesOnUiThread(layer_, tables_); },
                    [this](uint32_t ms) {
@@ -258,18 +389,27 @@ bool NoteKeeper::mayClose() {
                        layer_.serviceWaitingThreads();
                    }},
                   [this, &save] { return save.generation == saves_.load(); });
+    const WriteOutcome outcome = saved.outcome;
     if (outcome == WriteOutcome::WrongKind) {
         endWithWrongKind();
         return true;
     }
     saveRefused_ = outcome == WriteOutcome::Refused;
-    const char* now = outcome == WriteOutcome::Written ? kSaved
-                      : saveRefused_                   ? kUnsaved
-                                                       : kSaveFailed;
-    layer_.set(names::kMainWindow, names::kNoteStatus, Property::Caption, std::string(now));
-    if (outcome == WriteOutcome::Written) return true;
+    if (outcome == WriteOutcome::Written) {
+        takeSaved(save, saved);
+        return true;
+    }
+    setStatus(saveRefused_ ? kUnsaved : kSaveFailed);
     closing_ = layer_.askYesNo(kCloseUnsaved, kSaveFailedTitle);
     return closing_;
+}
+
+bool NoteKeeper::restore(const std::string& contact, const std::string& text) {
+    if (contact != shownContact() || noteBoxDisabled()) return false;
+    if (isUnsaved() || saving_ != 0 || reporting_ || closing_) return false;
+    layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, text);
+    startSave(false);
+    return true;
 }
 
 void NoteKeeper::endWithWrongKind() { tablework::endWithWrongKind(layer_, endProcess_); }

@@ -24,16 +24,26 @@
 // keeps its contact shown the same way while that fails. The saves a tick starts never show a
 // message box: any failure of theirs keeps the text 未保存 and the contact shown. At
 // close such a note is tried once more, and the operator asked before it is given up.
+//
+// A team shares the table. A save keeps what a colleague saved since the box's note
+// loaded (notes/NoteTable.h); when a colleague's words came in, the box shows the note
+// as stored and 便签状态 says 已合并修改 in red. While the box holds nothing unsaved,
+// every kWatchEveryTicks ticks the tick looks whether the shown note changed (one read,
+// tables::TableRegistry::markMoved, under the turn when it is free) and, if so, a worker
+// loads it into the box, the selection kept where the text allows.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "client/NoteHooks.h"
 #include "notes/NoteTable.h"
+#include "notes/history/NoteVersion.h"
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "tables/TableRegistry.h"
 #include "tablework/Workers.h"
 #include "ui/ProcessEnder.h"
@@ -43,15 +53,25 @@ namespace veskaro::notes {
 
 class NoteKeeper {
 public:
-    // clock times the waits for another process's lock (the registry's own clock).
+    // clock times the waits for another process's lock (the registry's own clock) and
+    // dates the versions; author names who saves, asked at each save.
     NoteKeeper(ui::WindowLayer& layer, tables::TableRegistry& tables, platform::Clock& clock,
                ui::ProcessEnder endProcess,
-               tablework::WorkerStarter startWorker = tablework::detachedWorker);
+               tablework::WorkerStarter startWorker = tablework::detachedWorker,
+               std::function<Author()> author = {});
+
+    // Ticks between two looks for a colleague's save of the shown note: about 1.5 s.
+    static constexpr int kWatchEveryTicks = 3;
 
     // Opens the note table beside the program under the alias "mark"; when it cannot be
     // opened, tells the operator in a message box. True when it is open.
     static bool openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
                           const std::string& runDir);
+
+    // At start-up, after openTable: opens the store of the notes' versions beside the
+    // note table (notes/history/NoteHistory.h), made when missing; one that is damaged is
+    // moved aside and made anew, and one that cannot be had is told once, here.
+    void openHistory(platform::FileSystem& files, const std::string& runDir);
 
     // By the tracker, once the label shows the new contact and the note box its loading
     // state: starts loading that contact's note on a worker. A worker that cannot be
@@ -76,9 +96,13 @@ public:
     // yet saved, and answers whether the change may go on (client/NoteHooks.h).
     client::BeforeChange saveBeforeChange();
     // By the tick, while the same contact stays shown: starts again the load or the
-    // save that failed.
+    // save that failed, and looks for a colleague's save of the shown note.
     void retryFailed();
     void retryFailedLoad();
+    // The history window's 恢复: text, a version of contact's note, into the box and
+    // saved as the focus loss saves. False when contact is not the one shown or the box
+    // holds typed text not yet saved (nothing then changes).
+    bool restore(const std::string& contact, const std::string& text);
 
 private:
     struct Save {
@@ -87,12 +111,19 @@ private:
         bool quiet = false;  // started by a tick: a failure is not told, and is retried
     };
 
-    void loadNote(uint64_t generation, const std::string& contact);
+    // The worker of a load. A refresh (a colleague's save seen) leaves the box enabled
+    // while it reads and fills it only while it still holds nothing unsaved.
+    void loadNote(uint64_t generation, const std::string& contact, bool refresh = false);
+    void watchForColleague();
+    void showLoaded(const std::string& note, bool refresh);
+    void setStatus(const char* status, bool red = false);
     std::string shownContact();
     // With the box's text and the label's contact as they are now.
     void startSave(bool quiet);
     void runSave(const Save& save);
-    void finishSave(const Save& save, WriteOutcome outcome);
+    void finishSave(const Save& save, const NoteSaved& saved);
+    // A save that wrote: the box shows the note as stored, unless typed meanwhile.
+    void takeSaved(const Save& save, const NoteSaved& saved);
     Save takeNote(bool quiet);
     // Whether 便签状态 says status.
     bool shows(const char* status);
@@ -113,6 +144,15 @@ private:
     bool edited_ = false;             // UI thread: typed since the load or the save that wrote it
     bool reporting_ = false;          // UI thread: a failed save's message box is open
     bool closing_ = false;            // UI thread: the close guard runs, or let the window go
+    std::function<Author()> author_;
+    // UI thread: the stored note the box's text grew from (nullopt: the contact had none),
+    // and where a colleague's save of it would show (nullopt: not known, look again).
+    std::optional<std::string> base_;
+    std::optional<tables::TableRegistry::ChangeMark> watch_;
+    int ticksSinceLook_ = 0;        // UI thread
+    bool refreshUnderWay_ = false;  // UI thread: a refresh's worker runs
+    bool writingBox_ = false;       // UI thread: the keeper writes the box's text
+    bool versionLossTold_ = false;  // UI thread: 未存历史 was said once
 };
 
 }  // namespace veskaro::notes

@@ -44,7 +44,8 @@ MergedNote mergeNote(const std::optional<std::string>& loaded,
         return {theirs + std::string(added), MergeKind::Joined};
     }
     if (endsWith(typed, base)) {
-        const std::string_view added = std::string_view(typed).substr(0, typed.size() - base.size());
+        const std::string_view added =
+            std::string_view(typed).substr(0, typed.size() - base.size());
         return {std::string(added) + theirs, MergeKind::Joined};
     }
     std::string line = kMergeLineHead;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "ui/Form.h"
@@ -182,6 +183,13 @@ public:
     // Raises TextChanged, as typing does.
     virtual void replaceSelection(std::string_view window, std::string_view control,
                                   std::string_view text) = 0;
+    // An edit or rich edit box's selection, [start, end) in the box's own character
+    // units, the caret where both are equal; {0, 0} for another control. No event.
+    virtual std::pair<int32_t, int32_t> textSelection(std::string_view window,
+                                                      std::string_view control) = 0;
+    // Selects [start, end) of an edit or rich edit box, limited to its text; no event.
+    virtual void selectText(std::string_view window, std::string_view control, int32_t start,
+                            int32_t end) = 0;
     // A file-open dialog owned by the window, modal to it, for one existing file; timers
     // keep ticking meanwhile. The chosen file's full path (path text, PathText.h), or
     // nullopt when the operator cancelled.

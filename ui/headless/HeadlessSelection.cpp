@@ -34,6 +34,17 @@ std::pair<size_t, size_t> HeadlessWindowLayer::selection(std::string_view window
     return {c->selStart, c->selEnd};
 }
 
+std::pair<int32_t, int32_t> HeadlessWindowLayer::textSelection(std::string_view window,
+                                                               std::string_view control) {
+    const auto [start, end] = selection(window, control);
+    return {int32_t(start), int32_t(end)};
+}
+
+void HeadlessWindowLayer::selectText(std::string_view window, std::string_view control,
+                                     int32_t start, int32_t end) {
+    select(window, control, size_t(std::max(start, 0)), size_t(std::max(end, 0)));
+}
+
 void HeadlessWindowLayer::replaceSelection(std::string_view window, std::string_view control,
                                            std::string_view text) {
     ui_.run([&] {

@@ -81,6 +81,10 @@ public:
                            int32_t dy) override;
     void focus(std::string_view window, std::string_view control) override;
     void selectAllText(std::string_view window, std::string_view control) override;
+    std::pair<int32_t, int32_t> textSelection(std::string_view window,
+                                              std::string_view control) override;
+    void selectText(std::string_view window, std::string_view control, int32_t start,
+                    int32_t end) override;
     void replaceSelection(std::string_view window, std::string_view control,
                           std::string_view text) override;
     std::optional<std::string> chooseFileToOpen(std::string_view window,

@@ -1,5 +1,7 @@
 #include "ui/win32/Win32WindowLayer.h"
 
+#include <algorithm>
+
 #include "ui/win32/Win32Controls.h"
 #include "ui/win32/Win32FileDialog.h"
 #include "ui/win32/Win32Menu.h"
@@ -152,12 +154,39 @@ void Win32WindowLayer::selectAllText(std::string_view window, std::string_view c
 void Win32WindowLayer::replaceSelection(std::string_view window, std::string_view control,
                                         std::string_view text) {
     marshal_.run([&] {
-        HWND box = windows_.controlWindow(window, control, ControlKind::EditBox);
-        if (box == nullptr) box = windows_.controlWindow(window, control, ControlKind::RichEditBox);
+        HWND box = textBox(window, control);
         if (box == nullptr) return;
         const std::wstring wide = win32::wideFromCp936(text);
         // Undoable, as typed text is.
         SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+    });
+}
+
+HWND Win32WindowLayer::textBox(std::string_view window, std::string_view control) {
+    HWND box = windows_.controlWindow(window, control, ControlKind::EditBox);
+    return box ? box : windows_.controlWindow(window, control, ControlKind::RichEditBox);
+}
+
+std::pair<int32_t, int32_t> Win32WindowLayer::textSelection(std::string_view window,
+                                                            std::string_view control) {
+    std::pair<int32_t, int32_t> selection{0, 0};
+    marshal_.run([&] {
+        HWND box = textBox(window, control);
+        if (box == nullptr) return;
+        DWORD start = 0, end = 0;
+        SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        selection = {int32_t(start), int32_t(end)};
+    });
+    return selection;
+}
+
+void Win32WindowLayer::selectText(std::string_view window, std::string_view control, int32_t start,
+                                  int32_t end) {
+    marshal_.run([&] {
+        HWND box = textBox(window, control);
+        if (box == nullptr) return;
+        SendMessageW(box, EM_SETSEL, WPARAM(std::max(start, 0)), LPARAM(std::max(end, 0)));
     });
 }
 

@@ -69,6 +69,10 @@ public:
                            int32_t dy) override;
     void focus(std::string_view window, std::string_view control) override;
     void selectAllText(std::string_view window, std::string_view control) override;
+    std::pair<int32_t, int32_t> textSelection(std::string_view window,
+                                              std::string_view control) override;
+    void selectText(std::string_view window, std::string_view control, int32_t start,
+                    int32_t end) override;
     void replaceSelection(std::string_view window, std::string_view control,
                           std::string_view text) override;
     std::optional<std::string> chooseFileToOpen(std::string_view window,
@@ -84,6 +88,8 @@ public:
     void serviceWaitingThreads() override;
 
 private:
+    // An edit or rich edit box; UI thread.
+    HWND textBox(std::string_view window, std::string_view control);
     // In the order they are made: the marshal's window comes first and goes last, and
     // each part knows only the parts above it.
     win32::Marshal marshal_;

@@ -17,12 +17,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/ClientLayout.h"
 #include "client/ConversationTracker.h"
+#include "notes/NoteKeeper.h"
+#include "notes/NoteTable.h"
 #include "platform/Desktop.h"
+#include "platform/File.h"
+#include "tables/Schema.h"
+#include "tables/TableFiles.h"
+#include "tables/TableNames.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
@@ -59,6 +67,59 @@ int fail(const std::string& why) {
     return 1;
 }
 
+// The steady tick again with the note keeper wired in as the program wires it, over a
+// note table of 1000 notes in a scratch folder holding the shown contact's note: every
+// NoteKeeper::kWatchEveryTicks ticks it looks whether a colleague saved that note. Beside
+// it the look alone.
+int noteLookFigures(ui::HeadlessWindowLayer& layer, client::ConversationTracker& tracker,
+                    const std::string& shown, notes::NoteKeeper*& hooked) {
+    char temp[MAX_PATH];
+    if (GetTempPathA(MAX_PATH, temp) == 0) return fail("no temporary folder");
+    const std::string dir =
+        std::string(temp) + "veskaro-tick-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(dir.c_str(), nullptr);
+    const std::string table = dir + "\\" + tables::schema::kNoteFile;
+    platform::FileSystem& files = platform::nativeFileSystem();
+    tables::TableRegistry tables(files, platform::systemClock());
+    bool made = tables::createTable(files, table, tables::schema::noteFields()) &&
+                tables.open(table, "mark") == 1;
+    for (int i = 0; made && i < 1000; ++i) {
+        const std::string id = i == 999 ? shown : "wxid_" + std::to_string(i);
+        made = tables.addRecord(
+            {tables::FieldValue::text(id), tables::FieldValue::text("note of " + id)});
+    }
+    if (!made) return fail("the note table could not be made in " + dir);
+    notes::NoteKeeper keeper(
+        layer, tables, platform::systemClock(), [](int) {},
+        [](std::function<void()> job) {
+            job();
+            return true;
+        });
+    keeper.startLoad();
+    if (layer.text(ui::names::kMainWindow, ui::names::kNoteBox, ui::Property::Text) !=
+        "note of " + shown)
+        return fail("the shown contact's note did not load");
+    hooked = &keeper;
+    const double tickWithLook = microsPerCall([&] { tracker.tick(); });
+    std::optional<tables::TableRegistry::ChangeMark> mark;
+    if (notes::findNote(tables, shown) == tables::Found::Yes)
+        mark = tables.markOf(tables::schema::kNoteField);
+    if (!mark) return fail("no mark of the shown note");
+    bool looked = true;
+    const double look = microsPerCall([&] {
+        tables.select("mark");
+        looked &= tables.markMoved(*mark) == std::optional<bool>(false);
+    });
+    hooked = nullptr;
+    DeleteFileA(table.c_str());
+    DeleteFileA(tables::memoPathOf(table).c_str());
+    RemoveDirectoryA(dir.c_str());
+    if (!looked) return fail("a look saw a change where there was none");
+    figure("steady_tick_with_note_look", tickWithLook);
+    figure("note_look", look);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,7 +136,13 @@ int main(int argc, char** argv) {
     client::RemoteReader reader(desktop.processes);
     client::ClientWindow clientWindow(desktop.windows);
     client::DockController dock(layer, desktop.windows);
-    client::ConversationTracker tracker(layer, reader, clientWindow, dock, client::NoteHooks{});
+    // The notes come in for the last figures only: until then the tick keeps none.
+    notes::NoteKeeper* notesHooked = nullptr;
+    client::ConversationTracker tracker(layer, reader, clientWindow, dock,
+                                        client::NoteHooks{{}, {}, [&notesHooked] {
+                                                              if (notesHooked)
+                                                                  notesHooked->retryFailed();
+                                                          }});
 
     tracker.resolveProbe();
     tracker.tick();  // the first tick docks and shows the contact; later ones are steady
@@ -131,5 +198,5 @@ int main(int argc, char** argv) {
     figure("work_area", workArea);
     figure("open_read_close_42", openReadClose);
     figure("read_42_open_handle", readOnly);
-    return 0;
+    return noteLookFigures(layer, tracker, shown, notesHooked);
 }
