@@ -21,6 +21,10 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 // Number of characters in text: a lead byte and the byte after it count as one.
 size_t cp936CharacterCount(std::string_view text);
 
+// The longest start of text of at most maxBytes bytes that cuts no double-byte character
+// in two: what of a name fits a field of that width.
+std::string_view cp936Prefix(std::string_view text, size_t maxBytes);
+
 // UTF-8 to CP936; nullopt when the text is not valid UTF-8 or has a character CP936
 // cannot hold.
 std::optional<std::string> cp936FromUtf8(std::string_view utf8);

@@ -52,4 +52,16 @@ size_t cp936CharacterCount(std::string_view text) {
     return count;
 }
 
+std::string_view cp936Prefix(std::string_view text, size_t maxBytes) {
+    size_t end = 0;
+    while (end < text.size()) {
+        const bool pair =
+            isCp936LeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size();
+        const size_t next = end + (pair ? 2 : 1);
+        if (next > maxBytes) break;
+        end = next;
+    }
+    return text.substr(0, end);
+}
+
 }  // namespace veskaro::platform

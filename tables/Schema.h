@@ -1,6 +1,7 @@
-// The assistant's two tables: their file names beside the program, and their fields in
-// stored order with kinds and widths. The program opens and reads them by these names;
-// `edbtool init` makes them from these field lists. Names are CP936 bytes.
+// The assistant's two tables and the note history's store beside them: their file names
+// beside the program, and their fields in stored order with kinds and widths. The program
+// opens and reads them by these names; `edbtool init` makes the two tables from these field
+// lists, the program the history's store. Names are CP936 bytes.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,25 @@ inline std::vector<FieldSpec> replyFields() {
     return {{kNumberField, FieldKind::Double, 0},
             {kCategoryField, FieldKind::Memo, 0},
             {kBodyField, FieldKind::Memo, 0}};
+}
+
+// Every kept version of the contact notes: one record a save, a contact's versions in
+// storage order. The id and the note are named as in the note table.
+inline constexpr const char* kHistoryFile =
+    "\xd3\xc3\xbb\xa7\xb1\xb8\xd7\xa2\xc0\xfa\xca\xb7.edb" /* 用户备注历史.edb */;
+inline constexpr const char* kSavedAtField = "\xb1\xa3\xb4\xe6\xca\xb1\xbc\xe4" /* 保存时间 */;
+inline constexpr int32_t kSavedAtWidth = 20;  // "2027-01-04 14:55"
+inline constexpr const char* kOperatorField = "\xbf\xcd\xb7\xfe" /* 客服 */;
+inline constexpr int32_t kOperatorWidth = 32;
+inline constexpr const char* kComputerField = "\xb5\xe7\xc4\xd4" /* 电脑 */;
+inline constexpr int32_t kComputerWidth = 32;
+
+inline std::vector<FieldSpec> historyFields() {
+    return {{kWxidField, FieldKind::Text, kWxidWidth},
+            {kNoteField, FieldKind::Memo, 0},
+            {kSavedAtField, FieldKind::Text, kSavedAtWidth},
+            {kOperatorField, FieldKind::Text, kOperatorWidth},
+            {kComputerField, FieldKind::Text, kComputerWidth}};
 }
 
 }  // namespace veskaro::tables::schema

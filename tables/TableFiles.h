@@ -1,5 +1,5 @@
 // Making new table files and checking existing ones, for the table tool. The program
-// itself never makes table files.
+// makes none of the tables beside it, only its own stores there (the note history's).
 #pragma once
 
 #include <string>

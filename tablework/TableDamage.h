@@ -14,4 +14,14 @@ inline bool isTableDamage(tables::Failure code) {
            code == Failure::MemoAccessFailed || code == Failure::SeekFailed;
 }
 
+// Which failed opens are damage in the files: a table file whose header or field
+// descriptors are not the format's, a memo file that is missing or not sound, or what a
+// read above calls damage. Another process's lock, a newer version, a password or a disk
+// that refuses access is none: such a table is left where it is.
+inline bool isDamagedTableFile(tables::Failure code) {
+    using tables::Failure;
+    return code == Failure::NotATable || code == Failure::MemoFileUnreadable ||
+           code == Failure::MemoVersionMismatch || isTableDamage(code);
+}
+
 }  // namespace veskaro::tablework

@@ -10,12 +10,14 @@ namespace veskaro::notes {
 struct Author {
     std::string operatorName;
     std::string computer;
+    friend bool operator==(const Author&, const Author&) = default;
 };
 
 struct NoteVersion {
     std::string text;
     std::string savedAt;  // the saver's local time, "2027-01-04 14:55"; "" when not known
     Author author;        // both "" for a text kept without its author (see NoteHistory.h)
+    friend bool operator==(const NoteVersion&, const NoteVersion&) = default;
 };
 
 }  // namespace veskaro::notes

@@ -82,5 +82,28 @@ TEST(Cp936Scan_CharacterCount, CountsPairsAsOne_WhenTextMixesWidths) {
     }
 }
 
+TEST(Cp936Scan_Prefix, CutsAtAWholeCharacter_WhenTheLimitFallsInsideOne) {
+    struct Case {
+        std::string text;
+        size_t maxBytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"", 4, ""},
+        {"abc", 3, "abc"},
+        {"abcd", 3, "abc"},
+        {kBiao + kBiao, 4, kBiao + kBiao},
+        {kBiao + kBiao, 3, kBiao},  // the second character would be cut in two
+        {"a" + kBiao, 2, "a"},
+        {kTrailBackslash + "x", 1, ""},  // its trail byte is no character of its own
+        {"ab\x95", 3, "ab\x95"},         // a lone lead byte at the end stands alone
+        {kBiao, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.text) + " in " + std::to_string(c.maxBytes));
+        EXPECT_EQ(cp936Prefix(c.text, c.maxBytes), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace veskaro::platform

@@ -3,8 +3,6 @@
 // a page boundary); the next open finds the change not made or made, never in between.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -67,30 +65,13 @@ TEST_P(KillSweepOnFiles, WriterKilledBeforeAnyWrite_NextOpenFindsTheChangeNotMad
     }
 
     const std::string table = dir.file("run.edb");
-    bool finished = false;
-    int stops = 0;
-    for (int stopAt = 1; !finished; ++stopAt) {
-        ASSERT_LT(stopAt, 500) << "the change never finished";
-        for (const char* torn : {"0", "1"}) {
-            SCOPED_TRACE("killed before write " + std::to_string(stopAt) +
-                         (torn[0] == '1' ? ", that write torn" : ""));
+    sweepKilledWriters(
+        [&](int stopAt, bool torn) {
             copyTable(prepared, table);
-            const pid_t pid =
-                startWriter({"stop", table, c->name, std::to_string(stopAt), torn}, -1);
-            const auto ending = waitForChild(pid, 20000);
-            ASSERT_TRUE(ending.has_value());
-            if (ending->exited) {
-                ASSERT_EQ(ending->code, 0) << "the writer failed on its own";
-                finished = true;  // every write came before this stop
-                break;
-            }
-            ASSERT_EQ(ending->code, SIGKILL);
-            ++stops;
-            tables::testing::checkNextOpen(files, clock, table, *c, allowed);
-            if (HasFatalFailure()) return;
-        }
-    }
-    EXPECT_GT(stops, 0);
+            return startWriter({"stop", table, c->name, std::to_string(stopAt), torn ? "1" : "0"},
+                               -1);
+        },
+        [&] { tables::testing::checkNextOpen(files, clock, table, *c, allowed); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, KillSweepOnFiles,

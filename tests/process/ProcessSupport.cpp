@@ -1,5 +1,7 @@
 #include "tests/process/ProcessSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -37,8 +39,12 @@ void Pipe::closeWrite() {
 }
 
 pid_t startWriter(const std::vector<std::string>& args, int keepFd) {
+    return startProgram(VESKARO_TABLE_WRITER, args, keepFd);
+}
+
+pid_t startProgram(const std::string& path, const std::vector<std::string>& args, int keepFd) {
     // Everything the child needs is built before the fork: after it, only exec.
-    std::vector<std::string> all{VESKARO_TABLE_WRITER};
+    std::vector<std::string> all{path};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
@@ -77,6 +83,33 @@ bool readByte(int fd, int limitMs) {
     if (::poll(&p, 1, limitMs) != 1) return false;
     char byte;
     return ::read(fd, &byte, 1) == 1;
+}
+
+void sweepKilledWriters(const std::function<pid_t(int stopAt, bool torn)>& start,
+                        const std::function<void()>& afterKill) {
+    bool finished = false;
+    int kills = 0;
+    for (int stopAt = 1; !finished; ++stopAt) {
+        ASSERT_LT(stopAt, 500) << "the change never finished";
+        for (const bool torn : {false, true}) {
+            SCOPED_TRACE("killed before write " + std::to_string(stopAt) +
+                         (torn ? ", that write torn" : ""));
+            const pid_t pid = start(stopAt, torn);
+            if (::testing::Test::HasFatalFailure()) return;
+            const auto ending = waitForChild(pid, 20000);
+            ASSERT_TRUE(ending.has_value());
+            if (ending->exited) {
+                ASSERT_EQ(ending->code, 0) << "the writer failed on its own";
+                finished = true;  // every write came before this stop
+                break;
+            }
+            ASSERT_EQ(ending->code, SIGKILL);
+            ++kills;
+            afterKill();
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+    }
+    EXPECT_GT(kills, 0);
 }
 
 }  // namespace veskaro::process_tests
