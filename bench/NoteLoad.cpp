@@ -88,14 +88,13 @@ Tally work(int worker, const Options& o, platform::FileSystem& files, platform::
         notes::NoteWrite note{id, typed, loaded, {"w" + std::to_string(worker), "load"}, "now"};
         bool paused = false;
         const auto start = std::chrono::steady_clock::now();
-        const notes::NoteSaved saved = notes::writeNote(
-            tables, clock, note,
-            {[] { return tablework::TableTurn(); },
-             [&](uint32_t ms) {
-                 paused = true;
-                 clock.sleepMs(ms);
-             }},
-            [] { return true; });
+        const notes::NoteSaved saved = notes::writeNote(tables, clock, note,
+                                                        {[] { return tablework::TableTurn(); },
+                                                         [&](uint32_t ms) {
+                                                             paused = true;
+                                                             clock.sleepMs(ms);
+                                                         }},
+                                                        [] { return true; });
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
@@ -251,8 +250,8 @@ int main(int argc, char** argv) {
             if (!noteOf.count(contact)) {
                 if (notes::findNote(check, contactId(contact)) == tables::Found::Yes)
                     noteOf[contact] = check.readField(tables::schema::kNoteField).asBytes();
-                versionsOf[contact] =
-                    notes::versionsOf(check, contactId(contact)).value_or(std::vector<notes::NoteVersion>{});
+                versionsOf[contact] = notes::versionsOf(check, contactId(contact))
+                                          .value_or(std::vector<notes::NoteVersion>{});
             }
             if (holdsLine(noteOf[contact], mark)) {
                 ++inNote;
@@ -264,7 +263,8 @@ int main(int argc, char** argv) {
                 ++inHistory;
                 continue;
             }
-            if (lost++ < 5) std::printf("lost: %s of %s\n", mark.c_str(), contactId(contact).c_str());
+            if (lost++ < 5)
+                std::printf("lost: %s of %s\n", mark.c_str(), contactId(contact).c_str());
         }
     }
     std::vector<std::string> problems = tables::checkTable(files, table);
@@ -275,8 +275,8 @@ int main(int argc, char** argv) {
     // A try holds no lock across a pause: the wait ends within the bound, or fails visibly.
     const double waitBoundMs = 2 * tables::locking::kSharedWriteRetryMs + 500.0;
     std::printf("mode %s, %d workers, %d contacts, %d s\n",
-                o.simWindows ? "simulated disk, Windows locks" : "real files, OFD locks",
-                o.workers, o.contacts, o.seconds);
+                o.simWindows ? "simulated disk, Windows locks" : "real files, OFD locks", o.workers,
+                o.contacts, o.seconds);
     std::printf("saves %ld (%.0f a second), merges %ld, refused %ld, failed %ld\n", sum.saves,
                 double(sum.saves) / o.seconds, sum.merges, sum.refused, sum.failed);
     std::printf("saves that waited for a lock %ld, longest save %.1f ms, versions lost %ld\n",

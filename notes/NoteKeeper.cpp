@@ -91,6 +91,7 @@ void NoteKeeper::openHistory(platform::FileSystem& files, const std::string& run
         tablework::TableTurn turn = tablework::takeTablesOnUiThread(layer_, tables_);
         opening = notes::openHistory(files, tables_, runDir);
     }
+    versionLossTold_ = false;  // versions are kept from now on: a loss is news
     if (opening.outcome == HistoryOpen::Remade) {
         layer_.messageBox(std::string(kHistoryRemade) + opening.movedTo + kHistoryRemadeTail,
                           ui::kMessageTitle);

@@ -152,7 +152,7 @@ private:
     int ticksSinceLook_ = 0;        // UI thread
     bool refreshUnderWay_ = false;  // UI thread: a refresh's worker runs
     bool writingBox_ = false;       // UI thread: the keeper writes the box's text
-    bool versionLossTold_ = false;  // UI thread: 未存历史 was said once
+    bool versionLossTold_ = true;   // UI thread: 未存历史 was said once, or no store was opened
 };
 
 }  // namespace veskaro::notes

@@ -28,23 +28,23 @@ std::string cp936(const char* utf8) { return *platform::cp936FromUtf8(utf8); }
 
 const std::string kTable = "/run/" + std::string(tables::schema::kNoteFile);
 
-class TeamNotes : public ::testing::Test {
-protected:
-    TeamNotes() {
+struct TwoOperators {
+    TwoOperators() {
         EXPECT_TRUE(layer.load(ui::mainWindowForm()));
         EXPECT_TRUE(tables::createTable(files, kTable, tables::schema::noteFields()));
         EXPECT_TRUE(NoteKeeper::openTable(layer, registry, "/run"));
         EXPECT_NE(openHistory(files, registry, "/run").outcome, HistoryOpen::Failed);
         EXPECT_EQ(colleague.open(kTable, "mark"), 1);
         EXPECT_NE(openHistory(colleagueFiles, colleague, "/run").outcome, HistoryOpen::Failed);
+        keeper.bindEvents();
     }
     // The colleague saves text over what it loaded as the note of id.
     void colleagueSaves(const std::string& id, const std::string& text,
                         std::optional<std::string> loaded) {
         NoteWrite note{id, text, std::move(loaded), {cp936("李四"), "PC-B"}, "2027-01-04 10:00"};
-        const NoteSaved saved =
-            writeNote(colleague, colleagueClock, note,
-                      {[] { return tablework::TableTurn(); }, [](uint32_t) {}}, [] { return true; });
+        const NoteSaved saved = writeNote(colleague, colleagueClock, note,
+                                          {[] { return tablework::TableTurn(); }, [](uint32_t) {}},
+                                          [] { return true; });
         ASSERT_EQ(saved.outcome, WriteOutcome::Written);
     }
     std::optional<std::string> storedNote(const std::string& id) {
@@ -106,8 +106,12 @@ protected:
                           jobs.push_back(std::move(job));
                           return true;
                       },
-                      [] { return Author{cp936("张三"), "PC-A"}; }};
+                      [] {
+                          return Author{cp936("张三"), "PC-A"};
+                      }};
 };
+
+class TeamNotes : public ::testing::Test, public TwoOperators {};
 
 const std::string kVip = cp936("VIP，欠款300");
 const std::string kRefunded = cp936("VIP，欠款300，已退款（同事）");
@@ -117,30 +121,31 @@ TEST_F(TeamNotes, AColleaguesSaveWhileTheOperatorTypes_IsKeptAndShown) {
     struct Case {
         const char* name;
         std::optional<std::string> before;  // stored when the operator's note loads
-        std::function<void(TeamNotes&)> colleague;
+        std::function<void(TwoOperators&)> colleague;
         std::string typed;
         std::string stored;
         bool told;  // 已合并修改, in red
     };
     const std::string mergeLine = cp936("——合并：以下为张三的修改——");
     const Case cases[] = {
-        {"nobody else wrote", kVip, [](TeamNotes&) {}, kVip + kCallBack, kVip + kCallBack, false},
+        {"nobody else wrote", kVip, [](TwoOperators&) {}, kVip + kCallBack, kVip + kCallBack,
+         false},
         {"both appended", kVip,
-         [](TeamNotes& t) { t.colleagueSaves("wxid_a", kRefunded, kVip); }, kVip + kCallBack,
+         [](TwoOperators& t) { t.colleagueSaves("wxid_a", kRefunded, kVip); }, kVip + kCallBack,
          kRefunded + kCallBack, true},
         {"both rewrote", kVip,
-         [](TeamNotes& t) { t.colleagueSaves("wxid_a", cp936("已结清"), kVip); },
+         [](TwoOperators& t) { t.colleagueSaves("wxid_a", cp936("已结清"), kVip); },
          cp936("老客户"), cp936("已结清") + "\r\n" + mergeLine + "\r\n" + cp936("老客户"), true},
         {"the colleague made the first note", std::nullopt,
-         [](TeamNotes& t) { t.colleagueSaves("wxid_a", kRefunded, std::nullopt); },
+         [](TwoOperators& t) { t.colleagueSaves("wxid_a", kRefunded, std::nullopt); },
          cp936("明天回访"), kRefunded + "\r\n" + cp936("明天回访"), true},
         {"the operator typed nothing", kVip,
-         [](TeamNotes& t) { t.colleagueSaves("wxid_a", kRefunded, kVip); }, kVip, kRefunded,
+         [](TwoOperators& t) { t.colleagueSaves("wxid_a", kRefunded, kVip); }, kVip, kRefunded,
          false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TeamNotes t;
+        TwoOperators t;
         if (c.before) t.colleagueSaves("wxid_a", *c.before, std::nullopt);
         t.show("wxid_a");
         t.type(c.typed);
@@ -172,7 +177,8 @@ TEST_F(TeamNotes, ColleaguesSave_ShowsInTheUnchangedBox_WithTheSelectionKept) {
     runJobs();
     EXPECT_EQ(noteText(), kRefunded);
     EXPECT_EQ(status(), cp936("已更新"));
-    EXPECT_EQ(layer.selection(names::kMainWindow, names::kNoteBox), (std::pair<size_t, size_t>{1, 3}));
+    EXPECT_EQ(layer.selection(names::kMainWindow, names::kNoteBox),
+              (std::pair<size_t, size_t>{1, 3}));
     // Shown, not typed: a focus loss now writes the colleague's note unchanged.
     loseFocus();
     EXPECT_EQ(storedNote("wxid_a"), kRefunded);

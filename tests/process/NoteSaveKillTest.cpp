@@ -90,13 +90,12 @@ void checkAfterKill(const NoteSave& save, const std::string& dir,
     ASSERT_EQ(openRun(files, tables, dir), notes::HistoryOpen::Opened);
     const Found found = read(tables, save.contact);
     EXPECT_TRUE(isOneOf(found, allowed))
-        << "note of " << found.note.size() << " bytes, " << found.versions.size()
-        << " versions";
+        << "note of " << found.note.size() << " bytes, " << found.versions.size() << " versions";
 
     NoteSave next = save;
     next.text = "the next save";
     next.author = {"next", "PC-2"};
-    for (const SaveStep& step : saveSteps(next)) ASSERT_TRUE(step(tables, clock));
+    ASSERT_TRUE(runSave(next, tables, clock));
     const Found after = read(tables, save.contact);
     EXPECT_EQ(after.note, next.text);
     ASSERT_FALSE(after.versions.empty());
@@ -119,7 +118,9 @@ TEST_P(NoteSaveKills, SaverKilledBeforeAnyWrite_LeavesTheNoteWholeAndAtMostItsVe
         const std::string run = dir.file(name);
         platform::FileError error = platform::FileError::None;
         if (!files.makeDirectory(run, error) || !prepareRun(files, clock, run, *save)) {
-            [&] { FAIL() << "could not prepare " << run << ": " << int(tables::lastFailure().code); }();
+            [&] {
+                FAIL() << "could not prepare " << run << ": " << int(tables::lastFailure().code);
+            }();
         }
         return run;
     };

@@ -28,15 +28,12 @@ using namespace veskaro;
     std::exit(2);
 }
 
-int save(const std::string& dir, const process_tests::NoteSave& save, uint64_t stopAt,
-         bool torn) {
+int save(const std::string& dir, const process_tests::NoteSave& save, uint64_t stopAt, bool torn) {
     process_tests::StopAtWrite files(platform::nativeFileSystem(), stopAt, torn);
     platform::Clock& clock = platform::systemClock();
     tables::TableRegistry tables(files, clock);
     if (process_tests::openRun(files, tables, dir) != notes::HistoryOpen::Opened) quit("open");
-    for (const process_tests::SaveStep& step : process_tests::saveSteps(save)) {
-        if (!step(tables, clock)) quit("save");
-    }
+    if (!process_tests::runSave(save, tables, clock)) quit("save");
     std::printf("%llu\n", static_cast<unsigned long long>(files.writes()));
     return 0;
 }

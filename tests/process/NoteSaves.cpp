@@ -119,19 +119,32 @@ std::vector<SaveStep> saveSteps(const NoteSave& save) {
             const std::optional<std::string> stored = storedNote(tables, save.contact);
             return stored && notes::keepEarlier(tables, save.contact, *stored);
         },
-        [&save](TableRegistry& tables, platform::Clock& clock) {
-            const notes::WriteOutcome outcome = notes::writeNote(
-                tables, clock, {save.contact, save.text},
-                {[&tables] { return tablework::takeTablesOnWorker(tables); },
-                 [&clock](uint32_t ms) { clock.sleepMs(ms); }},
-                [] { return true; });
-            return outcome == notes::WriteOutcome::Written;
+        // The note alone, as the save writes it between its two history steps.
+        [&save](TableRegistry& tables, platform::Clock&) {
+            const tables::Found found = notes::findNote(tables, save.contact);
+            if (found == tables::Found::Yes)
+                return tables.modifyRecord({std::nullopt, FieldValue::text(save.text)});
+            return found == tables::Found::No && tables.select("mark") &&
+                   tables.addRecord({FieldValue::text(save.contact), FieldValue::text(save.text)});
         },
         [&save](TableRegistry& tables, platform::Clock&) {
-            return notes::recordVersion(tables, save.contact, save.text, save.savedAt,
-                                        save.author);
+            return notes::recordVersion(tables, save.contact, save.text, save.savedAt, save.author);
         },
     };
+}
+
+bool runSave(const NoteSave& save, TableRegistry& tables, platform::Clock& clock) {
+    const std::optional<std::string> stored = storedNote(tables, save.contact);
+    if (!stored) return false;
+    // Loaded as stored: nobody else writes, so the save stores the text as it is.
+    notes::NoteWrite note{save.contact, save.text, *stored, save.author, save.savedAt};
+    if (notes::findNote(tables, save.contact) == tables::Found::No) note.loaded = std::nullopt;
+    const notes::NoteSaved saved = notes::writeNote(
+        tables, clock, note,
+        {[] { return tablework::TableTurn(); }, [&clock](uint32_t ms) { clock.sleepMs(ms); }},
+        [] { return true; });
+    return saved.outcome == notes::WriteOutcome::Written && !saved.versionLost &&
+           saved.stored == save.text;
 }
 
 }  // namespace veskaro::process_tests

@@ -48,10 +48,13 @@ bool prepareRun(platform::FileSystem& files, platform::Clock& clock, const std::
 // The contact's note, "" when it has none; nullopt when it could not be read.
 std::optional<std::string> storedNote(tables::TableRegistry& tables, const std::string& contact);
 
-// The save's steps in order: keepEarlier of the note as stored, the note's write
-// (notes::writeNote), recordVersion. Each is false when it failed. They refer to save,
-// which must outlive them.
+// What the save does, step by step, for the states a kill may leave: keepEarlier of the
+// note as stored, the note's write alone, recordVersion. Each is false when it failed.
+// They refer to save, which must outlive them.
 using SaveStep = std::function<bool(tables::TableRegistry&, platform::Clock&)>;
 std::vector<SaveStep> saveSteps(const NoteSave& save);
+// The save itself, as the note keeper makes it (notes::writeNote, loaded as stored); true
+// when it stored the text and its version.
+bool runSave(const NoteSave& save, tables::TableRegistry& tables, platform::Clock& clock);
 
 }  // namespace veskaro::process_tests

@@ -165,8 +165,8 @@ TEST_F(History, Open_MovesADamagedStoreAsideUnchanged_AndMakesANewOne) {
     };
     const Case cases[] = {
         {"table cut inside its header", cutTable(60), movedName(kStore, 1), true},
-        {"table cut inside its field descriptors", cutTable(kFirstRecordByte - 72 * 3), movedName(kStore, 1),
-         true},
+        {"table cut inside its field descriptors", cutTable(kFirstRecordByte - 72 * 3),
+         movedName(kStore, 1), true},
         {"table of a bad signature", patch(kStore, 0, "XXXX"), movedName(kStore, 1), true},
         {"table whose record size is none", patch(kStore, 24, std::string(4, '\0')),
          movedName(kStore, 1), true},
@@ -174,8 +174,7 @@ TEST_F(History, Open_MovesADamagedStoreAsideUnchanged_AndMakesANewOne) {
         {"memo file of another version", patch(kMemo, 4, std::string("\0\0\2\0", 4)),
          movedName(kStore, 1), true},
         {"memo file missing", [](SimDisk& d) { d.remove(kMemo); }, movedName(kStore, 1), false},
-        {"memo file left alone", [](SimDisk& d) { d.remove(kStore); }, movedName(kMemo, 1),
-         true},
+        {"memo file left alone", [](SimDisk& d) { d.remove(kStore); }, movedName(kMemo, 1), true},
         {"a store moved aside before",
          [&](SimDisk& d) {
              d.write(movedName(kStore, 1), {1, 2, 3});
@@ -306,8 +305,7 @@ TEST_F(History, Open_PurgesTheMarkedRecords_OnlyWhenMoreThanHalfAreMarked) {
         ASSERT_EQ(openHistory(fs, reg, "/run").outcome, HistoryOpen::Opened);
         EXPECT_EQ(reg.recordCount(), c.left);
         for (int i = 0; i < c.records; ++i) {
-            const bool marked =
-                std::find(c.marked.begin(), c.marked.end(), i) != c.marked.end();
+            const bool marked = std::find(c.marked.begin(), c.marked.end(), i) != c.marked.end();
             std::optional<std::vector<NoteVersion>> kept =
                 versionsOf(reg, "wxid_" + std::to_string(i));
             ASSERT_TRUE(kept);
@@ -382,7 +380,8 @@ TEST_F(History, VersionsOf_GivesTheContactsLiveVersionsNewestFirst) {
 TEST_F(History, VersionsOf_ReadsAgain_WhenAnotherProcessPurgesBetweenItsReads) {
     makeStore([&](tables::TableRegistry& reg) {
         for (const char* contact : {"wxid_b", "wxid_a", "wxid_a", "wxid_b", "wxid_b"}) {
-            record(reg, contact, longText(std::string(contact) + std::to_string(reg.recordCount())));
+            record(reg, contact,
+                   longText(std::string(contact) + std::to_string(reg.recordCount())));
         }
         reg.goToFirst();
         ASSERT_TRUE(reg.deleteRecord());
@@ -424,7 +423,9 @@ TEST_F(History, KeepEarlier_AppendsTheStoredNote_OnlyWhenItIsNotTheNewestVersion
         {"a note without versions", {}, "note", true},
         {"the newest version is the note", {{"wxid_a", "old"}, {"wxid_a", "note"}}, "note", false},
         {"an older version is the note", {{"wxid_a", "note"}, {"wxid_a", "newer"}}, "note", true},
-        {"another contact's newest is the note", {{"wxid_a", "old"}, {"wxid_b", "note"}}, "note",
+        {"another contact's newest is the note",
+         {{"wxid_a", "old"}, {"wxid_b", "note"}},
+         "note",
          true},
         {"no note, with versions", {{"wxid_a", "old"}}, "", false},
     };
@@ -538,9 +539,8 @@ TEST_F(History, RecordVersion_CutsTextsLongerThanTheirFieldsAtAWholeCharacter) {
         SCOPED_TRACE(::testing::PrintToString(c.given));
         const std::string contact = "wxid_" + std::to_string(n++);
         record(contact, "note", "2027-01-04 14:55:59.123456", {c.given, c.given});
-        EXPECT_EQ(versions(contact),
-                  std::vector<NoteVersion>{
-                      version("note", "2027-01-04 14:55:59.", {c.stored, c.stored})});
+        EXPECT_EQ(versions(contact), std::vector<NoteVersion>{version(
+                                         "note", "2027-01-04 14:55:59.", {c.stored, c.stored})});
     }
     // An id longer than the field is stored cut, and still finds its versions.
     const std::string longId = "wxid_" + std::string(40, 'z');
@@ -556,8 +556,10 @@ TEST_F(History, AReadThatFails_IsNeverTakenForNoVersion) {
         std::function<void(SimDisk&, uint32_t nth)> arm;
     };
     const Fault faults[] = {
-        {"failed", [](SimDisk& d,
-                      uint32_t nth) { d.fail(SimCall::Read, nth, platform::FileError::HardwareFault); }},
+        {"failed",
+         [](SimDisk& d, uint32_t nth) {
+             d.fail(SimCall::Read, nth, platform::FileError::HardwareFault);
+         }},
         {"short", [](SimDisk& d, uint32_t nth) { d.shortenRead(nth, 3); }},
     };
     using Call = std::function<bool(tables::TableRegistry&)>;
@@ -568,8 +570,8 @@ TEST_F(History, AReadThatFails_IsNeverTakenForNoVersion) {
     };
     const std::string note = longText("b2");
     const Case cases[] = {
-        {"versionsOf", [](tables::TableRegistry& reg) { return versionsOf(reg, "wxid_b").has_value(); },
-         false},
+        {"versionsOf",
+         [](tables::TableRegistry& reg) { return versionsOf(reg, "wxid_b").has_value(); }, false},
         {"keepEarlier of the newest",
          [&](tables::TableRegistry& reg) { return keepEarlier(reg, "wxid_b", note); }, false},
         {"keepEarlier of another",
