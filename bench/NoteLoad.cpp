@@ -37,6 +37,7 @@
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
 #include "tables/LockProtocol.h"
+#include "tables/LockRetry.h"
 #include "tables/Schema.h"
 #include "tables/TableFiles.h"
 #include "tests/support/TempDir.h"
@@ -67,8 +68,16 @@ Tally work(int worker, const Options& o, platform::FileSystem& files, platform::
            const std::string& dir) {
     Tally tally;
     tables::TableRegistry tables(files, clock);
-    if (tables.open(dir + "/" + tables::schema::kNoteFile, "mark") != 1 ||
-        notes::openHistory(files, tables, dir).outcome != notes::HistoryOpen::Opened) {
+    // The workers start together: an open refused by another's open tries again.
+    bool opened = false, historyOpened = false;
+    tables::retryUntilDone(clock, 10000, [&] {
+        if (!opened) opened = tables.open(dir + "/" + tables::schema::kNoteFile, "mark") == 1;
+        if (opened && !historyOpened)
+            historyOpened =
+                notes::openHistory(files, tables, dir).outcome == notes::HistoryOpen::Opened;
+        return opened && historyOpened ? tables::Try::Done : tables::Try::Again;
+    });
+    if (!historyOpened) {
         tally.failed = -1;
         return tally;
     }

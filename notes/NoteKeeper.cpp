@@ -6,6 +6,8 @@
 #include "notes/history/NoteHistory.h"
 #include "tables/CheckedReads.h"
 #include "tables/Failure.h"
+#include "tables/LockProtocol.h"
+#include "tables/LockRetry.h"
 #include "tables/Schema.h"
 #include "tablework/DataError.h"
 #include "tablework/TableDamage.h"
@@ -87,10 +89,14 @@ bool NoteKeeper::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables
 
 void NoteKeeper::openHistory(platform::FileSystem& files, const std::string& runDir) {
     HistoryOpening opening;
-    {
+    // A colleague's Veskaro opening the store at the same moment holds it for a moment.
+    tables::retryUntilDone(clock_, tables::locking::kSharedWriteRetryMs, [&] {
         tablework::TableTurn turn = tablework::takeTablesOnUiThread(layer_, tables_);
         opening = notes::openHistory(files, tables_, runDir);
-    }
+        return opening.outcome == HistoryOpen::Failed && tables::isLockRefusal(opening.failure)
+                   ? tables::Try::Again
+                   : tables::Try::Done;
+    });
     versionLossTold_ = false;  // versions are kept from now on: a loss is news
     if (opening.outcome == HistoryOpen::Remade) {
         layer_.messageBox(std::string(kHistoryRemade) + opening.movedTo + kHistoryRemadeTail,
