@@ -53,6 +53,7 @@ struct ControlForm {
     Color textColor = kBlack;          // labels
     Align align = Align::Left;         // labels
     bool multiLine = false;            // edit and rich edit boxes
+    bool readOnly = false;             // edit and rich edit boxes: the program's text only
     int32_t maxChars = 0;              // what the user may type; 0 is no limit
     std::string cueText;               // one-line edit box: grey hint while it is empty
     int32_t dropHeight = 0;            // combo box: height including its drop-down list

@@ -58,7 +58,8 @@ enum class Event {
     ListWillPopUp,     // combo box, each time its list is about to open
     ListItemSelected,  // combo box, once the edit field shows the picked entry
     LeftClick,         // list control, anywhere in it
-    RightClick,        // list control, anywhere in it
+    RightClick,        // list control, anywhere in it; rich edit box: a right click in it,
+                       // or the context-menu key or Shift+F10 while it has the focus
     Periodic,          // timer
     Chosen,            // menu item
 };

@@ -350,7 +350,9 @@ case_desktop_check() {
 }
 
 # The control model's delayed calls on real windows: from the main loop, a message box's
-# loop and a dispatch of what is waiting, each once and no sooner than asked.
+# loop and a dispatch of what is waiting, each once and no sooner than asked; and the
+# boxes under real input: a rich edit box's right click by the mouse and the keyboard,
+# and a read-only box that takes no typing.
 case_layer_check() {
   local code=0
   (cd "$work" && "$wine" "$layer_check_exe") >"$work/layer_check.log" 2>&1 || code=$?

@@ -83,7 +83,8 @@ struct Window {
 };
 constexpr Window kWindows[] = {{names::kMainWindow, mainWindowForm},
                                {names::kReplyEditor, replyEditorForm},
-                               {names::kSettingsWindow, settingsForm}};
+                               {names::kSettingsWindow, settingsForm},
+                               {names::kNoteHistoryWindow, noteHistoryForm}};
 
 // The controls a handler (app/, client/, notes/, replies/) addresses by their names in
 // ui/forms/Names.h, each with the kind whose operations it uses.
@@ -114,6 +115,11 @@ constexpr struct {
     {names::kSettingsWindow, names::kSettingsStatus, ControlKind::Label},
     {names::kSettingsWindow, names::kSettingsSave, ControlKind::Button},
     {names::kSettingsWindow, names::kSettingsCancel, ControlKind::Button},
+    {names::kNoteHistoryWindow, names::kNoteHistoryContact, ControlKind::Label},
+    {names::kNoteHistoryWindow, names::kNoteHistoryList, ControlKind::ListControl},
+    {names::kNoteHistoryWindow, names::kNoteHistoryText, ControlKind::EditBox},
+    {names::kNoteHistoryWindow, names::kNoteHistoryRestore, ControlKind::Button},
+    {names::kNoteHistoryWindow, names::kNoteHistoryClose, ControlKind::Button},
 };
 
 // Controls placed past an edge of the client area on purpose, and how far at most.
@@ -155,6 +161,7 @@ constexpr Pair kLeftOf[] = {
     {names::kReplyEditor, names::kEditorInsertPicture, names::kEditorSave},  // README
     {names::kSettingsWindow, names::kSettingsNameLabel, names::kSettingsName},
     {names::kSettingsWindow, names::kSettingsHotKeyLabel, names::kSettingsHotKey},
+    {names::kNoteHistoryWindow, names::kNoteHistoryRestore, names::kNoteHistoryClose},
 };
 // And one above the other, the first above in the same columns.
 constexpr Pair kAbove[] = {
@@ -162,6 +169,10 @@ constexpr Pair kAbove[] = {
     {names::kMainWindow, names::kNoteBox, names::kPasteStatus},  // README
     // The form: so the window keeps its size.
     {names::kReplyEditor, names::kEditorBody, names::kEditorInsertPicture},
+    // The contact named over its versions, the chosen one's text below them.
+    {names::kNoteHistoryWindow, names::kNoteHistoryContact, names::kNoteHistoryList},
+    {names::kNoteHistoryWindow, names::kNoteHistoryList, names::kNoteHistoryText},
+    {names::kNoteHistoryWindow, names::kNoteHistoryText, names::kNoteHistoryRestore},
 };
 
 void outsideFaults(const std::string& where, const char* window, const Box& area,
@@ -209,24 +220,37 @@ Faults nameFaults(const char* window, const WindowForm& form) {
     return faults;
 }
 
-// The main window's menus, which the handlers bind by name: 回复 pops up over the list
-// (ReplyMenu), and the back end makes a pop-up only of a top-level item not shown in a
-// menu bar; 设置… opens the settings window from the system menu.
+// The main window's pop-up menus, which the handlers bind by name, each with its items
+// in the order the operator sees them: 回复 pops up over the list (ReplyMenu), 便签 over
+// the note box (NoteHistoryWindow).
+const struct {
+    const char* menu;
+    std::vector<std::string> items;
+    const char* itemsText;  // UTF-8
+} kPopups[] = {
+    {names::kReplyMenu,
+     {names::kSendItem, names::kEditItem, names::kDeleteItem},
+     "发送, 编辑, 删除"},
+    {names::kNoteMenu, {names::kNoteHistoryItem}, "备注历史…"},
+};
+
+// The back end makes a pop-up only of a top-level item not shown in a menu bar; 设置…
+// opens the settings window from the system menu.
 Faults menuFaults(const WindowForm& form) {
     Faults faults;
-    auto popup = std::find_if(form.menu.begin(), form.menu.end(), [](const MenuItemForm& item) {
-        return item.name == names::kReplyMenu;
-    });
-    if (popup == form.menu.end()) {
-        faults.push_back(utf8(names::kReplyMenu) + " missing");
-    } else {
-        if (popup->visible) faults.push_back(utf8(names::kReplyMenu) + " in a menu bar");
-        // The order the operator sees them in.
+    for (const auto& wanted : kPopups) {
+        auto popup =
+            std::find_if(form.menu.begin(), form.menu.end(),
+                         [&](const MenuItemForm& item) { return item.name == wanted.menu; });
+        if (popup == form.menu.end()) {
+            faults.push_back(utf8(wanted.menu) + " missing");
+            continue;
+        }
+        if (popup->visible) faults.push_back(utf8(wanted.menu) + " in a menu bar");
         std::vector<std::string> items;
         for (const MenuItemForm& item : popup->children) items.push_back(item.name);
-        if (items !=
-            std::vector<std::string>{names::kSendItem, names::kEditItem, names::kDeleteItem}) {
-            faults.push_back(utf8(names::kReplyMenu) + " items other than 发送, 编辑, 删除");
+        if (items != wanted.items) {
+            faults.push_back(utf8(wanted.menu) + " items other than " + wanted.itemsText);
         }
     }
     const std::vector<std::string>& system = form.systemMenuItems;
@@ -390,10 +414,12 @@ TEST(Forms, FactsOthersRelyOn) {
     const WindowForm main = mainWindowForm();
     const WindowForm editor = replyEditorForm();
     const WindowForm settings = settingsForm();
+    const WindowForm history = noteHistoryForm();
     // The e2e driver finds each window by its caption; the manual names them.
     EXPECT_EQ(main.caption, "Veskaro");
     EXPECT_EQ(editor.caption, cp936("常用回复"));
     EXPECT_EQ(settings.caption, cp936("设置"));
+    EXPECT_EQ(history.caption, cp936("备注历史"));
     // Until a client window is found the window stands at this size (the e2e checks it
     // there); the docking keeps the width.
     EXPECT_EQ(main.outerWidth, 342);
@@ -402,6 +428,10 @@ TEST(Forms, FactsOthersRelyOn) {
     EXPECT_TRUE(main.ownIcon);
     // The settings window goes with the main window (README: owned by it).
     EXPECT_EQ(settings.owner, names::kMainWindow);
+    EXPECT_EQ(history.owner, names::kMainWindow);
+    // The note box's context menu as the operator reads it; a menu item's name is its text.
+    EXPECT_EQ(names::kNoteMenu, cp936("便签"));
+    EXPECT_EQ(names::kNoteHistoryItem, cp936("备注历史…"));
 
     // Texts the README and the manual give the operator.
     const struct {
@@ -416,6 +446,8 @@ TEST(Forms, FactsOthersRelyOn) {
         {editor, names::kEditorInsertPicture, "插入图片"},
         {settings, names::kSettingsSave, "保存"},
         {settings, names::kSettingsCancel, "取消"},
+        {history, names::kNoteHistoryRestore, "恢复"},
+        {history, names::kNoteHistoryClose, "关闭"},
     };
     for (const auto& t : texts) {
         SCOPED_TRACE(t.text);
@@ -446,6 +478,15 @@ TEST(Forms, FactsOthersRelyOn) {
     EXPECT_EQ(list.columns[0].header, cp936("序号"));
     EXPECT_EQ(list.columns[1].header, cp936("分类"));
     EXPECT_EQ(list.columns[2].header, cp936("正文"));
+    // A version's row: when, by whom, on which computer. Its whole text, of any number of
+    // lines, is only read there.
+    const ControlForm& versions = *history.control(names::kNoteHistoryList);
+    ASSERT_EQ(versions.columns.size(), 3u);
+    EXPECT_EQ(versions.columns[0].header, cp936("时间"));
+    EXPECT_EQ(versions.columns[1].header, cp936("客服"));
+    EXPECT_EQ(versions.columns[2].header, cp936("电脑"));
+    EXPECT_TRUE(history.control(names::kNoteHistoryText)->multiLine);
+    EXPECT_TRUE(history.control(names::kNoteHistoryText)->readOnly);
 }
 
 ControlForm& controlIn(WindowForm& form, const char* name) {
@@ -496,6 +537,24 @@ TEST(Forms, Checks_FindTheFaultOfABrokenForm) {
          "回复 items other than 发送, 编辑, 删除"},
         {n::kMainWindow, [](WindowForm& f) { f.systemMenuItems.clear(); },
          "设置… missing from the system menu"},
+        {n::kMainWindow, [](WindowForm& f) { f.menu[1].visible = true; }, "便签 in a menu bar"},
+        {n::kMainWindow,
+         [](WindowForm& f) {
+             f.menu[1].children.push_back({"x", true, {}});
+         },
+         "便签 items other than 备注历史…"},
+        {n::kMainWindow, [](WindowForm& f) { f.menu.pop_back(); }, "便签 missing"},
+        {n::kNoteHistoryWindow,
+         [](WindowForm& f) { controlIn(f, n::kNoteHistoryClose).left += 20; },
+         "按钮2 past the right edge by 8"},
+        {n::kNoteHistoryWindow,
+         [](WindowForm& f) { controlIn(f, n::kNoteHistoryText).kind = ControlKind::Label; },
+         "编辑框1 of a kind its handlers do not use"},
+        {n::kNoteHistoryWindow,
+         [](WindowForm& f) { controlIn(f, n::kNoteHistoryList).height += 20; },
+         "超级列表框1 overlaps 编辑框1"},
+        {n::kNoteHistoryWindow, [](WindowForm& f) { controlIn(f, n::kNoteHistoryClose).top = 340; },
+         "按钮1 not left of 按钮2"},
         {n::kMainWindow, [](WindowForm& f) { controlIn(f, n::kCategoryCombo).width = 200; },
          "按钮2 overlaps 组合框1"},
         {n::kReplyEditor, [](WindowForm& f) { controlIn(f, n::kEditorBodyLabel).height = 48; },

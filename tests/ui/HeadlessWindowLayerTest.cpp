@@ -153,6 +153,31 @@ TEST_F(Headless, DisabledBox_TakesNoTyping) {
     EXPECT_EQ(text(kReplyEditor, kEditorNumber), "7");
 }
 
+// Both kinds of box: the operator's typing and Enter change nothing and raise nothing;
+// the program's writes show.
+TEST_F(Headless, ReadOnlyBox_TakesNoTypingButShowsWhatTheProgramWrites) {
+    WindowForm form;
+    form.name = "boxes";
+    for (ControlKind kind : {ControlKind::EditBox, ControlKind::RichEditBox}) {
+        ControlForm& box =
+            add(form, kind == ControlKind::EditBox ? "edit" : "rich", kind, 0, 0, 100, 100, "kept");
+        box.multiLine = true;
+        box.readOnly = true;
+    }
+    ASSERT_TRUE(layer.load(form));
+    for (const char* box : {"edit", "rich"}) {
+        SCOPED_TRACE(box);
+        int changes = 0;
+        layer.bind("boxes", box, Event::TextChanged, [&] { ++changes; });
+        layer.type("boxes", box, "x");
+        layer.pressKey("boxes", box, Key::Enter);
+        EXPECT_EQ(text("boxes", box), "kept");
+        EXPECT_EQ(changes, 0);
+        layer.set("boxes", box, Property::Text, std::string("written"));
+        EXPECT_EQ(text("boxes", box), "written");
+    }
+}
+
 TEST_F(Headless, Writes_AreLimited) {
     ASSERT_TRUE(layer.load(mainWindowForm()));
     struct Case {

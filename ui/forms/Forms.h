@@ -8,5 +8,6 @@ namespace veskaro::ui {
 WindowForm mainWindowForm();
 WindowForm replyEditorForm();
 WindowForm settingsForm();
+WindowForm noteHistoryForm();
 
 }  // namespace veskaro::ui

@@ -91,7 +91,8 @@ WindowForm mainWindowForm() {
                   false,
                   {{names::kSendItem, true, {}},
                    {names::kEditItem, true, {}},
-                   {names::kDeleteItem, true, {}}}}};
+                   {names::kDeleteItem, true, {}}}},
+                 {names::kNoteMenu, false, {{names::kNoteHistoryItem, true, {}}}}};
     return form;
 }
 

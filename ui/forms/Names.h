@@ -7,6 +7,7 @@ namespace veskaro::ui::names {
 inline constexpr const char* kMainWindow = "main";
 inline constexpr const char* kReplyEditor = "replyEditor";
 inline constexpr const char* kSettingsWindow = "settings";
+inline constexpr const char* kNoteHistoryWindow = "noteHistory";
 
 // Main window.
 inline constexpr const char* kNoteBox =
@@ -43,6 +44,10 @@ inline constexpr const char* kReplyMenu = "\xbb\xd8\xb8\xb4" /* 回复 */;
 inline constexpr const char* kSendItem = "\xb7\xa2\xcb\xcd" /* 发送 */;
 inline constexpr const char* kEditItem = "\xb1\xe0\xbc\xad" /* 编辑 */;
 inline constexpr const char* kDeleteItem = "\xc9\xbe\xb3\xfd" /* 删除 */;
+// The note box's context menu.
+inline constexpr const char* kNoteMenu = "\xb1\xe3\xc7\xa9" /* 便签 */;
+inline constexpr const char* kNoteHistoryItem =
+    "\xb1\xb8\xd7\xa2\xc0\xfa\xca\xb7\xa1\xad" /* 备注历史… */;
 // In its system menu.
 inline constexpr const char* kSettingsItem = "\xc9\xe8\xd6\xc3\xa1\xad" /* 设置… */;
 
@@ -88,5 +93,22 @@ inline constexpr const char* kSettingsCancel =
     "\xb0\xb4\xc5\xa5"
     "2" /* 按钮2 */;
 inline constexpr const char* kSettingsStatus = "\xc9\xe8\xd6\xc3\xd7\xb4\xcc\xac" /* 设置状态 */;
+
+// Note history window.
+inline constexpr const char* kNoteHistoryContact =
+    "\xb1\xea\xc7\xa9"
+    "1" /* 标签1 */;
+inline constexpr const char* kNoteHistoryList =
+    "\xb3\xac\xbc\xb6\xc1\xd0\xb1\xed\xbf\xf2"
+    "1" /* 超级列表框1 */;
+inline constexpr const char* kNoteHistoryText =
+    "\xb1\xe0\xbc\xad\xbf\xf2"
+    "1" /* 编辑框1 */;
+inline constexpr const char* kNoteHistoryRestore =
+    "\xb0\xb4\xc5\xa5"
+    "1" /* 按钮1 */;
+inline constexpr const char* kNoteHistoryClose =
+    "\xb0\xb4\xc5\xa5"
+    "2" /* 按钮2 */;
 
 }  // namespace veskaro::ui::names

@@ -70,6 +70,7 @@ void HeadlessInput::pressKey(std::string_view window, std::string_view control,
         std::lock_guard lock(store_.mutex());
         HeadlessControl* c = store_.findControl(window, control);
         if (c && c->form.multiLine && isTextBox(c->form.kind) && !c->disabled &&
+            !c->form.readOnly &&
             (c->form.maxChars == 0 || characterCount(c->text) < size_t(c->form.maxChars))) {
             c->text += "\r\n";
             changed = true;
@@ -94,7 +95,7 @@ void HeadlessInput::type(std::string_view window, std::string_view control, std:
     {
         std::lock_guard lock(store_.mutex());
         HeadlessControl* c = store_.findControl(window, control);
-        if (!c || !isTextBox(c->form.kind) || c->disabled) return;
+        if (!c || !isTextBox(c->form.kind) || c->disabled || c->form.readOnly) return;
         // Typing replaces a selected text.
         if (c->wholeTextSelected) {
             c->wholeTextSelected = false;

@@ -35,12 +35,12 @@ public:
     // TextChanged; a rich edit box raises no change while its own change handler runs.
     void raiseTextChanged(std::string_view window, std::string_view control);
     // The bound key handlers first, then the platform: Esc alone closes the window,
-    // Enter alone breaks the line of a multi-line box.
+    // Enter alone breaks the line of a multi-line box the operator may write in.
     void pressKey(std::string_view window, std::string_view control, const Keystroke& key);
     // The system-wide key, to the open window that registered it.
     void pressHotKey(const Keystroke& key);
     // Typing replaces a whole text selected, then goes at the end as far as the box's
-    // limit lets it.
+    // limit lets it; a disabled or read-only box takes none.
     void type(std::string_view window, std::string_view control, std::string_view text);
     void pick(std::string_view window, std::string_view control, std::string_view entry);
     // Asks the close guard first, then raises WillBeDestroyed and takes the window away.

@@ -96,18 +96,20 @@ public:
     void unregisterHotKey(std::string_view window, const Keystroke& key) override;
     void dispatchPending() override;
 
-    // What the operator does.
+    // What the operator does: raise plays a click or a right click (RightClick of a list
+    // or a rich edit box, as the mouse or the context-menu key gives it).
     void raise(std::string_view window, std::string_view control, Event event);
     void pressKey(std::string_view window, std::string_view control, Key key);
     // A key with modifiers: the bound key handlers first (WindowLayer::bindKeys), then
     // what the platform does with it (Esc alone closes the window, Enter alone breaks the
-    // line of a multi-line box).
+    // line of a multi-line box that is not read-only).
     void pressKey(std::string_view window, std::string_view control, const Keystroke& key);
     // The system-wide key, pressed while another program is in front.
     void pressHotKey(const Keystroke& key);
     // Another program holds the key: a registration of it is refused.
     void holdHotKeyElsewhere(const Keystroke& key);
-    // Types text at the end of a box, as far as its limit lets it; raises TextChanged.
+    // Types text at the end of a box, as far as its limit lets it; raises TextChanged. A
+    // disabled or read-only box takes none.
     void type(std::string_view window, std::string_view control, std::string_view text);
     void close(std::string_view window) override;
     // Picks an entry of a combo box's list: the edit field shows it, then the

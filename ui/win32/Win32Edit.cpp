@@ -10,7 +10,8 @@ namespace veskaro::ui::win32 {
 // The selection hides without the focus (no ES_NOHIDESEL); a multi-line box wraps at its
 // width, so it has no horizontal scrolling.
 HWND createEdit(const ChildPlace& place, ControlState& control) {
-    DWORD style = place.baseStyle | WS_TABSTOP | ES_LEFT;
+    DWORD style =
+        place.baseStyle | WS_TABSTOP | ES_LEFT | (control.form.readOnly ? ES_READONLY : 0);
     if (control.form.multiLine) {
         style |= ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL;
     } else {

@@ -50,6 +50,14 @@ bool KeyFilter::take(const MSG& msg) {
         if (msg.message == WM_SYSKEYDOWN) altReleaseTaken_ = true;
         return true;
     }
+    // Shift+F10 is a rich edit box's right click, as the context-menu key is
+    // (WindowProcedure); past here Wine's default procedure would also open the window's
+    // menu on F10's release.
+    if (key == Keystroke{VK_F10, kShift} && control != nullptr &&
+        control->form.kind == ControlKind::RichEditBox) {
+        bindings_.raise(*window, control->form.name, Event::RightClick);
+        return true;
+    }
     if (msg.message != WM_KEYDOWN || (msg.wParam != VK_ESCAPE && msg.wParam != VK_RETURN) ||
         key.modifiers != 0) {
         return false;

@@ -1,6 +1,7 @@
 // Keys taken from the message loop before any control sees them: first the handlers
-// bound to keys (EventBindings::offerKey), then Esc and Enter: no control of the layer
-// claims Esc, and Enter inserts a line break only in a multi-line box.
+// bound to keys (EventBindings::offerKey), then Shift+F10 in a rich edit box (its right
+// click), Esc and Enter: no control of the layer claims Esc, and Enter inserts a line
+// break only in a multi-line box.
 #pragma once
 
 #include "ui/win32/Win32EventBindings.h"

@@ -62,7 +62,7 @@ HWND createRichEdit(const ChildPlace& place, ControlState& control) {
     // Lines wrap at the width: no horizontal scrolling. The selection stays visible
     // without the focus.
     DWORD style = place.baseStyle | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
-                  WS_VSCROLL | ES_NOHIDESEL;
+                  WS_VSCROLL | ES_NOHIDESEL | (control.form.readOnly ? ES_READONLY : 0);
     HWND hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, className, L"", style, place.left, place.top,
                                 place.width, place.height, place.parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),

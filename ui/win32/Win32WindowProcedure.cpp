@@ -121,6 +121,16 @@ LRESULT WindowProcedure::handle(WindowState& window, UINT msg, WPARAM wp, LPARAM
             bindings_.raise(window, item->second, Event::Chosen);
             return 0;
         }
+        case WM_CONTEXTMENU: {
+            // The rich edit box has no menu of its own: its default procedure hands its
+            // right click and the context-menu key on to the parent (Shift+F10 is taken
+            // before, KeyFilter). Any other window's (the title bar's system menu) goes on
+            // as it would.
+            ControlState* control = window.controlByHwnd(reinterpret_cast<HWND>(wp));
+            if (control == nullptr || control->form.kind != ControlKind::RichEditBox) break;
+            bindings_.raise(window, control->form.name, Event::RightClick);
+            return 0;
+        }
         case WM_HOTKEY:
             bindings_.raiseHotKey(static_cast<int>(wp));
             return 0;
