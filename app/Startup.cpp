@@ -32,6 +32,7 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
     notes::NoteKeeper* notes = components.notes;
     CreationSeams seams = givenSeams;
     if (notes) notes->bindEvents();
+    if (components.noteHistory) components.noteHistory->bindEvents();
     if (replies::Replies* replies = components.replies) {
         replies->bindEvents(layer);
         if (!seams.fillReplyList) seams.fillReplyList = [replies] { replies->list.fill(); };

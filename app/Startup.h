@@ -45,6 +45,7 @@ void runCreationHandler(ui::WindowLayer& layer, tables::TableRegistry& tables,
 struct Components {
     notes::NoteKeeper* notes = nullptr;
     replies::Replies* replies = nullptr;
+    notes::NoteHistoryWindow* noteHistory = nullptr;
 };
 
 int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const std::string& runDir,

@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "client/ConversationTracker.h"
 #include "notes/NoteKeeper.h"
+#include "notes/history/NoteHistoryWindow.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/Cp936.h"
@@ -18,6 +19,7 @@
 #include "replies/Replies.h"
 #include "settings/OperatorSettings.h"
 #include "tables/TableRegistry.h"
+#include "ui/forms/Names.h"
 #include "ui/win32/Win32RunDirectory.h"
 #include "ui/win32/Win32UiText.h"
 #include "ui/win32/Win32WindowLayer.h"
@@ -49,6 +51,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     };
     notes::NoteKeeper notes(layer, tables, platform::systemClock(), endProcess,
                             tablework::detachedWorker, author);
+    notes::NoteHistoryWindow noteHistory(
+        layer, [&notes](const std::string& contact) { return notes.versionsOf(contact); },
+        [&notes](const std::string& contact, const std::string& text) {
+            return notes.restore(contact, text);
+        },
+        [&layer, &noteHistory] {
+            namespace names = ui::names;
+            noteHistory.open(
+                layer.text(names::kMainWindow, names::kWxidLabel, ui::Property::Caption),
+                layer.text(names::kMainWindow, names::kNicknameLabel, ui::Property::Caption));
+        });
     replies::Replies replies(layer, tables, desktop, platform::systemClipboard(),
                              platform::systemClock(), files, endProcess);
     client::RemoteReader reader(desktop.processes);
@@ -71,5 +84,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     seams.endProcess = endProcess;
     seams.openNoteHistory = [&notes, &files, runDirText] { notes.openHistory(files, runDirText); };
     seams.userDirectory = platform::userDirectory;
-    return app::runApplication(layer, tables, runDirText, seams, {&notes, &replies});
+    return app::runApplication(layer, tables, runDirText, seams, {&notes, &replies, &noteHistory});
 }

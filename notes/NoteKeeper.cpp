@@ -411,12 +411,17 @@ bool NoteKeeper::mayClose() {
     return closing_;
 }
 
-bool NoteKeeper::restore(const std::string& contact, const std::string& text) {
-    if (contact != shownContact() || noteBoxDisabled()) return false;
-    if (isUnsaved() || saving_ != 0 || reporting_ || closing_) return false;
+RestoreOutcome NoteKeeper::restore(const std::string& contact, const std::string& text) {
+    if (contact != shownContact() || noteBoxDisabled()) return RestoreOutcome::ContactChanged;
+    if (isUnsaved() || saving_ != 0 || reporting_ || closing_) return RestoreOutcome::Unsaved;
     layer_.set(names::kMainWindow, names::kNoteBox, Property::Text, text);
     startSave(false);
-    return true;
+    return RestoreOutcome::Started;
+}
+
+std::optional<std::vector<NoteVersion>> NoteKeeper::versionsOf(const std::string& contact) {
+    tablework::TableTurn turn = tablework::takeTablesOnUiThread(layer_, tables_);
+    return notes::versionsOf(tables_, contact);
 }
 
 void NoteKeeper::endWithWrongKind() { tablework::endWithWrongKind(layer_, endProcess_); }

@@ -38,9 +38,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/NoteHooks.h"
 #include "notes/NoteTable.h"
+#include "notes/history/NoteHistoryWindow.h"
 #include "notes/history/NoteVersion.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
@@ -100,9 +102,13 @@ public:
     void retryFailed();
     void retryFailedLoad();
     // The history window's 恢复: text, a version of contact's note, into the box and
-    // saved as the focus loss saves. False when contact is not the one shown or the box
-    // holds typed text not yet saved (nothing then changes).
-    bool restore(const std::string& contact, const std::string& text);
+    // saved as the focus loss saves (merged with a colleague's save since the load, as
+    // any). Nothing changes when contact is not the one shown, or the box holds typed
+    // text not yet saved or is loading.
+    RestoreOutcome restore(const std::string& contact, const std::string& text);
+    // The history window's list: contact's versions, newest first, read with the turn
+    // (the UI thread's); nullopt when they could not be read.
+    std::optional<std::vector<NoteVersion>> versionsOf(const std::string& contact);
 
 private:
     struct Save {

@@ -22,9 +22,11 @@ constexpr const char* kReplaceAsk =
     "\xd3\xc3\xd5\xe2\xb8\xf6\xb0\xe6\xb1\xbe\xcc\xe6\xbb\xbb\xb5\xb1\xc7\xb0\xb1\xb8\xd7\xa2"
     "\xc2\xf0\xa3\xbf" /* 用这个版本替换当前备注吗？ */;
 constexpr const char* kContactChanged =
-    "\xc1\xc4\xcc\xec\xd2\xd1\xc7\xd0\xbb\xbb\xa3\xac\xce\xb4\xbb\xd6\xb8\xb4" /* 聊天已切换，未恢复 */;
+    "\xc1\xc4\xcc\xec\xd2\xd1\xc7\xd0\xbb\xbb\xa3\xac\xce\xb4\xbb\xd6\xb8\xb4" /* 聊天已切换，未恢复 */
+    ;
 constexpr const char* kUnsaved =
-    "\xb1\xb8\xd7\xa2\xce\xb4\xb1\xa3\xb4\xe6\xa3\xac\xce\xb4\xbb\xd6\xb8\xb4" /* 备注未保存，未恢复 */;
+    "\xb1\xb8\xd7\xa2\xce\xb4\xb1\xa3\xb4\xe6\xa3\xac\xce\xb4\xbb\xd6\xb8\xb4" /* 备注未保存，未恢复 */
+    ;
 // A version kept without its time or author (NoteHistory.h's keepEarlier).
 constexpr const char* kEarlier = "\xb8\xfc\xd4\xe7" /* 更早 */;
 constexpr const char* kNoName = "\xa1\xaa" /* — */;
@@ -60,8 +62,7 @@ void NoteHistoryWindow::open(const std::string& contact, const std::string& nick
     contact_ = contact;
     versions_ = std::move(*versions);
     const std::string named =
-        nickname.empty() ? contact
-                         : nickname + "\xa3\xa8" /* （ */ + contact + "\xa3\xa9" /* ） */;
+        nickname.empty() ? contact : nickname + "\xa3\xa8" /* （ */ + contact + "\xa3\xa9" /* ） */;
     layer_.set(kWindow, names::kNoteHistoryContact, ui::Property::Caption, named);
     layer_.clearRows(kWindow, kList);
     for (size_t i = 0; i < versions_.size(); ++i) {
@@ -80,7 +81,7 @@ void NoteHistoryWindow::showSelected() {
     const int32_t row = layer_.integer(kWindow, kList, ui::Property::SelectedRow);
     shown_ = row < 0 ? -1 : layer_.rowValue(kWindow, kList, row);
     if (shown_ >= int32_t(versions_.size())) shown_ = -1;
-    const std::string text = shown_ >= 0          ? versions_[size_t(shown_)].text
+    const std::string text = shown_ >= 0         ? versions_[size_t(shown_)].text
                              : versions_.empty() ? std::string(kNoVersions)
                                                  : std::string();
     layer_.set(kWindow, names::kNoteHistoryText, ui::Property::Text, text);

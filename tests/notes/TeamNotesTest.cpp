@@ -239,12 +239,13 @@ TEST_F(TeamNotes, EverySave_KeepsAVersion_AndARestoreIsANewSave) {
     ticks(NoteKeeper::kWatchEveryTicks);
     runJobs();
     ASSERT_EQ(noteText(), cp936("清空"));
-    EXPECT_FALSE(keeper.restore("wxid_b", kVip));  // another contact than the one shown
-    ASSERT_TRUE(keeper.restore("wxid_a", kVip + kCallBack));
+    // Another contact than the one shown.
+    EXPECT_EQ(keeper.restore("wxid_b", kVip), RestoreOutcome::ContactChanged);
+    ASSERT_EQ(keeper.restore("wxid_a", kVip + kCallBack), RestoreOutcome::Started);
     runJobs();
     EXPECT_EQ(storedNote("wxid_a"), kVip + kCallBack);
     EXPECT_EQ(noteText(), kVip + kCallBack);
-    versions = versionsOf(registry, "wxid_a");
+    versions = keeper.versionsOf("wxid_a");
     ASSERT_TRUE(versions);
     ASSERT_EQ(versions->size(), 4u);
     EXPECT_EQ((*versions)[0].text, kVip + kCallBack);
@@ -254,7 +255,7 @@ TEST_F(TeamNotes, Restore_RefusedWhileTypedTextIsUnsaved) {
     colleagueSaves("wxid_a", kVip, std::nullopt);
     show("wxid_a");
     type("typed");
-    EXPECT_FALSE(keeper.restore("wxid_a", "old"));
+    EXPECT_EQ(keeper.restore("wxid_a", "old"), RestoreOutcome::Unsaved);
     EXPECT_EQ(noteText(), "typed");
     EXPECT_EQ(storedNote("wxid_a"), kVip);
 }

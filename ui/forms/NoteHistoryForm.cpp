@@ -18,7 +18,8 @@ WindowForm noteHistoryForm() {
         {"\xbf\xcd\xb7\xfe" /* 客服 */, 110},
         {"\xb5\xe7\xc4\xd4" /* 电脑 */, 110}};
     {
-        ControlForm& c = add(form, names::kNoteHistoryText, ControlKind::EditBox, 12, 198, 390, 170);
+        ControlForm& c =
+            add(form, names::kNoteHistoryText, ControlKind::EditBox, 12, 198, 390, 170);
         c.multiLine = true;
         c.readOnly = true;
     }

@@ -103,10 +103,10 @@ TEST_F(NoteHistoryWindowTest, Open_ListsTheVersionsNewestFirst_TheNewestSelected
     EXPECT_EQ(layer.text(kWindow, names::kNoteHistoryContact, Property::Caption),
               cp936("小王（wxid_a）"));
     // Without a time or a name the row says 更早 and —, as a text kept before a save.
-    EXPECT_EQ(rows(), (std::vector<std::vector<std::string>>{
-                          {"2027-01-04 14:55", "Wang", "PC-1"},
-                          {"2027-01-03 09:00", cp936("—"), "PC-2"},
-                          {cp936("更早"), cp936("—"), cp936("—")}}));
+    EXPECT_EQ(rows(),
+              (std::vector<std::vector<std::string>>{{"2027-01-04 14:55", "Wang", "PC-1"},
+                                                     {"2027-01-03 09:00", cp936("—"), "PC-2"},
+                                                     {cp936("更早"), cp936("—"), cp936("—")}}));
     EXPECT_EQ(layer.integer(kWindow, names::kNoteHistoryList, Property::SelectedRow), 0);
     EXPECT_EQ(shownText(), "third\r\nline");
     EXPECT_FALSE(restoreDisabled());
@@ -143,8 +143,7 @@ TEST_F(NoteHistoryWindowTest, Open_VersionsUnreadable_SaysSoAndLeavesTheWindowCl
                 if (contact == "wxid_b") return Versions{kMiddle};
                 return std::nullopt;
             },
-            [](const std::string&, const std::string&) { return RestoreOutcome::Started; },
-            [] {}};
+            [](const std::string&, const std::string&) { return RestoreOutcome::Started; }, [] {}};
         history.bindEvents();
         if (openBefore) {
             history.open("wxid_b", "B");
@@ -210,9 +209,17 @@ TEST_F(NoteHistoryWindowTest, Restore_AsksThenHandsTheShownVersionOn_AsItsOutcom
     } cases[] = {
         {"answered No", false, RestoreOutcome::Started, false, true, {}},
         {"started", true, RestoreOutcome::Started, true, false, {}},
-        {"contact changed", true, RestoreOutcome::ContactChanged, true, true,
+        {"contact changed",
+         true,
+         RestoreOutcome::ContactChanged,
+         true,
+         true,
          {"聊天已切换，未恢复"}},
-        {"unsaved text in the box", true, RestoreOutcome::Unsaved, true, true,
+        {"unsaved text in the box",
+         true,
+         RestoreOutcome::Unsaved,
+         true,
+         true,
          {"备注未保存，未恢复"}},
     };
     for (const auto& c : cases) {
@@ -220,13 +227,15 @@ TEST_F(NoteHistoryWindowTest, Restore_AsksThenHandsTheShownVersionOn_AsItsOutcom
         ui::HeadlessWindowLayer fresh;
         ASSERT_TRUE(fresh.load(ui::mainWindowForm()));
         std::vector<RestoreCall> calls;
-        NoteHistoryWindow history{
-            fresh, [](const std::string&) { return Versions{kNewest, kMiddle}; },
-            [&](const std::string& contact, const std::string& text) {
-                calls.push_back({contact, text});
-                return c.outcome;
-            },
-            [] {}};
+        NoteHistoryWindow history{fresh,
+                                  [](const std::string&) {
+                                      return Versions{kNewest, kMiddle};
+                                  },
+                                  [&](const std::string& contact, const std::string& text) {
+                                      calls.push_back({contact, text});
+                                      return c.outcome;
+                                  },
+                                  [] {}};
         history.bindEvents();
         fresh.answerQuestions([&](const ui::ShownMessageBox&) {
             EXPECT_TRUE(calls.empty());  // nothing before the answer
