@@ -16,6 +16,7 @@
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
 #include "tablework/TableTurn.h"
+#include "tests/notes/HeldWorkers.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
@@ -74,13 +75,7 @@ protected:
             (notes ? notes : &keeper)->startLoad();
         });
     }
-    void runJobs() {
-        while (!jobs.empty()) {
-            auto job = std::move(jobs.front());
-            jobs.pop_front();
-            job();
-        }
-    }
+    void runJobs() { jobs.runAll(); }
     std::string noteText() {
         return std::get<std::string>(
             layer.get(names::kMainWindow, names::kNoteBox, Property::Text));
@@ -153,12 +148,9 @@ protected:
     tables::TableRegistry registry{files, clock};
     ui::HeadlessWindowLayer layer;
     std::vector<int> exitCodes;
-    std::deque<std::function<void()>> jobs;  // workers, run when the test says
+    HeldWorkers jobs;
     NoteKeeper keeper{layer, registry, clock, [this](int code) { exitCodes.push_back(code); },
-                      [this](std::function<void()> job) {
-                          jobs.push_back(std::move(job));
-                          return true;
-                      }};
+                      jobs.starter()};
 };
 
 TEST_F(Notes, Load_FirstRecordWhoseIdIsExactlyTheShownOne) {
@@ -205,10 +197,7 @@ TEST_F(Notes, Load_ReadsTheContactOnce_NotForEveryRecordItLooksAt) {
         storeNote("wxid_" + std::to_string(i), "note " + std::to_string(i));
     LabelReads counted;
     ASSERT_TRUE(counted.load(ui::mainWindowForm()));
-    NoteKeeper k{counted, registry, clock, {}, [this](std::function<void()> job) {
-                     jobs.push_back(std::move(job));
-                     return true;
-                 }};
+    NoteKeeper k{counted, registry, clock, {}, jobs.starter()};
     counted.set(names::kMainWindow, names::kWxidLabel, Property::Caption, std::string("wxid_49"));
     counted.set(names::kMainWindow, names::kNoteBox, Property::Disabled, true);
     const int before = counted.reads;
@@ -821,10 +810,7 @@ protected:
     app::CreationSeams seams;
     ui::HeadlessWindowLayer appLayer;
     NoteKeeper appKeeper{appLayer, registry, clock, [this](int code) { exitCodes.push_back(code); },
-                         [this](std::function<void()> job) {
-                             jobs.push_back(std::move(job));
-                             return true;
-                         }};
+                         jobs.starter()};
 };
 
 // A note that still cannot be saved is given up only when the operator says so.

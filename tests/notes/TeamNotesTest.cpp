@@ -13,6 +13,7 @@
 #include "platform/sim/SimFileSystem.h"
 #include "tables/Schema.h"
 #include "tables/TableFiles.h"
+#include "tests/notes/HeldWorkers.h"
 #include "ui/forms/Forms.h"
 #include "ui/forms/Names.h"
 #include "ui/headless/HeadlessWindowLayer.h"
@@ -71,13 +72,7 @@ struct TwoOperators {
     void ticks(int n) {
         for (int i = 0; i < n; ++i) keeper.retryFailed();
     }
-    void runJobs() {
-        while (!jobs.empty()) {
-            auto job = std::move(jobs.front());
-            jobs.pop_front();
-            job();
-        }
-    }
+    void runJobs() { jobs.runAll(); }
     std::string noteText() {
         return layer.text(names::kMainWindow, names::kNoteBox, Property::Text);
     }
@@ -97,18 +92,10 @@ struct TwoOperators {
     tables::TableRegistry registry{files, clock};
     tables::TableRegistry colleague{colleagueFiles, colleagueClock};
     ui::HeadlessWindowLayer layer;
-    std::deque<std::function<void()>> jobs;
-    NoteKeeper keeper{layer,
-                      registry,
-                      clock,
-                      [](int) {},
-                      [this](std::function<void()> job) {
-                          jobs.push_back(std::move(job));
-                          return true;
-                      },
-                      [] {
-                          return Author{cp936("张三"), "PC-A"};
-                      }};
+    HeldWorkers jobs;
+    NoteKeeper keeper{layer,      registry,       clock,
+                      [](int) {}, jobs.starter(), [] {
+                          return Author{cp936("张三"), "PC-A"}; }};
 };
 
 class TeamNotes : public ::testing::Test, public TwoOperators {};

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "TableTestSupport.h"
@@ -46,63 +45,26 @@ class ChangeMarks : public ::testing::Test, public SharedNotes {};
 const std::string kNote = cp936("便签");
 
 TEST_F(ChangeMarks, MarkOfTheNote_MovesWithEveryWriteOfItAndNoOtherWrite) {
+    // The other process's write: the note of record 0 or 1 given a text, or deleted
+    // (nullopt); or a note added (record -1).
     struct Case {
         const char* name;
         std::string before;  // the note of record 0 when marked
-        std::function<void(SharedNotes&)> write;
+        int32_t record;
+        std::optional<std::string> written;
         bool moved;
     };
     const std::string longNote(1300, 'x');  // three blocks
     const Case cases[] = {
-        {"one block written over", "note a",
-         [](SharedNotes& t) {
-             t.otherAt(0);
-             ASSERT_TRUE(t.world.other.modifyRecord({std::nullopt, FieldValue::text("new")}));
-         },
-         true},
-        {"a longer value in a new chain", "note a",
-         [&](SharedNotes& t) {
-             t.otherAt(0);
-             ASSERT_TRUE(t.world.other.modifyRecord({std::nullopt, FieldValue::text(longNote)}));
-         },
-         true},
-        {"a long value changed", longNote,
-         [](SharedNotes& t) {
-             t.otherAt(0);
-             ASSERT_TRUE(t.world.other.modifyRecord({std::nullopt, FieldValue::text("short")}));
-         },
-         true},
-        {"cleared", "note a",
-         [](SharedNotes& t) {
-             t.otherAt(0);
-             ASSERT_TRUE(t.world.other.modifyRecord({std::nullopt, FieldValue::text("")}));
-         },
-         true},
-        {"an empty note given text", "",
-         [](SharedNotes& t) {
-             t.otherAt(0);
-             ASSERT_TRUE(t.world.other.modifyRecord({std::nullopt, FieldValue::text("now")}));
-         },
-         true},
-        {"an empty note's record deleted", "",
-         [](SharedNotes& t) {
-             t.otherAt(0);
-             ASSERT_TRUE(t.world.other.deleteRecord());
-         },
-         true},
-        {"another note written", "note a",
-         [&](SharedNotes& t) {
-             t.otherAt(1);
-             ASSERT_TRUE(t.world.other.modifyRecord({std::nullopt, FieldValue::text(longNote)}));
-         },
-         false},
-        {"a note added", "note a", [](SharedNotes& t) { t.add("c", "note c"); }, false},
-        {"the same text written again", "note a",
-         [](SharedNotes& t) {
-             t.otherAt(0);
-             ASSERT_TRUE(t.world.other.modifyRecord({std::nullopt, FieldValue::text("note a")}));
-         },
-         false},
+        {"one block written over", "note a", 0, "new", true},
+        {"a longer value in a new chain", "note a", 0, longNote, true},
+        {"a long value changed", longNote, 0, "short", true},
+        {"cleared", "note a", 0, "", true},
+        {"an empty note given text", "", 0, "now", true},
+        {"an empty note's record deleted", "", 0, std::nullopt, true},
+        {"another note written", "note a", 1, longNote, false},
+        {"a note added", "note a", -1, "note c", false},
+        {"the same text written again", "note a", 0, "note a", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,7 +75,14 @@ TEST_F(ChangeMarks, MarkOfTheNote_MovesWithEveryWriteOfItAndNoOtherWrite) {
         std::optional<TableRegistry::ChangeMark> mark = t.reg().markOf(kNote);
         ASSERT_TRUE(mark);
         EXPECT_EQ(t.reg().markMoved(*mark), false);
-        c.write(t);
+        if (c.record < 0) {
+            t.add("c", *c.written);
+        } else {
+            t.otherAt(c.record);
+            ASSERT_TRUE(
+                c.written ? t.world.other.modifyRecord({std::nullopt, FieldValue::text(*c.written)})
+                          : t.world.other.deleteRecord());
+        }
         EXPECT_EQ(t.reg().markMoved(*mark), c.moved);
     }
 }
