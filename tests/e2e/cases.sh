@@ -40,7 +40,8 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        picture_reply_chat_switched_after_first_part picture_reply_paste_time
        editor_inserts_picture
        note_kept_while_memo_locked note_close_asks_while_unsaved settings_window_applies_at_once
-       two_operators_one_table)
+       two_operators_one_table two_operators_live_note two_operators_merge
+       two_operators_history_restore)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -1655,10 +1656,11 @@ case_reply_delete_under_lock() {
 }
 
 # ---- notes -----------------------------------------------------------------------------
-# Types a note into the note box and waits until every key has landed.
-type_note() {   # TEXT
+# Types a note into the note box and waits until every key has landed: until the box
+# holds TEXT, or WHOLE where TEXT goes into a note the box holds.
+type_note() {   # TEXT [WHOLE]
   drv type "$main" 编辑框1 "$1"
-  local want; want=$(json_of "$1")
+  local want; want=$(json_of "${2:-$1}")
   wait_until 3000 '[ "$(drv text "$main" 编辑框1)" = "$want" ]' 'echo "  note box: $(drv text "$main" 编辑框1)"'
   expect_eq "note status after typing" "$(drv text "$main" 便签状态)" '"未保存"'
 }
@@ -1848,30 +1850,225 @@ case_note_close_asks_while_unsaved() {
 }
 
 # ---- operators sharing one run directory ----------------------------------------------
-# Two Veskaro processes on one run directory, as two operators whose programs share a
-# network folder, beside one client: with one client window both follow it, so both
-# show its contact and the stored note. B's text, saved when its note box loses the
-# focus, is what the table holds.
-case_two_operators_one_table() {
-  local dir a b; dir=$(make_rundir two_operators)
-  "$edbtool" add "$dir/用户备注.edb" wxid_a 甲的便签 >/dev/null
-  client_start "$work/clients/two_operators"
+# Two operators, A and B (slots; op_a and op_b name their main windows), as two whose
+# programs share a network folder: two Veskaro processes on one run directory beside one
+# client with wxid_a open, NOTE stored for it first when given. With one client window
+# both follow it, so both show its contact and the note.
+start_two_operators() {   # NAME [NOTE]
+  local dir; dir=$(make_rundir "$1")
+  [ -z "${2:-}" ] || "$edbtool" add "$dir/用户备注.edb" wxid_a "$2" >/dev/null
+  client_start "$work/clients/$1"
   client open wxid_a 阿甲
-  start_main_in_slot A "$dir"; a=$main
-  start_main_in_slot B "$dir"; b=$main
-  [ "$(json_field "$(drv window "$a")" pid)" != "$(json_field "$(drv window "$b")" pid)" ] ||
-    { echo "the main windows $a and $b belong to one process"; return 1; }
-  local shown='docked_beside 100 50 800 600 && contact_shown wxid_a 阿甲 && note_loaded 甲的便签'
+  start_main_in_slot A "$dir"; op_a=$main
+  start_main_in_slot B "$dir"; op_b=$main
+  [ "$(json_field "$(drv window "$op_a")" pid)" != "$(json_field "$(drv window "$op_b")" pid)" ] ||
+    { echo "the main windows $op_a and $op_b belong to one process"; return 1; }
+  local shown
+  shown="docked_beside 100 50 800 600 && contact_shown wxid_a 阿甲 && note_loaded $(printf %q "${2:-}")"
   app_use A
   wait_main "$next_tick_ms" "$shown"
   app_use B
   wait_main "$next_tick_ms" "$shown"
-  # Typed over the whole note, as an operator who selected it.
-  drv select-text "$main" 编辑框1 0 -1
-  type_note 乙改过的便签
+  case_dir=$dir
+}
+
+note_status_of() { drv text "$1" 便签状态; }   # WINDOW
+
+# The current operator's note box loses the focus to the client: its save says 保存成功.
+save_by_focus_loss() {
   drv click-in 微信
-  wait_until 1500 '[ "$(drv text "$main" 便签状态)" = "\"保存成功\"" ]' 'echo "  status: $(drv text "$main" 便签状态)"'
+  wait_until 1500 '[ "$(note_status_of "$main")" = "\"保存成功\"" ]' \
+    'echo "  status: $(note_status_of "$main")"'
+}
+
+# The current operator's note box: TEXT typed at the end of what it holds, or with "over"
+# over the whole of it; note_typed is what the box then holds.
+add_to_note() {   # TEXT [over]
+  local held
+  held=$(python3 -c 'import json, sys; print(json.loads(sys.argv[1]))' "$(drv text "$main" 编辑框1)")
+  if [ "${2:-}" = over ]; then
+    drv select-text "$main" 编辑框1 0 -1
+    held=""
+  else
+    local end; end=$(python3 -c 'import sys; print(len(sys.argv[1]))' "$held")
+    drv select-text "$main" 编辑框1 "$end" "$end"
+  fi
+  note_typed=$held$1
+  type_note "$1" "$note_typed"
+}
+
+# A save seen at SINCE (now_ms): the other operator's box (WINDOW), untouched, shows TEXT
+# within 2 s of it, 已更新 below; shown_after_ms says how long after.
+other_shows_within_2s() {   # WINDOW TEXT SINCE
+  local window=$1 want; want=$(json_of "$2")
+  wait_until $(($3 + 2000 - $(now_ms))) '[ "$(drv text "$window" 编辑框1)" = "$want" ]' \
+    'echo "  $window shows $(drv text "$window" 编辑框1), $(note_status_of "$window")"'
+  shown_after_ms=$(($(now_ms) - $3))
+  expect_eq "status below the colleague's note" "$(note_status_of "$window")" '"已更新"'
+}
+
+# The operators' settings file, which every Veskaro of the prefix shares, with 客服 NAME
+# alone, as 设置 writes it: a Veskaro reads the name at each save.
+operator_name() {   # NAME
+  local roaming
+  roaming=$(find "$WINEPREFIX/drive_c/users" -mindepth 3 -maxdepth 3 -type d \
+    -path '*/AppData/Roaming' ! -path '*/Public/*' | head -n1)
+  [ -n "$roaming" ] || { echo "no AppData/Roaming under the prefix's users"; return 1; }
+  mkdir -p "$roaming/Veskaro"
+  printf '\xef\xbb\xbf客服=%s\r\n' "$1" >"$roaming/Veskaro/Veskaro.ini"
+}
+
+# B's text, saved when its note box loses the focus, says 保存成功 and is what the table
+# holds.
+case_two_operators_one_table() {
+  start_two_operators two_operators 甲的便签
+  local dir=$case_dir
+  # Typed over the whole note, as an operator who selected it.
+  app_use B
+  add_to_note 乙改过的便签 over
+  save_by_focus_loss
   expect_eq "note table" "$(table_values "$dir/用户备注.edb")" '["wxid_a", "乙改过的便签"]'
+}
+
+# B saves, and A, untouched, shows it within 2 s (one look every 1.5 s and a load): a note
+# rewritten, then a first note of a contact that had none. The figures are from B's
+# 保存成功 to A's box showing the text, each as the driver saw it.
+case_two_operators_live_note() {
+  start_two_operators live_note 甲的便签
+  local dir=$case_dir saved changed first
+  app_use B
+  add_to_note 乙改过的便签 over
+  save_by_focus_loss; saved=$(now_ms)
+  other_shows_within_2s "$op_a" 乙改过的便签 "$saved"; changed=$shown_after_ms
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" '["wxid_a", "乙改过的便签"]'
+  client open wxid_c 阿丙
+  for slot in A B; do
+    app_use $slot
+    wait_main "$next_tick_ms" 'contact_shown wxid_c 阿丙 && note_loaded ""'
+  done
+  add_to_note 丙的第一条便签
+  save_by_focus_loss; saved=$(now_ms)
+  other_shows_within_2s "$op_a" 丙的第一条便签 "$saved"; first=$shown_after_ms
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" \
+    "$(printf '%s\n' '["wxid_a", "乙改过的便签"]' '["wxid_c", "丙的第一条便签"]')"
+  report "two_operators_live_note: B's save in A's box ${changed} ms after B's 保存成功" \
+    "(a note changed), ${first} ms (a contact's first note)"
+}
+
+# B adds B_TEXT to wxid_a's note (the first record) and saves it while A's box holds
+# A_TEXT typed and unsaved (added at the end, or with "over" over the whole note). One
+# desktop gives one box the focus, so a lock on the note's record keeps B's save out until
+# A has typed: B's box loses the focus to B's search box (where B's activation later puts
+# it back, not in the note box), the save waits, says 保存失败, and the first of B's ticks
+# after the release saves it. A's look for a colleague's save leaves the typed text as it
+# is; A's box still has the focus.
+colleague_saves_while_typing() {   # B_TEXT A_TEXT [over]
+  local table=$case_dir/用户备注.edb a_note
+  app_use B
+  hold_byte "$table" 260
+  add_to_note "$1"
+  drv click "$main" 搜索框
+  expect_message_box 提醒 保存失败
+  local b_note=$note_typed
+  app_use A
+  add_to_note "$2" "${3:-}"; a_note=$note_typed
+  release_byte
+  wait_until 3000 '[ "$(note_status_of "$op_b")" = "\"保存成功\"" ]' 'echo "  B: $(note_status_of "$op_b")"'
+  expect_eq "note table after B's save" "$(table_values "$table")" "[\"wxid_a\", $(json_of "$b_note")]"
+  hold_main 2000 '[ "$note_text" = "$a_note" ] && [ "$note_status" = 未保存 ]'
+  expect_eq "the focus in A" "$(drv focus "$main")" 编辑框1
+}
+
+# A's box loses the focus to the client: the save shows the note as stored, WANT, with
+# 已合并修改 in red below it (未保存 was not red), and the table holds it.
+merged_in_a() {   # WANT
+  local want=$1
+  expect_eq "red pixels of 未保存" "$(pixels_of "$main" 便签状态 FF0000)" 0
+  drv click-in 微信
+  wait_main 1500 '[ "$note_text" = "$want" ] && [ "$note_status" = 已合并修改 ]'
+  wait_until 3000 '(($(pixels_of "$main" 便签状态 FF0000) > 0))' \
+    'echo "  red $(pixels_of "$main" 便签状态 FF0000)"'
+  expect_eq "note table after A's save" "$(table_values "$case_dir/用户备注.edb")" \
+    "[\"wxid_a\", $(json_of "$want")]"
+}
+
+# A typed while B saved. A only added to the note: B's note with A's addition, which B
+# then shows live; A rewrote it: both, B's first, then the merge line with A's 客服 name.
+case_two_operators_merge() {
+  start_two_operators merge 甲的便签
+  local ini
+  trap 'ini=$(operators_settings); [ -z "$ini" ] || rm -f "$ini"' EXIT
+  colleague_saves_while_typing ，已发货 ，VIP客户
+  merged_in_a 甲的便签，已发货，VIP客户
+  other_shows_within_2s "$op_b" 甲的便签，已发货，VIP客户 "$(now_ms)"
+  operator_name 小乙
+  colleague_saves_while_typing ，已退款 甲重写的便签 over
+  operator_name 小甲
+  merged_in_a $'甲的便签，已发货，VIP客户，已退款\r\n——合并：以下为小甲的修改——\r\n甲重写的便签'
+}
+
+# The history window's rows, one JSON line each: [时间, 客服, 电脑].
+history_rows() {   # WINDOW
+  drv rows "$1" 超级列表框1 | python3 -c '
+import json, sys
+for r in map(json.loads, sys.stdin):
+    print(json.dumps(r["cells"], ensure_ascii=False))'
+}
+
+# CONTACT's versions in the store beside the note table, as the window lists them: newest
+# first, 更早 and — for a time and a name one has not.
+versions_listed() {   # DIR CONTACT
+  table_values "$1/用户备注历史.edb" | python3 -c '
+import json, sys
+versions = [v for v in map(json.loads, sys.stdin) if v[0] == sys.argv[1]]
+for _, _, at, name, computer in reversed(versions):
+    print(json.dumps([at or "更早", name or "—", computer or "—"], ensure_ascii=False))' "$2"
+}
+
+# The store's versions in storage order (oldest first): TEXT/客服, one a line.
+versions_stored() {   # DIR
+  table_values "$1/用户备注历史.edb" | python3 -c '
+import json, sys
+for v in map(json.loads, sys.stdin):
+    print(f"{v[1]}/{v[3]}")'
+}
+
+# A and B each save a version under a 客服 name of their own (set before each save, as
+# they share one settings file). A's 备注历史 lists them newest first, then the note stored
+# before them; 恢复 of A's own version, answered 是, stores it again as a version of its own.
+case_two_operators_history_restore() {
+  start_two_operators history 甲的便签
+  local dir=$case_dir ini history
+  trap 'ini=$(operators_settings); [ -z "$ini" ] || rm -f "$ini"' EXIT
+  app_use A
+  operator_name 小甲
+  add_to_note 甲写的便签 over
+  save_by_focus_loss
+  other_shows_within_2s "$op_b" 甲写的便签 "$(now_ms)"
+  app_use B
+  operator_name 小乙
+  add_to_note 乙写的便签 over
+  save_by_focus_loss
+  other_shows_within_2s "$op_a" 乙写的便签 "$(now_ms)"
+  app_use A
+  operator_name 小甲
+  drv click "$main" 编辑框1 right
+  drv menu-choose 0
+  history=$(drv wait-window-of "$main" 备注历史 30)
+  expect_eq "history rows" "$(history_rows "$history")" "$(versions_listed "$dir" wxid_a)"
+  expect_eq "operators listed" "$(history_rows "$history" | cut -d'"' -f4 | tr '\n' ' ')" "小乙 小甲 — "
+  expect_eq "the version shown" "$(drv text "$history" 编辑框1)" '"乙写的便签"'
+  drv click-row "$history" 超级列表框1 1
+  wait_until 1500 '[ "$(drv text "$history" 编辑框1)" = "\"甲写的便签\"" ]' \
+    'echo "  shown: $(drv text "$history" 编辑框1)"'
+  drv click "$history" 按钮1
+  answer_question 提示 用这个版本替换当前备注吗？ yes
+  drv wait-gone "$history" 30
+  wait_main 1500 'note_loaded 甲写的便签 && [ "$note_status" = 保存成功 ]'
+  expect_eq "note table" "$(table_values "$dir/用户备注.edb")" '["wxid_a", "甲写的便签"]'
+  expect_eq "versions after 恢复" "$(versions_stored "$dir")" \
+    "$(printf '%s\n' 甲的便签/ 甲写的便签/小甲 乙写的便签/小乙 甲写的便签/小甲)"
+  other_shows_within_2s "$op_b" 甲写的便签 "$(now_ms)"
 }
 
 # ---- several clients and the window in front ----------------------------------------
