@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LockHookFiles.h"
+#include "ShareFiles.h"
 #include "app/Startup.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClipboard.h"
@@ -89,7 +90,7 @@ protected:
         EXPECT_TRUE(layer.load(ui::mainWindowForm()));
         replies.bindEvents(layer);
         layer.bind(names::kMainWindow, names::kAddButton, ui::Event::Clicked,
-                   [this] { ReplyEditor::openForAdd(layer); });
+                   [this] { replies.editor.requestAdd(); });
     }
 
     void openReplyTable() { ASSERT_EQ(registry.open("/run/" + cp936("常用回复.edb"), "reply"), 1); }
@@ -225,8 +226,9 @@ protected:
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};
     LockHookFiles hookedFiles{files};
+    ShareFiles shareFiles{hookedFiles};
     platform::SimClock clock;
-    tables::TableRegistry registry{hookedFiles, clock};
+    tables::TableRegistry registry{shareFiles, clock};
     platform::SimFileSystem otherFiles{disk};
     platform::SimClock otherClock;
     tables::TableRegistry other{otherFiles, otherClock};
