@@ -63,7 +63,8 @@ public:
     }
     // length bytes, then a line end.
     std::string text(int64_t length) {
-        if (!ok_ || length < 0 || uint64_t(length) >= rest_.size() || rest_[size_t(length)] != '\n') {
+        if (!ok_ || length < 0 || uint64_t(length) >= rest_.size() ||
+            rest_[size_t(length)] != '\n') {
             ok_ = false;
             return {};
         }
@@ -105,7 +106,8 @@ std::string encodeReplyCopy(const ReplyCopy& copy) {
     out += "rows ";
     appendNumbers(out, {int64_t(copy.rows.size())});
     for (const ReplyRow& r : copy.rows) {
-        appendNumbers(out, {r.serial, r.number, int64_t(r.category.size()), int64_t(r.body.size())});
+        appendNumbers(out,
+                      {r.serial, r.number, int64_t(r.category.size()), int64_t(r.body.size())});
         out += r.category;
         out += '\n';
         out += r.body;
@@ -156,7 +158,8 @@ std::optional<ReplyCopy> decodeReplyCopy(std::string_view bytes) {
         std::string category = in.text(categoryLength);
         std::string text = in.text(bodyLength);
         if (!fitsInt32(serial) || !fitsInt32(number)) return std::nullopt;
-        copy.rows.push_back({int32_t(number), int32_t(serial), std::move(category), std::move(text)});
+        copy.rows.push_back(
+            {int32_t(number), int32_t(serial), std::move(category), std::move(text)});
     }
     if (!in.ok() || !in.atEnd()) return std::nullopt;
     return copy;

@@ -37,8 +37,8 @@ inline constexpr const char* kReplyCopyFileName =
 inline constexpr size_t kLongestReplyCopy = size_t(64) << 20;
 
 struct ReplyCopy {
-    std::string table;  // the key of the table it copies (its full path, letter case folded)
-    int64_t wallSeconds = 0;     // when the fill it copies ran
+    std::string table;        // the key of the table it copies (its full path, letter case folded)
+    int64_t wallSeconds = 0;  // when the fill it copies ran
     platform::LocalTime madeAt;  // the same moment on the operator's clock
     ReplySnapshot rows;
 };

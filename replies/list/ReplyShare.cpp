@@ -86,6 +86,9 @@ bool ReplyShare::tableOpen() {
 }
 
 void ReplyShare::refresh() {
+    // The try under way reports soon; meanwhile the table may be closed, and a fill then
+    // would find no rows to show nor to keep.
+    if (tryingAgain_) return;
     if (tableOpen() && !list_.showsCopy()) return fillFromTable(true);
     // The copy under the category picked, at once; the table's rows once it opens.
     if (list_.showsCopy()) list_.fill();
@@ -175,8 +178,8 @@ void ReplyShare::showCopy() {
     loadCopy();
     list_.showCopy(copy_ ? std::make_shared<const ReplySnapshot>(copy_->rows) : nullptr);
     if (showLine_)
-        showLine_(awayLine(copy_ ? std::optional<platform::LocalTime>(copy_->madeAt)
-                                 : std::nullopt));
+        showLine_(
+            awayLine(copy_ ? std::optional<platform::LocalTime>(copy_->madeAt) : std::nullopt));
 }
 
 void ReplyShare::keepCopy() {

@@ -41,7 +41,12 @@ public:
 
     ReplyShare(ui::WindowLayer& layer, tables::TableRegistry& tables, ReplyList& list,
                tablework::TableWrites& writes, platform::Clock& clock, platform::FileSystem& files)
-        : layer_(layer), tables_(tables), list_(list), writes_(writes), clock_(clock), files_(files) {}
+        : layer_(layer),
+          tables_(tables),
+          list_(list),
+          writes_(writes),
+          clock_(clock),
+          files_(files) {}
 
     // The table beside the program, in runDir.
     void keepAt(const std::string& runDir);
@@ -56,6 +61,7 @@ public:
     void openAtStart();
     // 刷新 and a category pick: fills the list from the table; while it is away (or was
     // never opened), tries it again first, showing the copy under the new filter meanwhile.
+    // Nothing while a try is under way: its report fills the list.
     void refresh();
     // The tracker's tick: every kRetryMs while the table is away or was never opened, tries
     // it again without a word for a lock.
