@@ -18,11 +18,12 @@ namespace {
 constexpr const char* kAway =
     "\xb9\xb2\xcf\xed\xb5\xc4\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xd4\xdd\xca\xb1\xce\xde\xb7\xa8"
     "\xb4\xf2\xbf\xaa" /* 共享的常用回复暂时无法打开 */;
-constexpr const char* kShowing = "\xa3\xac\xcf\xd4\xca\xbe " /* ，显示 */;
+// One line of 粘贴状态 (236 pixels, some 19 characters of the window's font) holds it.
+constexpr const char* kOnCopy =
+    "\xb9\xb2\xcf\xed\xbb\xd8\xb8\xb4\xc0\xeb\xcf\xdf\xa3\xba\xd6\xbb\xb6\xc1\xb8\xb1"
+    "\xb1\xbe " /* 共享回复离线：只读副本 */;
 constexpr const char* kMonth = "\xd4\xc2" /* 月 */;
 constexpr const char* kDay = "\xc8\xd5 " /* 日 */;
-constexpr const char* kReadOnlyCopy =
-    " \xb5\xc4\xb8\xb1\xb1\xbe\xa3\xa8\xd6\xbb\xb6\xc1\xa3\xa9" /* 的副本（只读） */;
 constexpr const char* kOpenFailed =
     "\xb4\xf2\xbf\xaa\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xca\xfd\xbe\xdd\xbf\xe2\xca\xa7\xb0\xdc" /* 打开常用回复数据库失败 */
     ;
@@ -34,13 +35,12 @@ bool awayAtOpen(tables::Failure f) { return !tables::isLockRefusal(f); }
 }  // namespace
 
 std::string awayLine(const std::optional<platform::LocalTime>& copyMadeAt) {
-    std::string line = kAway;
-    if (!copyMadeAt) return line;
+    if (!copyMadeAt) return kAway;
     char clock[8];
     std::snprintf(clock, sizeof clock, "%02d:%02d", copyMadeAt->hour % 100,
                   copyMadeAt->minute % 100);
-    return line + kShowing + std::to_string(copyMadeAt->month) + kMonth +
-           std::to_string(copyMadeAt->day) + kDay + clock + kReadOnlyCopy;
+    return kOnCopy + std::to_string(copyMadeAt->month) + kMonth + std::to_string(copyMadeAt->day) +
+           kDay + clock;
 }
 
 void ReplyShare::keepAt(const std::string& runDir) {

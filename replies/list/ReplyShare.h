@@ -4,7 +4,7 @@
 // When the table cannot be opened or read for another reason than another process's lock
 // (the folder missing, a network error, a handle Windows invalidated when the connection
 // dropped: tablework::isTableAway), the list shows that copy, read-only, and 粘贴状态
-// says since when in red: 共享的常用回复暂时无法打开，显示 12月17日 14:05 的副本（只读）.
+// says since when in red: 共享回复离线：只读副本 12月17日 14:05.
 // Pastes work from it as from the table; the editor and the menu refuse to change it.
 //
 // The table is tried again at every 刷新 (and category pick) and every half minute while
@@ -100,8 +100,8 @@ private:
     uint32_t lastTryMs_ = 0;
 };
 
-// The red line for a copy made at that moment: 共享的常用回复暂时无法打开，显示 12月17日 14:05
-// 的副本（只读）; without a copy, 共享的常用回复暂时无法打开.
+// The red line for a copy made at that moment: 共享回复离线：只读副本 12月17日 14:05; without
+// a copy, 共享的常用回复暂时无法打开.
 std::string awayLine(const std::optional<platform::LocalTime>& copyMadeAt);
 
 }  // namespace veskaro::replies

@@ -1,6 +1,7 @@
 // The main window on the headless layer with both tables on a simulated disk, the
 // client on a simulated desktop and clipboard, and the reply components bound as the
-// program binds them. A second registry on the same disk plays another process. Reply
+// program binds them. The registry's files go through a connection that a test can drop
+// (ShareFiles.h). A second registry on the same disk plays another process. Reply
 // writes run at once on the test's thread, so an action's outcome is there when it
 // returns; their waits pass on the simulated clock.
 #pragma once
@@ -72,6 +73,12 @@ inline std::vector<RecordTakenAway> recordsTakenAway() {
              EXPECT_TRUE(other.modifyRecord({FieldValue::real(7), std::nullopt, std::nullopt}));
          }},
     };
+}
+
+// The worker starter of the fixtures: a reply write runs at once, on the test's thread.
+inline bool runAtOnce(std::function<void()> job) {
+    job();
+    return true;
 }
 
 class ReplyFixture : public ::testing::Test {
@@ -243,10 +250,7 @@ protected:
                     clock,
                     files,
                     [this](int code) { exitCodes.push_back(code); },
-                    [](std::function<void()> job) {
-                        job();
-                        return true;
-                    }};
+                    runAtOnce};
 };
 
 }  // namespace veskaro::replies::testing

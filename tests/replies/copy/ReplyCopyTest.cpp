@@ -1,5 +1,3 @@
-#include "replies/copy/ReplyCopy.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include "platform/Cp936.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
+#include "replies/copy/ReplyCopy.h"
 
 namespace veskaro::replies {
 namespace {

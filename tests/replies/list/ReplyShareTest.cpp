@@ -19,7 +19,7 @@ using platform::SimRepeat;
 constexpr const char* kUserDir = "/user";
 const platform::LocalTime kFirstFillAt{2026, 12, 17, 4, 14, 5};
 
-std::string awayText() { return cp936("共享的常用回复暂时无法打开，显示 12月17日 14:05 的副本（只读）"); }
+std::string awayText() { return cp936("共享回复离线：只读副本 12月17日 14:05"); }
 
 // Veskaro started anew on the same disk and operator's directory: a registry, a window
 // and components of its own, through the creation handler's open.
@@ -32,7 +32,8 @@ struct Restart {
     }
     std::vector<std::string> bodies() {
         std::vector<std::string> out;
-        for (int32_t r = 0; r < replies.list.shownRows(); ++r) out.push_back(replies.list.row(r).body);
+        for (int32_t r = 0; r < replies.list.shownRows(); ++r)
+            out.push_back(replies.list.row(r).body);
         return out;
     }
     std::string redLine() {
@@ -50,11 +51,7 @@ struct Restart {
     ui::HeadlessWindowLayer layer;
     platform::SimDesktop desktop;
     platform::SimClipboard clipboard{&desktop};
-    Replies replies{layer,     registry, desktop, clipboard, clock, files, [](int) {},
-                    [](std::function<void()> job) {
-                        job();
-                        return true;
-                    }};
+    Replies replies{layer, registry, desktop, clipboard, clock, files, {}, runAtOnce};
 };
 
 // Two replies in the shared table, a client that pastes (PastingClient.h), and
@@ -119,7 +116,8 @@ protected:
     PastingClient pasting{layer, desktop, clipboard, clock, replies.sender};
 };
 
-TEST_F(ReplyShareTest, AtStart_TheTablesMovedAway_TheCopyShowsWithItsTime_UntilRefreshFindsThemBack) {
+TEST_F(ReplyShareTest,
+       AtStart_TheTablesMovedAway_TheCopyShowsWithItsTime_UntilRefreshFindsThemBack) {
     ASSERT_EQ(copiedBodies(), (std::vector<std::string>{"hello", "goodbye"}));
     addAsOther(3, "A", "added meanwhile");
     const auto table = disk.read(replyTablePath());
@@ -228,7 +226,7 @@ TEST_F(ReplyShareTest, TheCopy_RewrittenOnlyAfterAWholeFillWhoseRowsChanged) {
 
     shareDown();
     refresh();
-    EXPECT_EQ(redLine(), cp936("共享的常用回复暂时无法打开，显示 12月17日 15:05 的副本（只读）"));
+    EXPECT_EQ(redLine(), cp936("共享回复离线：只读副本 12月17日 15:05"));
 }
 
 // 新增, 编辑, 删除 and the 保存 of an editor opened before the share went: each says why
