@@ -98,7 +98,14 @@ void ReplyShare::refresh() {
 void ReplyShare::tick() {
     if ((open_ && !list_.showsCopy()) || tryingAgain_) return;
     if (uint32_t(clock_.tickMs() - lastTryMs_) < kRetryMs) return;
-    if (tableOpen()) return;
+    if (!open_ && !list_.showsCopy()) {
+        // The tick never waits for a table sequence: one under way, the next tick looks.
+        tablework::TableTurn turn = tablework::tryTakeTables(tables_);
+        if (!turn.owns_lock()) return;
+        // Opened by another path than ours (ReplyList::openTable): open all the same.
+        open_ = tables_.select(kReplyAlias);
+        if (open_) return;
+    }
     tryAgain(false);
 }
 
