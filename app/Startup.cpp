@@ -23,7 +23,11 @@ void runCreationHandler(ui::WindowLayer& layer, tables::TableRegistry& tables,
     if (seams.resolveProbe) seams.resolveProbe();
     notes::NoteKeeper::openTable(layer, tables, runDir);
     if (seams.openNoteHistory) seams.openNoteHistory();
-    replies::ReplyList::openTable(layer, tables, runDir, seams.fillReplyList);
+    if (seams.openReplyTable) {
+        seams.openReplyTable();
+    } else {
+        replies::ReplyList::openTable(layer, tables, runDir, seams.fillReplyList);
+    }
     if (seams.tick) seams.tick();
 }
 
@@ -31,12 +35,18 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
                    const CreationSeams& givenSeams, Components components) {
     notes::NoteKeeper* notes = components.notes;
     CreationSeams seams = givenSeams;
+    replies::Replies* replies = components.replies;
     if (notes) notes->bindEvents();
     if (components.noteHistory) components.noteHistory->bindEvents();
-    if (replies::Replies* replies = components.replies) {
+    if (replies) {
         replies->bindEvents(layer);
-        if (!seams.fillReplyList) seams.fillReplyList = [replies] { replies->list.fill(); };
+        if (!seams.fillReplyList && !seams.openReplyTable)
+            seams.openReplyTable = [replies] { replies->share.openAtStart(); };
         replies->keepUses(runDir, seams.userDirectory ? seams.userDirectory() : std::nullopt);
+        seams.tick = [tick = std::move(seams.tick), replies] {
+            if (tick) tick();
+            replies->share.tick();
+        };
     }
     layer.bind(ui::names::kMainWindow, {}, ui::Event::Created, [&layer, &tables, runDir, seams] {
         runCreationHandler(layer, tables, runDir, seams);
@@ -44,7 +54,6 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
     // A paste in progress is wound up before the main window closes, so that the
     // operator's clipboard is back. A note typed and not yet saved is saved then; one
     // that cannot be keeps the window open unless the operator lets it go.
-    replies::Replies* replies = components.replies;
     if (notes || replies) {
         layer.guardClose(ui::names::kMainWindow, [notes, replies] {
             if (replies) replies->sender.windUp();
@@ -63,7 +72,13 @@ int runApplication(ui::WindowLayer& layer, tables::TableRegistry& tables, const 
     if (seams.tick)
         layer.bind(ui::names::kMainWindow, ui::names::kTimer, ui::Event::Periodic, seams.tick);
     layer.bind(ui::names::kMainWindow, ui::names::kAddButton, ui::Event::Clicked,
-               [&layer] { replies::ReplyEditor::openForAdd(layer); });
+               [&layer, replies] {
+                   if (replies) {
+                       replies->editor.requestAdd();
+                   } else {
+                       replies::ReplyEditor::openForAdd(layer);
+                   }
+               });
     if (!layer.load(ui::mainWindowForm())) {
         layer.messageBox(kMainWindowFailed, ui::kMessageTitle);
         return -1;

@@ -22,6 +22,10 @@ namespace veskaro::app {
 struct CreationSeams {
     std::function<void()> resolveProbe;
     std::function<void()> fillReplyList;
+    // Opens the reply table and fills the list in one (the replies' ReplyShare, which
+    // shows the offline copy when the table is away); when empty, the table is opened
+    // here and fillReplyList fills the list.
+    std::function<void()> openReplyTable;
     std::function<void()> tick;
     ui::ProcessEnder endProcess;
     // Opens the store of the notes' versions, right after the note table.
@@ -41,7 +45,8 @@ void runCreationHandler(ui::WindowLayer& layer, tables::TableRegistry& tables,
 // exit code: 0 after the main window closed, -1 when it could not be built.
 // The components that bind their own events: with a note keeper, a note typed and not
 // yet saved is also saved before the main window closes (NoteKeeper::mayClose); with the
-// replies, the list's first fill is theirs.
+// replies, the reply table's open and the list's first fill are theirs (unless the seams
+// bring a fill), 新增 asks their editor, and the tick tries their table again.
 struct Components {
     notes::NoteKeeper* notes = nullptr;
     replies::Replies* replies = nullptr;

@@ -443,6 +443,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool sound = exercise(files, reg, k, (knobs >> 24) < 32);
     disk.clearFaults();
 
+    // Closed and opened again, as the replies do once a share's handle went dead: the
+    // name is free, and what was sound opens again.
+    REQUIRE(reg.close("fuzz"));
+    REQUIRE(!failed());
+    REQUIRE(!reg.select("fuzz"));
+    const int again = reg.open(kTablePath, "fuzz");
+    REQUIRE((again == 1) != failed());
+    if (sound) REQUIRE(again == 1);
+    if (again == 1) REQUIRE(reg.cursor() == 0);
+
     // Another process opens what is left.
     (void)veskaro::tables::checkTable(files, kTablePath);
     SimFileSystem otherFiles(disk);

@@ -55,6 +55,10 @@ public:
     // open file: a second open of the same file, in this process or another, is refused.
     virtual LockOutcome lock(uint64_t offset, uint64_t length) = 0;
     virtual bool unlock(uint64_t offset, uint64_t length) = 0;
+    // Hands what was written through the system's caches to the disk before it returns,
+    // so that a file put in place afterwards (FileSystem::replace) holds its bytes after
+    // a power cut too.
+    virtual bool flush() = 0;
     // The reason of the latest failed call on this file.
     virtual FileError error() const = 0;
 };

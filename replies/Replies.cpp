@@ -28,9 +28,10 @@ std::string foldedPath(std::string path) {
 void Replies::bindEvents(ui::WindowLayer& layer) {
     namespace names = ui::names;
     using ui::Event;
-    layer.bind(names::kMainWindow, names::kRefreshButton, Event::Clicked, [this] { list.fill(); });
+    layer.bind(names::kMainWindow, names::kRefreshButton, Event::Clicked,
+               [this] { share.refresh(); });
     layer.bind(names::kMainWindow, names::kCategoryCombo, Event::ListItemSelected,
-               [this] { list.fill(); });
+               [this] { share.refresh(); });
     layer.bind(names::kMainWindow, names::kCategoryCombo, Event::ListWillPopUp,
                [this] { list.buildCategories(); });
     layer.bind(names::kMainWindow, names::kReplyList, Event::LeftClick,
@@ -39,7 +40,7 @@ void Replies::bindEvents(ui::WindowLayer& layer) {
     layer.bind(names::kMainWindow, names::kSendItem, Event::Chosen,
                [this] { pasteSelected(true); });
     layer.bind(names::kMainWindow, names::kEditItem, Event::Chosen,
-               [&layer] { ReplyEditor::openForEdit(layer); });
+               [this] { editor.requestEdit(); });
     layer.bind(names::kMainWindow, names::kDeleteItem, Event::Chosen,
                [this] { menu.deleteReply(); });
     layer.bind(names::kReplyEditor, {}, Event::Created, [this] { editor.prefill(); });
@@ -67,6 +68,8 @@ void Replies::keepUses(const std::string& runDir, const std::optional<std::strin
     // A table the system cannot name is counted under the name as given.
     usesKey_ = foldedPath(table.empty() ? runDir : table);
     list.rankBy(uses, clock_, usesKey_);
+    share.keepAt(runDir);
+    share.keepCopyIn(userDir, usesKey_);
     // Unreadable counts start empty: the matches keep table order until uses come.
     if (userDir) uses.load(*userDir);
     userDir_ = userDir;

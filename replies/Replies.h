@@ -11,6 +11,7 @@
 #include "replies/editor/ReplyEditor.h"
 #include "replies/list/ReplyList.h"
 #include "replies/list/ReplyMenu.h"
+#include "replies/list/ReplyShare.h"
 #include "replies/list/SearchBox.h"
 #include "replies/paste/ReplySender.h"
 #include "replies/pictures/PictureInsert.h"
@@ -38,12 +39,15 @@ struct Replies {
           pictures(layer, files),
           hotKey(layer, [this] { search.summon(); }),
           settings(layer, files, hotKey),
+          share(layer, tables, list, writes, clock, files),
           clock_(clock),
-          files_(files) {}
+          files_(files) {
+        share.standWith([this](const std::string& line) { sender.standWith(line); });
+    }
 
-    // 刷新 and a category pick fill the list, the drop-down rebuilds the categories; a
-    // left click sends the selected body, a right click opens the menu; 新增, 编辑 and
-    // 保存 drive the editor; the search box filters the list and takes its keys; 设置…
+    // 刷新 and a category pick fill the list (trying the shared table again while it is
+    // away), the drop-down rebuilds the categories; a left click sends the selected body,
+    // a right click opens the menu; 编辑 and 保存 drive the editor; the search box filters the list and takes its keys; 设置…
     // opens the settings window.
     void bindEvents(ui::WindowLayer& layer);
     // Once the main window is open: the system-wide key that calls the search box up,
@@ -52,7 +56,8 @@ struct Replies {
     // Before the first fill: the operator's use counts of the reply table beside the
     // program (runDir) are read from userDir (none when nullopt), order the search's
     // matches, and grow by one with each reply the client pasted. The settings file is
-    // there too: the settings window keeps it, and each paste reads {客服} from it.
+    // there too: the settings window keeps it, and each paste reads {客服} from it; and
+    // the offline copy of the table's rows (ReplyShare), which opens the table in runDir.
     void keepUses(const std::string& runDir, const std::optional<std::string>& userDir);
     // The folder {图片:NAME} names files in (path text), and how a picture file is read:
     // for the pastes, and for the editor's 插入图片.
@@ -74,6 +79,9 @@ struct Replies {
     PictureInsert pictures;
     settings::SearchHotKey hotKey;
     settings::SettingsWindow settings;
+    // The shared table, opened again while it is away, and the offline copy meanwhile:
+    // its openAtStart is the creation handler's, its tick the tracker's.
+    ReplyShare share;
 
 private:
     platform::Clock& clock_;

@@ -1,6 +1,7 @@
 // The operator's settings file (Veskaro.ini) in a directory, through the file seam. It is
-// read whole, and written whole to Veskaro.ini.new, which then replaces it in one step: a
-// process killed while writing leaves the old file or the new one, never a mix of both.
+// read whole, and written whole to Veskaro.ini.new, which then replaces it in one step
+// (platform/WholeFile.h): a process killed while writing leaves the old file or the new
+// one, never a mix of both.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "platform/File.h"
+#include "platform/WholeFile.h"
 
 namespace veskaro::settings {
 
@@ -15,15 +17,8 @@ inline constexpr const char* kSettingsFileName = "Veskaro.ini";
 // Past this it is no settings file of ours.
 inline constexpr size_t kLongestSettingsFile = size_t(1) << 16;
 
-struct SettingsFileBytes {
-    enum class State {
-        Read,
-        Missing,
-        Unreadable,  // there, but it could not be read or is longer than any of ours
-    };
-    State state = State::Missing;
-    std::string bytes;  // Read: the whole file
-};
+// Unreadable: there, but it could not be read or is longer than any of ours.
+using SettingsFileBytes = platform::WholeFile;
 
 SettingsFileBytes readSettingsFile(platform::FileSystem& files, std::string_view dir);
 // False when the file could not be written or put in place; the old one is then as it

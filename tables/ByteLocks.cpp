@@ -61,7 +61,9 @@ Failure ByteLocks::lockOnFile(uint64_t offset, uint64_t length) {
         case LockOutcome::Refused:
             return Failure::LockConflict;
         case LockOutcome::Failed:
-            return Failure::LockFailed;
+            // A file whose device went away is no lock that a wait gets past.
+            return file_.error() == FileError::HardwareFault ? Failure::HardwareFault
+                                                             : Failure::LockFailed;
     }
     return Failure::LockFailed;
 }

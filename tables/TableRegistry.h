@@ -17,7 +17,9 @@
 //   LockConflict     another process holds a byte the call must lock (LockProtocol.h);
 //   LockFailed       the system failed the lock. Only recordCount, skip, isAfterLast and
 //                    walk wait for a lock, the header's, up to locking::kHeaderRetryMs;
-//                    every other lock that is refused fails the call at once.
+//                    every other lock that is refused fails the call at once. A lock
+//                    call on a file whose device went away (a dropped share's handle)
+//                    fails with HardwareFault instead, as its reads do.
 //   CountReadFailed  the header's record count could not be read.
 //   a disk's reason  a read or write the file failed, as failureOf says it (HardwareFault,
 //                    DiskFull, AccessDenied, LockConflict ...).
@@ -73,6 +75,13 @@ public:
     // else whose full path, letter case ignored. False with TableNotOpen (an empty name
     // too) and the current table as it was. Touches no file.
     bool select(std::string_view name);
+    // Closes the table that select(name) would make current, releasing its files with
+    // every lock of theirs: for a table opened again (its handles dead once a share
+    // dropped, say), or done with. True, with no table current when it was, else the
+    // current table and every other one's cursor as they were; the name and path are free
+    // for the next open. False with TableNotOpen (an empty name too) and nothing closed.
+    // Reads and writes nothing, so a file whose device went away closes all the same.
+    bool close(std::string_view name);
     // The cursor to 0: the first record, or after the last when there is none. Touches no
     // file. NoCurrentTable.
     void goToFirst();
@@ -234,6 +243,8 @@ public:
 
 private:
     RecordTable* current();
+    // The newest open table named so (select's order), or nullopt.
+    std::optional<size_t> named(std::string_view name) const;
     FieldValue readFieldOf(RecordTable& table, size_t fieldIndex);
     std::optional<int32_t> countWithRetry(RecordTable& table);
 

@@ -24,4 +24,12 @@ inline bool isDamagedTableFile(tables::Failure code) {
            code == Failure::MemoVersionMismatch || isTableDamage(code);
 }
 
+// Which failed opens and reads say the table cannot be had now, neither because of
+// another process's lock nor damage in a record: the file or its folder missing, a
+// network error, a handle the system invalidated when a share dropped. Opening the table
+// again may mend it; until then the operator works from the offline copy.
+inline bool isTableAway(tables::Failure code) {
+    return !tables::isLockRefusal(code) && !isTableDamage(code);
+}
+
 }  // namespace veskaro::tablework

@@ -25,6 +25,7 @@ FileError fileErrorFromErrno(int err) {
         case EEXIST:  // as CREATE_NEW does on an existing file
             return FileError::AccessDenied;
         case EIO:
+        case ESTALE:  // a network file system's handle the server no longer knows
             return FileError::HardwareFault;
         case ENOSPC:
         case EDQUOT:

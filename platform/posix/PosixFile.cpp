@@ -122,7 +122,9 @@ LockOutcome PosixFile::lock(uint64_t offset, uint64_t length) {
         return LockOutcome::Refused;
     }
     if (err == EINVAL) return LockOutcome::Unsupported;  // no OFD locks on this system
-    error_ = FileError::LockFailed;
+    // A file whose device went away (a stale network handle) says so, as a read would.
+    error_ = fileErrorFromErrno(err) == FileError::HardwareFault ? FileError::HardwareFault
+                                                                 : FileError::LockFailed;
     return LockOutcome::Failed;
 }
 
@@ -136,6 +138,13 @@ bool PosixFile::unlock(uint64_t offset, uint64_t length) {
     if (err == 0 || err == EINVAL) return true;  // EINVAL: lock() could not lock either
     error_ = FileError::LockFailed;
     return false;
+}
+
+bool PosixFile::flush() {
+    while (::fsync(fd_) != 0) {
+        if (errno != EINTR) return fail(errno);
+    }
+    return true;
 }
 
 }  // namespace veskaro::platform

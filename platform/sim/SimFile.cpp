@@ -160,4 +160,7 @@ bool SimFile::unlock(uint64_t offset, uint64_t length) {
     return true;
 }
 
+// The disk keeps every write as it is made: nothing waits in a cache.
+bool SimFile::flush() { return true; }
+
 }  // namespace veskaro::platform

@@ -26,6 +26,7 @@ public:
     bool truncate(uint64_t length) override;
     LockOutcome lock(uint64_t offset, uint64_t length) override;
     bool unlock(uint64_t offset, uint64_t length) override;
+    bool flush() override;
     FileError error() const override;
 
 private:

@@ -22,6 +22,21 @@ FileError fileErrorFromWin32(DWORD code) {
         case ERROR_CRC:
         case ERROR_IO_DEVICE:
         case ERROR_GEN_FAILURE:
+        // The share went away: the network, the server, or a handle the system
+        // invalidated when the connection dropped (the file must be opened again).
+        case ERROR_BAD_NETPATH:
+        case ERROR_DEV_NOT_EXIST:
+        case ERROR_BAD_NET_RESP:
+        case ERROR_UNEXP_NET_ERR:
+        case ERROR_NETNAME_DELETED:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_SEM_TIMEOUT:
+        case ERROR_VC_DISCONNECTED:
+        case ERROR_FILE_INVALID:
+        case ERROR_NO_NET_OR_BAD_PATH:
+        case ERROR_NETWORK_UNREACHABLE:
+        case ERROR_HOST_UNREACHABLE:
+        case ERROR_CONNECTION_ABORTED:
             return FileError::HardwareFault;
         case ERROR_SHARING_VIOLATION:
             return FileError::SharingViolation;

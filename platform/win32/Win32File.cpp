@@ -117,7 +117,9 @@ LockOutcome Win32File::lock(uint64_t offset, uint64_t length) {
         return LockOutcome::Refused;
     }
     if (isUnsupported(code)) return LockOutcome::Unsupported;
-    error_ = FileError::LockFailed;
+    // A handle of a dropped share, which the system invalidated, says so, as a read would.
+    error_ = fileErrorFromWin32(code) == FileError::HardwareFault ? FileError::HardwareFault
+                                                                  : FileError::LockFailed;
     return LockOutcome::Failed;
 }
 
@@ -132,6 +134,11 @@ bool Win32File::unlock(uint64_t offset, uint64_t length) {
     if (isUnsupported(code)) return true;  // lock() could not lock either
     error_ = FileError::LockFailed;
     return false;
+}
+
+bool Win32File::flush() {
+    if (!writable_) return true;  // nothing of its own to write
+    return FlushFileBuffers(handle_) ? true : fail(GetLastError());
 }
 
 }  // namespace veskaro::platform

@@ -31,6 +31,16 @@ void ReplyEditor::openForAdd(ui::WindowLayer& layer) {
 
 void ReplyEditor::openForEdit(ui::WindowLayer& layer) { layer.load(ui::replyEditorForm()); }
 
+void ReplyEditor::requestAdd() {
+    if (list_.showsCopy()) return layer_.messageBox(kCopyIsReadOnly, ui::kMessageTitle);
+    openForAdd(layer_);
+}
+
+void ReplyEditor::requestEdit() {
+    if (list_.showsCopy()) return layer_.messageBox(kCopyIsReadOnly, ui::kMessageTitle);
+    openForEdit(layer_);
+}
+
 void ReplyEditor::prefill() {
     ++windowsMade_;
     rowSerial_ = 0;
@@ -51,6 +61,8 @@ std::string ReplyEditor::boxText(const char* box) {
 void ReplyEditor::save() {
     // One save at a time: 保存 is disabled until the outcome has been shown.
     if (saving_) return;
+    // Opened while the table was there; it went away since.
+    if (list_.showsCopy()) return layer_.messageBox(kCopyIsReadOnly, ui::kMessageTitle);
     const std::string numberText = boxText(names::kEditorNumber);
     const std::string category = boxText(names::kEditorCategory);
     const std::string body = boxText(names::kEditorBody);

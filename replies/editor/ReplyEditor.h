@@ -42,10 +42,15 @@ public:
     static void openForAdd(ui::WindowLayer& layer);
     // 编辑: opens the editor window, or brings it to the front; the selection stays.
     static void openForEdit(ui::WindowLayer& layer);
+    // The same, as the operator's 新增 and 编辑 ask them: refused with a message while the
+    // list shows the offline copy, where nothing can be changed.
+    void requestAdd();
+    void requestEdit();
     // When the window is made: the selected row's number, category and body, and the
     // row's record. 保存 starts disabled while an earlier save is still under way.
     void prefill();
-    // 保存: changes the record the window was made for, or adds one, and says how it went.
+    // 保存: changes the record the window was made for, or adds one, and says how it went;
+    // while the list shows the offline copy, says it cannot and writes nothing.
     void save();
 
 private:

@@ -57,31 +57,65 @@ bool ReplyList::openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
     return true;
 }
 
-void ReplyList::fill() {
+ReplyList::Filled ReplyList::fill() {
+    if (copy_) {
+        showCopyRows();
+        return Filled::FromCopy;
+    }
     std::vector<ReplyRow> rows;
     // As many as last time, most likely: the rows are not moved as they come.
     if (snapshot_) rows.reserve(snapshot_->size());
     int32_t damaged = 0;
     tables::Found outcome;
+    tables::Failure failure = tables::Failure::None;
+    bool whole = false;
     {
         tablework::TableTurn turn = tablework::takeTablesOnUiThread(layer_, tables_);
+        whole = comboText(layer_).empty();
         outcome = collectRows(rows, damaged);
+        failure = tables::lastFailure().code;
     }
-    if (outcome == tables::Found::WrongKind)
-        return tablework::endWithWrongKind(layer_, endProcess_);
+    if (outcome == tables::Found::WrongKind) {
+        tablework::endWithWrongKind(layer_, endProcess_);
+        return Filled::Ended;
+    }
     if (outcome == tables::Found::Failed) {
         // The rows of the last fill stay: a list cut short by a lock would look whole.
+        if (tablework::isTableAway(failure)) return Filled::Away;
         layer_.messageBox(kListFailed, ui::kMessageTitle);
-        return;
+        return Filled::Kept;
     }
-    snapshot_ = std::make_shared<const ReplySnapshot>(std::move(rows));
-    search_.load(*snapshot_, tableKey_);
-    showSearch(query_);
+    lastFillWhole_ = whole;
+    showSnapshot(std::move(rows));
     // Once per fill, after the sound rows are in.
     if (damaged > 0) {
         layer_.messageBox(kDamagedBefore + std::to_string(damaged) + kDamagedAfter,
                           ui::kMessageTitle);
     }
+    return Filled::Rows;
+}
+
+void ReplyList::showSnapshot(std::vector<ReplyRow> rows) {
+    snapshot_ = std::make_shared<const ReplySnapshot>(std::move(rows));
+    search_.load(*snapshot_, tableKey_);
+    showSearch(query_);
+}
+
+void ReplyList::showCopy(std::shared_ptr<const ReplySnapshot> copy) {
+    copy_ = copy ? std::move(copy) : std::make_shared<const ReplySnapshot>();
+    showCopyRows();
+}
+
+void ReplyList::leaveCopy() { copy_.reset(); }
+
+void ReplyList::showCopyRows() {
+    const std::string category = comboText(layer_);
+    std::vector<ReplyRow> rows;
+    for (const ReplyRow& r : *copy_) {
+        if (category.empty() || r.category == category) rows.push_back(r);
+    }
+    lastFillWhole_ = false;  // the copy's rows are not the table's
+    showSnapshot(std::move(rows));
 }
 
 void ReplyList::showSearch(std::string query) {
@@ -173,8 +207,13 @@ tables::Found ReplyList::readCurrentRow(int32_t serial, std::optional<tables::Fi
 
 void ReplyList::buildCategories() {
     std::vector<std::string> categories;
-    tables::Found outcome;
-    {
+    tables::Found outcome = tables::Found::Yes;
+    if (copy_) {
+        std::unordered_set<std::string> seen{std::string()};
+        for (const ReplyRow& r : *copy_) {
+            if (seen.insert(r.category).second) categories.push_back(r.category);
+        }
+    } else {
         tablework::TableTurn turn = tablework::takeTablesOnUiThread(layer_, tables_);
         outcome = collectCategories(categories);
     }

@@ -9,6 +9,9 @@
 // neither listed nor offered as categories. The list alone reads and sets its control's
 // selection and rows: the editor, the menu, the search box and the paste ask it.
 //
+// While the shared table cannot be had, the list shows the offline copy instead
+// (ReplyShare.h): its rows as a fill's, under the category and the query too, read-only.
+//
 // Threads: UI thread. Table sequences take the registry's turn.
 #pragma once
 
@@ -28,6 +31,12 @@
 #include "ui/WindowLayer.h"
 
 namespace veskaro::replies {
+
+// What the editor and the menu say when asked to change a row of the offline copy.
+inline constexpr const char* kCopyIsReadOnly =
+    "\xb9\xb2\xcf\xed\xb5\xc4\xb3\xa3\xd3\xc3\xbb\xd8\xb8\xb4\xd4\xdd\xca\xb1\xce\xde\xb7\xa8"
+    "\xb4\xf2\xbf\xaa\xa3\xac\xb2\xbb\xc4\xdc\xd0\xde\xb8\xc4" /* 共享的常用回复暂时无法打开，不能修改 */
+    ;
 
 // A row as the list shows it. A position that shows no row reads as number 0, serial 0
 // and empty texts, as the control reads it.
@@ -49,12 +58,32 @@ public:
     static bool openTable(ui::WindowLayer& layer, tables::TableRegistry& tables,
                           const std::string& runDir, const std::function<void()>& fill);
 
+    // How a fill went.
+    enum class Filled {
+        Rows,      // the rows are the table's now
+        Kept,      // another process's lock: the rows stay, the operator was told
+        Away,      // the table cannot be had (tablework::isTableAway): the rows stay, untold
+        Ended,     // a value of the wrong kind: the process is ending
+        FromCopy,  // the list shows the offline copy: its rows, under the filter now
+    };
     // Rebuilds every row from the table, in record order, keeping only the records whose
     // category is the combo box's text when that is not empty. When another process's
-    // lock (or a read that may work again) fails, the rows stay as they were and the
-    // operator is told. Damaged records (tablework/TableDamage.h) are left out, the others
-    // listed, and one message says how many were left out.
-    void fill();
+    // lock fails it, the rows stay as they were and the operator is told; when the table
+    // cannot be had for another reason (a missing file, a network error, a dead handle),
+    // the rows stay and the caller decides (ReplyShare opens the table again). Damaged
+    // records (tablework/TableDamage.h) are left out, the others listed, and one message
+    // says how many were left out. While the list shows the offline copy, the copy's rows
+    // are filtered instead and the table is not read.
+    Filled fill();
+    // The rows of the last fill, whole (no category filtered them) or not.
+    const std::shared_ptr<const ReplySnapshot>& rows() const { return snapshot_; }
+    bool lastFillWhole() const { return lastFillWhole_; }
+    // Shows copy's rows as a fill would, until leaveCopy: filtered by the combo box and
+    // the query, offered as categories, and nothing read from the table.
+    void showCopy(std::shared_ptr<const ReplySnapshot> copy);
+    void leaveCopy();
+    // Whether the rows shown are the offline copy's: nothing may be changed from them.
+    bool showsCopy() const { return copy_ != nullptr; }
     // Shows the rows of the last fill that query lets through, in the search's order,
     // with no row selected; the next fill keeps to the same query.
     void showSearch(std::string query);
@@ -89,11 +118,17 @@ private:
     // otherwise.
     static tables::Found passOverDamage(int32_t& damaged);
     tables::Found collectCategories(std::vector<std::string>& categories);
+    // The rows of the copy whose category is the combo box's text, or all when it is empty.
+    void showCopyRows();
+    // Takes rows as the new snapshot and shows what the query lets through.
+    void showSnapshot(std::vector<ReplyRow> rows);
 
     ui::WindowLayer& layer_;
     tables::TableRegistry& tables_;
     ui::ProcessEnder endProcess_;
     std::shared_ptr<const ReplySnapshot> snapshot_ = std::make_shared<const ReplySnapshot>();
+    std::shared_ptr<const ReplySnapshot> copy_;  // the offline copy shown, or none
+    bool lastFillWhole_ = false;
     ReplySearch search_;
     const ReplyUses* uses_ = nullptr;
     platform::Clock* clock_ = nullptr;

@@ -24,6 +24,7 @@ void ReplyMenu::show() {
 }
 
 void ReplyMenu::deleteReply() {
+    if (list_.showsCopy()) return layer_.messageBox(kCopyIsReadOnly, ui::kMessageTitle);
     struct Outcome {
         Found found = Found::No;
         bool deleted = false;

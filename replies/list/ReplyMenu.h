@@ -32,7 +32,8 @@ public:
     // A right click in the list: the menu at the cursor plus 3 pixels, when a row is selected.
     void show();
     // 删除: deletes the selected row's record, then purges the table, and says how it
-    // went. The list keeps the row until its next fill.
+    // went. The list keeps the row until its next fill. While the list shows the offline
+    // copy, says it cannot and writes nothing.
     void deleteReply();
 
 private:

@@ -392,7 +392,18 @@ bool ReplySender::pingClient() {
 }
 
 void ReplySender::showStatus(const char* text) {
-    layer_.set(names::kMainWindow, names::kPasteStatus, ui::Property::Caption, std::string(text));
+    layer_.set(names::kMainWindow, names::kPasteStatus, ui::Property::Caption,
+               *text != '\0' ? std::string(text) : standing_);
+}
+
+void ReplySender::standWith(std::string line) {
+    const std::string shown =
+        layer_.text(names::kMainWindow, names::kPasteStatus, ui::Property::Caption);
+    // What a paste says now stays until it is done; the old standing line gives way.
+    const bool replace = shown.empty() || shown == standing_;
+    standing_ = std::move(line);
+    if (replace)
+        layer_.set(names::kMainWindow, names::kPasteStatus, ui::Property::Caption, standing_);
 }
 
 // The close must not leave the process's own offer on the clipboard, where the

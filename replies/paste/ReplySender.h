@@ -125,6 +125,11 @@ public:
     // body came from (0: none), for the pasted listener.
     void send(const std::string& body, bool pressEnter, int32_t serial = 0);
 
+    // The line 粘贴状态 shows whenever no paste has anything to say (a state of the list's
+    // that outlasts pastes, such as the offline copy's); empty for none. Shown at once
+    // unless a paste says something now; a line it replaces is taken away.
+    void standWith(std::string line);
+
     // Whether a send is in progress or waiting its turn.
     bool busy() const { return run_.has_value(); }
     // How the sends ended, oldest first.
@@ -246,6 +251,7 @@ private:
     std::string pictureFolder_;
     PictureLoader loadPicture_;
     PastedListener pasted_;
+    std::string standing_;  // shown where a paste has nothing to say
     std::optional<Run> run_;
     std::deque<Pending> pending_;  // sends asked for during the one in progress
     std::vector<SendResult> results_;

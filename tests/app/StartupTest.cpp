@@ -184,6 +184,45 @@ TEST_F(Startup, UseCounts_ReadFromTheUserDirectoryBeforeTheFirstFill) {
     EXPECT_EQ(steps, (std::vector<std::string>{"user directory", "probe", "fill", "tick"}));
 }
 
+// With the replies, the creation handler's open of the reply table is theirs, and the
+// timer's tick tries a missing one again every half minute besides the tracker's: made
+// meanwhile, it fills the list without a restart and the red line goes.
+TEST_F(Startup, WithTheReplies_TheTickTriesAMissingReplyTableAgain) {
+    platform::SimDesktop desktop;
+    platform::SimClipboard clipboard{&desktop};
+    replies::Replies replies(layer, registry, desktop, clipboard, clock, files, {},
+                             [](std::function<void()> job) {
+                                 job();
+                                 return true;
+                             });
+    CreationSeams seams = recordingSeams();
+    seams.fillReplyList = nullptr;
+    runApplication(layer, registry, "/run", seams, {nullptr, &replies});
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{cp936("打开用户备注数据库失败"),
+                                                    cp936("打开常用回复数据库失败")}));
+    const auto redLine = [this] {
+        return layer.text(names::kMainWindow, names::kPasteStatus, Property::Caption);
+    };
+    EXPECT_EQ(redLine(), cp936("共享的常用回复暂时无法打开"));
+    ASSERT_TRUE(tables::createTable(files, "/run/" + cp936("常用回复.edb"),
+                                    {{cp936("编号"), tables::FieldKind::Double, 8},
+                                     {cp936("分类"), tables::FieldKind::Memo, 0},
+                                     {cp936("正文"), tables::FieldKind::Memo, 0}}));
+    {
+        tables::TableRegistry other{files, clock};
+        ASSERT_EQ(other.open("/run/" + cp936("常用回复.edb"), "reply"), 1);
+        ASSERT_TRUE(other.addRecord({tables::FieldValue::real(1), tables::FieldValue::text("A"),
+                                     tables::FieldValue::text("hello")}));
+    }
+    steps.clear();
+    clock.advance(replies::ReplyShare::kRetryMs);
+    layer.raise(names::kMainWindow, names::kTimer, Event::Periodic);
+    EXPECT_EQ(steps, std::vector<std::string>{"tick"});
+    ASSERT_EQ(layer.rowCount(names::kMainWindow, names::kReplyList), 1);
+    EXPECT_EQ(layer.cell(names::kMainWindow, names::kReplyList, 0, 2), "hello");
+    EXPECT_EQ(redLine(), "");
+}
+
 class UnbuildableLayer final : public HeadlessWindowLayer {
 public:
     bool load(const WindowForm&) override { return false; }

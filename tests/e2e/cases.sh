@@ -41,7 +41,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        editor_inserts_picture
        note_kept_while_memo_locked note_close_asks_while_unsaved settings_window_applies_at_once
        two_operators_one_table two_operators_live_note two_operators_merge
-       two_operators_history_restore)
+       two_operators_history_restore reply_table_away_copy_pastes)
 
 # The main window shows only once its creation handler has finished, so once it is
 # visible no start-up message box can still come.
@@ -2652,4 +2652,53 @@ case_settings_window_applies_at_once() {
   drv wait-foreground Veskaro 30
   wait_search_focused
   expect_eq "paste status" "$(paste_status)" '""'
+}
+
+# The operator's copy of the reply table in the prefix, wherever Wine keeps %APPDATA%.
+operators_reply_copy() {
+  find "$WINEPREFIX/drive_c/users" -path '*/Veskaro/常用回复副本.dat' 2>/dev/null
+}
+
+# The reply table away, as on a share that cannot be reached: Veskaro started with the
+# tables moved aside shows the copy its last run kept, read-only, says since when in
+# 粘贴状态 and pastes from it; the tables put back, 刷新 shows them without a restart and
+# the red line goes. (The picture of the window on the copy is kept in the work folder.)
+case_reply_table_away_copy_pastes() {
+  local copy; copy=$(operators_reply_copy); [ -z "$copy" ] || rm -f "$copy"
+  trap 'copy=$(operators_reply_copy); [ -z "$copy" ] || rm -f "$copy"' EXIT
+  local dir; dir=$(make_rundir reply_table_away)
+  "$edbtool" add "$dir/常用回复.edb" 1 问候 "$greeting" >/dev/null
+  "$edbtool" add "$dir/常用回复.edb" 2 售后 退换货请联系客服 >/dev/null
+  start_main_in "$dir"
+  wait_rows 1500 1 1 问候 "$greeting" 2 2 售后 退换货请联系客服
+  wait_until 3000 '[ -n "$(operators_reply_copy)" ]' 'echo "  no copy in the operator'"'"'s folder"'
+  stop_app
+
+  mkdir -p "$dir/away"
+  mv "$dir/常用回复.edb" "$dir/常用回复.EDT" "$dir/away/"
+  "$edbtool" add "$dir/away/常用回复.edb" 3 新的 新加的回复 >/dev/null
+  start_client_then_main reply_table_away "$dir"
+  client open wxid_alice 爱丽丝
+  wait_rows 1500 1 1 问候 "$greeting" 2 2 售后 退换货请联系客服
+  local status; status=$(paste_status)
+  [[ $status =~ ^\"共享回复离线：只读副本\ [0-9]+月[0-9]+日\ [0-9][0-9]:[0-9][0-9]\"$ ]] ||
+    { echo "paste status on the copy: $status"; return 1; }
+  sleep 1   # only for the picture: let the window finish painting
+  local rect
+  rect=$(drv window "$main" | python3 -c 'import json,sys; x,y,w,h=json.load(sys.stdin)["rect"]; print(f"{w}x{h}+{x}+{y}")')
+  xwd -root -silent -display "$DISPLAY" | convert xwd:- -crop "$rect" +repage "png:$work/reply_table_away.png"
+
+  drv click-row "$main" 超级列表框1 1
+  expect_client_input_within 5000 "$(json_of 退换货请联系客服)"
+  expect_eq "paste status after the paste" "$(paste_status)" "$status"
+  drv click "$main" 按钮2
+  expect_message_box 提示 共享的常用回复暂时无法打开，不能修改
+  expect_eq "reply editors opened on the copy" "$(drv count 常用回复)" 0
+
+  mv "$dir/away/常用回复.edb" "$dir/away/常用回复.EDT" "$dir/"
+  drv click "$main" 按钮1
+  wait_rows 3000 1 1 问候 "$greeting" 2 2 售后 退换货请联系客服 3 3 新的 新加的回复
+  wait_until 1500 '[ "$(paste_status)" = "\"\"" ]' 'echo "  paste status: $(paste_status)"'
+  drv click "$main" 按钮2
+  drv wait-window 常用回复 30 >/dev/null
 }

@@ -95,6 +95,18 @@ TEST_P(FileContract, OpenForReading_ReadsWhatAnotherOpenWrites_AndChangesNothing
     EXPECT_EQ(readAll(*writer), "a,b\r\nc,d");
 }
 
+TEST_P(FileContract, Flush_SucceedsAndKeepsWhatWasWritten_OnAReadOnlyOpenToo) {
+    auto writer = create("t.dat");
+    ASSERT_TRUE(writer->writeAt(0, "copy", 4));
+    EXPECT_TRUE(writer->flush());
+    FileError error = FileError::Unknown;
+    auto reader = rig->files(1).openForReading(rig->path("t.dat"), error);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_TRUE(reader->flush());
+    EXPECT_EQ(readAll(*reader), "copy");
+    EXPECT_EQ(readAll(*writer), "copy");
+}
+
 TEST_P(FileContract, CreateNew_RefusesAndKeepsContent_WhenFileExists) {
     ASSERT_TRUE(create("t.edb")->writeAt(0, "keep", 4));
 

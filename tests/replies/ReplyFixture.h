@@ -1,6 +1,7 @@
 // The main window on the headless layer with both tables on a simulated disk, the
 // client on a simulated desktop and clipboard, and the reply components bound as the
-// program binds them. A second registry on the same disk plays another process. Reply
+// program binds them. The registry's files go through a connection that a test can drop
+// (ShareFiles.h). A second registry on the same disk plays another process. Reply
 // writes run at once on the test's thread, so an action's outcome is there when it
 // returns; their waits pass on the simulated clock.
 #pragma once
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "LockHookFiles.h"
+#include "ShareFiles.h"
 #include "app/Startup.h"
 #include "platform/Cp936.h"
 #include "platform/sim/SimClipboard.h"
@@ -73,6 +75,12 @@ inline std::vector<RecordTakenAway> recordsTakenAway() {
     };
 }
 
+// The worker starter of the fixtures: a reply write runs at once, on the test's thread.
+inline bool runAtOnce(std::function<void()> job) {
+    job();
+    return true;
+}
+
 class ReplyFixture : public ::testing::Test {
 protected:
     explicit ReplyFixture(tables::FieldKind numberKind = tables::FieldKind::Double) {
@@ -89,7 +97,7 @@ protected:
         EXPECT_TRUE(layer.load(ui::mainWindowForm()));
         replies.bindEvents(layer);
         layer.bind(names::kMainWindow, names::kAddButton, ui::Event::Clicked,
-                   [this] { ReplyEditor::openForAdd(layer); });
+                   [this] { replies.editor.requestAdd(); });
     }
 
     void openReplyTable() { ASSERT_EQ(registry.open("/run/" + cp936("常用回复.edb"), "reply"), 1); }
@@ -225,8 +233,9 @@ protected:
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};
     LockHookFiles hookedFiles{files};
+    ShareFiles shareFiles{hookedFiles};
     platform::SimClock clock;
-    tables::TableRegistry registry{hookedFiles, clock};
+    tables::TableRegistry registry{shareFiles, clock};
     platform::SimFileSystem otherFiles{disk};
     platform::SimClock otherClock;
     tables::TableRegistry other{otherFiles, otherClock};
@@ -241,10 +250,7 @@ protected:
                     clock,
                     files,
                     [this](int code) { exitCodes.push_back(code); },
-                    [](std::function<void()> job) {
-                        job();
-                        return true;
-                    }};
+                    runAtOnce};
 };
 
 }  // namespace veskaro::replies::testing

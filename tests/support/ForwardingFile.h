@@ -26,6 +26,7 @@ public:
     bool unlock(uint64_t offset, uint64_t length) override {
         return inner_->unlock(offset, length);
     }
+    bool flush() override { return inner_->flush(); }
     platform::FileError error() const override { return inner_->error(); }
 
 protected:

@@ -78,6 +78,17 @@ TEST_F(ByteLocksTest, FailingLockCall_GivesLockFailedWithoutRetry) {
     EXPECT_TRUE(clock.sleeps().empty());
 }
 
+// A handle whose device went away (a dropped share) is no lock to wait for: it says the
+// device's reason, in a cover too, and nothing stays locked.
+TEST_F(ByteLocksTest, LockCallOnAGoneDevice_GivesHardwareFaultWithoutRetry) {
+    disk.fail(SimCall::Lock, 1, platform::FileError::HardwareFault, platform::SimRepeat::ForGood);
+    EXPECT_EQ(locks->acquire(5, 2000), Failure::HardwareFault);
+    EXPECT_EQ(locks->acquireCover(10, 90), Failure::HardwareFault);
+    EXPECT_TRUE(clock.sleeps().empty());
+    disk.clearFaults();
+    EXPECT_FALSE(disk.isLocked("/sim/f", 0, 100));
+}
+
 // Covers nested around held bytes, released in reverse order, on Windows rules whatever
 // the suite runs under: there a lock over the handle's own locks is refused and only an
 // exact range unlocks, so every byte shows whether it is locked exactly once.

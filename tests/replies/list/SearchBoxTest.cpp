@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "PastingClient.h"
 #include "ReplyFixture.h"
 #include "client/ClientLayout.h"
 #include "settings/SearchHotKey.h"
@@ -11,8 +12,6 @@ namespace {
 
 using ui::Keystroke;
 namespace keys = ui::keys;
-
-constexpr platform::ProcessId kClientProcess = 4242;
 
 std::string hex(uint64_t v) {
     char b[24];
@@ -24,11 +23,6 @@ std::string hex(uint64_t v) {
 class Search : public ReplyFixture {
 protected:
     Search() {
-        layer.useClock(clock);
-        layer.onDispatch([this] { clientTurn(); });
-        desktop.addProcess(kClientProcess, client::layout::kExecutable);
-        client = desktop.addWindow(client::layout::kWindowClass, client::layout::kWindowCaption,
-                                   {0, 0, 800, 600}, kClientProcess);
         openReplyTable();
         addReply(1, "A", "hello world");
         addReply(2, "B", "goodbye");
@@ -52,15 +46,7 @@ protected:
         for (const Row& r : rows()) out.push_back(r.body);
         return out;
     }
-    // What the sends offered the client, in order.
-    std::vector<std::string> offered() {
-        std::vector<std::string> out;
-        const std::string prefix = "clipboard offer ";
-        for (const std::string& line : desktop.log()) {
-            if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
-        }
-        return out;
-    }
+    std::vector<std::string> offered() { return pasting.offered(); }
     bool enterPosted() {
         const std::vector<std::string> log = desktop.log();
         return std::count(log.begin(), log.end(), "post " + hex(client) + " keydown d") > 0;
@@ -69,24 +55,10 @@ protected:
         const std::vector<std::string> log = desktop.log();
         return std::count(log.begin(), log.end(), "foreground " + hex(client)) > 0;
     }
-    void runSends() {
-        for (int i = 0; i < 60000 && replies.sender.busy(); ++i) {
-            clock.sleepMs(1);
-            layer.dispatchPending();
-        }
-        ASSERT_FALSE(replies.sender.busy());
-    }
-    // The client reads each Ctrl+V's text as it comes.
-    void clientTurn() {
-        const std::vector<std::string> log = desktop.log();
-        const auto pastes = size_t(std::count(log.begin(), log.end(), "key 56 down"));
-        if (pastes == readPastes) return;
-        clipboard.readUnits(kClientProcess);
-        readPastes = pastes;
-    }
+    void runSends() { pasting.runSends(); }
 
-    platform::WindowHandle client = 0;
-    size_t readPastes = 0;
+    PastingClient pasting{layer, desktop, clipboard, clock, replies.sender};
+    platform::WindowHandle client = pasting.window();
 };
 
 TEST_F(Search, Typing_ShowsMatchingRows_PositionsFromOne) {
