@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/Cp936.h"
-#include "tools/edbtool/ReplyCsv.h"
+#include "transfer/ReplyCsv.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -81,4 +81,4 @@ TEST(ReplyCsv, NamesTheSpreadsheetRowAndTheTextLine_OfTheFirstBadRow) {
 }
 
 }  // namespace
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer
