@@ -117,8 +117,8 @@ int TableRegistry::open(std::string_view path, std::string_view alias) {
     return 1;
 }
 
-bool TableRegistry::select(std::string_view name) {
-    if (name.empty()) return fail(Failure::TableNotOpen);
+std::optional<size_t> TableRegistry::findOpen(std::string_view name) const {
+    if (name.empty()) return std::nullopt;
     using Key = const std::string& (*)(const RecordTable&);
     const Key keys[] = {
         [](const RecordTable& t) -> const std::string& { return t.alias; },
@@ -128,14 +128,18 @@ bool TableRegistry::select(std::string_view name) {
     for (Key key : keys) {
         for (size_t i = tables_.size(); i-- > 0;) {
             const std::string& k = key(*tables_[i]);
-            if (!k.empty() && platform::equalsIgnoringCase(k, name)) {
-                current_ = i;
-                clearFailure();
-                return true;
-            }
+            if (!k.empty() && platform::equalsIgnoringCase(k, name)) return i;
         }
     }
-    return fail(Failure::TableNotOpen);
+    return std::nullopt;
+}
+
+bool TableRegistry::select(std::string_view name) {
+    const std::optional<size_t> found = findOpen(name);
+    if (!found) return fail(Failure::TableNotOpen);
+    current_ = *found;
+    clearFailure();
+    return true;
 }
 
 void TableRegistry::goToFirst() {
