@@ -134,6 +134,67 @@ public:
         return true;
     }
 
+    std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path,
+                                                             FileError& error) override {
+        auto wide = widePath(path);
+        if (!wide) {
+            error = FileError::BadPath;
+            return std::nullopt;
+        }
+        const DWORD attributes = GetFileAttributesW(wide->c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            error = attributes == INVALID_FILE_ATTRIBUTES ? fileErrorFromWin32(GetLastError())
+                                                          : FileError::NotFound;
+            return std::nullopt;
+        }
+        std::wstring pattern = *wide;
+        if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+        pattern += L'*';
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+        std::vector<DirectoryEntry> entries;
+        if (search == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND) {
+                error = FileError::None;
+                return entries;
+            }
+            error = fileErrorFromWin32(code);
+            return std::nullopt;
+        }
+        do {
+            const std::wstring_view name(found.cFileName);
+            if (name == L"." || name == L"..") continue;
+            auto text = pathTextFromUtf16(std::u16string(name.begin(), name.end()));
+            if (text) {
+                entries.push_back(
+                    {*text, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+            }
+        } while (FindNextFileW(search, &found));
+        const DWORD code = GetLastError();
+        FindClose(search);
+        if (code != ERROR_NO_MORE_FILES) {
+            error = fileErrorFromWin32(code);
+            return std::nullopt;
+        }
+        error = FileError::None;
+        return entries;
+    }
+
+    bool removeDirectory(std::string_view path, FileError& error) override {
+        auto wide = widePath(path);
+        if (!wide) {
+            error = FileError::BadPath;
+            return false;
+        }
+        if (!RemoveDirectoryW(wide->c_str())) {
+            error = fileErrorFromWin32(GetLastError());
+            return false;
+        }
+        error = FileError::None;
+        return true;
+    }
+
     std::string fullPath(std::string_view path) override {
         if (path.empty()) return "";
         auto wide = widePath(path);

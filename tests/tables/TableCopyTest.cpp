@@ -115,9 +115,9 @@ TEST(TableCopy, AnotherProcesssLockOnEitherFile_RefusesIt_CopyingNothing) {
 TEST(TableCopy, AFailedCopy_LeavesNoCopy_AndAFileThatWasThereAlone) {
     struct Case {
         const char* what;
-        int failAtWrite;          // the nth write into a copy fails with DiskFull; 0: none
-        const char* takenName;    // a file in the folder already, or nullptr
-        const char* table;        // the name given
+        int failAtWrite;        // the nth write into a copy fails with DiskFull; 0: none
+        const char* takenName;  // a file in the folder already, or nullptr
+        const char* table;      // the name given
         Failure failure;
     };
     const Case cases[] = {
@@ -136,7 +136,8 @@ TEST(TableCopy, AFailedCopy_LeavesNoCopy_AndAFileThatWasThereAlone) {
             ASSERT_TRUE(w.world.disk.write(std::string(kFolder) + "/" + c.takenName, before));
         }
         if (c.failAtWrite) {
-            w.world.disk.fail(platform::SimCall::Write, c.failAtWrite, platform::FileError::DiskFull);
+            w.world.disk.fail(platform::SimCall::Write, c.failAtWrite,
+                              platform::FileError::DiskFull);
         }
 
         EXPECT_FALSE(w.world.registry.copyFilesTo(c.table, kFolder));
