@@ -1,7 +1,9 @@
 // A table's files copied whole for a backup, under the locks that keep every writer out.
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/FileCopy.h"
 #include "platform/PathJoin.h"
 #include "tables/RecordTable.h"
 #include "tables/TableNames.h"
@@ -11,31 +13,18 @@ namespace veskaro::tables {
 
 namespace {
 
-// Copies are read and written this many bytes at a time.
-constexpr size_t kCopyBufferBytes = 256 * 1024;
-
 // Copies every byte of from into a new file at path: the bytes copied, or the failure;
 // made tells whether the new file was made, so that a failed copy is removed and a file
 // that was there before is not.
 Failure copyFile(platform::FileSystem& files, platform::File& from, const std::string& path,
                  uint64_t& copied, bool& made) {
-    made = false;
-    const int64_t length = from.length();
-    if (length < 0) return failureOf(from.error());
     platform::FileError error = platform::FileError::None;
     std::unique_ptr<platform::File> to = files.createNew(path, error);
+    made = to != nullptr;
     if (!to) return failureOf(error);
-    made = true;
-    std::vector<char> buffer(kCopyBufferBytes);
-    copied = 0;
-    while (copied < uint64_t(length)) {
-        const int64_t got = from.readAt(copied, buffer.data(), buffer.size());
-        if (got < 0) return failureOf(from.error());
-        // The file cannot shrink while its whole-file lock is held: a short file is damage.
-        if (got == 0) return Failure::RecordReadFailed;
-        if (!to->writeAt(copied, buffer.data(), size_t(got))) return failureOf(to->error());
-        copied += uint64_t(got);
-    }
+    // The file cannot shrink while its whole-file lock is held: one that ends early is
+    // damage, told as a read that failed.
+    if (!platform::copyFileBytes(from, *to, copied, error)) return failureOf(error);
     return Failure::None;
 }
 
