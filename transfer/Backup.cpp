@@ -53,7 +53,8 @@ public:
             // yet): opened for the copy alone, and closed again.
             tables::TableRegistry own(files_, clock_);
             if (own.open(table.path, "") != 1) {
-                absent = table.ifPresent && tables::lastFailure().code == tables::Failure::FileNotFound;
+                absent =
+                    table.ifPresent && tables::lastFailure().code == tables::Failure::FileNotFound;
                 return absent;
             }
             copies = own.copyFilesTo(table.path, into);
@@ -62,7 +63,7 @@ public:
         if (!retryWhileLocked(clock_, kLockWaitMs, [&] { return step_(attempt); })) {
             result_.trouble = troubleAfterWait(kLockWaitMs);
             result_.outcome = tables::isLockRefusal(result_.trouble.code) ? Backup::Outcome::Locked
-                                                                           : Backup::Outcome::Failed;
+                                                                          : Backup::Outcome::Failed;
             result_.failedOn = table.path;
             return false;
         }
@@ -143,8 +144,8 @@ Backup backUp(FileSystem& files, tables::TableRegistry& tables, platform::Clock&
     }
     if (copied && !plan.pictures.empty() && files.listDirectory(plan.pictures, error)) {
         const std::string name = tables::fileName(plan.pictures);
-        copied = run.copyFolder(plan.pictures, platform::pathInDirectory(files, unfinished, name),
-                                name);
+        copied =
+            run.copyFolder(plan.pictures, platform::pathInDirectory(files, unfinished, name), name);
     }
     if (copied) {
         for (int number = 1; number <= kMostNamesTried; ++number) {
@@ -166,8 +167,8 @@ Backup backUp(FileSystem& files, tables::TableRegistry& tables, platform::Clock&
 
 std::string backupName(const platform::LocalTime& time) {
     char stamp[32];
-    std::snprintf(stamp, sizeof(stamp), " %04d-%02d-%02d %02d%02d", time.year, time.month,
-                  time.day, time.hour, time.minute);
+    std::snprintf(stamp, sizeof(stamp), " %04d-%02d-%02d %02d%02d", time.year, time.month, time.day,
+                  time.hour, time.minute);
     return std::string("Veskaro\xb1\xb8\xb7\xdd" /* Veskaro备份 */) + stamp;
 }
 

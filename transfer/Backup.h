@@ -25,7 +25,7 @@
 namespace veskaro::transfer {
 
 struct BackupTable {
-    std::string path;       // the table file's full path (path text), as the registry has it
+    std::string path;        // the table file's full path (path text), as the registry has it
     bool ifPresent = false;  // a table that is not there is passed over, not a failure
 };
 

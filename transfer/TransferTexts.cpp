@@ -23,7 +23,9 @@ std::string csvProblemText(const ReplyCsv& csv) {
             what = "\xd2\xfd\xba\xc5\xc3\xbb\xd3\xd0\xc5\xe4\xb6\xd4" /* 引号没有配对 */;
             break;
         case ReplyCsvProblem::TextAfterQuote:
-            what = "\xd3\xd2\xd2\xfd\xba\xc5\xba\xf3\xbb\xb9\xd3\xd0\xce\xc4\xd7\xd6" /* 右引号后还有文字 */;
+            what =
+                "\xd3\xd2\xd2\xfd\xba\xc5\xba\xf3\xbb\xb9\xd3\xd0\xce\xc4\xd7\xd6" /* 右引号后还有文字 */
+                ;
             break;
         case ReplyCsvProblem::Header:
             what = "\xb5\xda\xd2\xbb\xd0\xd0\xd0\xeb\xce\xaa \xb7\xd6\xc0\xe0,\xd5\xfd\xce\xc4"
@@ -58,10 +60,12 @@ std::string troubleText(const TableTrouble& trouble) {
     }
     std::string text = tables::failureMessage(trouble.code);
     if (trouble.lockedForMs > 0) {
-        text += "\xa3\xa8\xc1\xed\xd2\xbb\xb3\xcc\xd0\xf2\xcb\xf8\xd7\xa1\xbb\xd8\xb8\xb4\xb1\xed"
-                "\xb3\xac\xb9\xfd " /* （另一程序锁住回复表超过  */ +
-                std::to_string(trouble.lockedForMs / 1000) +
-                " \xc3\xeb\xa3\xac\xc7\xeb\xc9\xd4\xba\xf3\xd4\xd9\xca\xd4\xa3\xa9" /*  秒，请稍后再试） */;
+        text +=
+            "\xa3\xa8\xc1\xed\xd2\xbb\xb3\xcc\xd0\xf2\xcb\xf8\xd7\xa1\xbb\xd8\xb8\xb4\xb1\xed"
+            "\xb3\xac\xb9\xfd " /* （另一程序锁住回复表超过  */
+            + std::to_string(trouble.lockedForMs / 1000) +
+            " \xc3\xeb\xa3\xac\xc7\xeb\xc9\xd4\xba\xf3\xd4\xd9\xca\xd4\xa3\xa9" /*  秒，请稍后再试） */
+            ;
     }
     return text;
 }
@@ -85,9 +89,8 @@ std::string importSummary(size_t added, size_t skipped) {
 std::string importStoppedText(const TableTrouble& trouble, size_t added, size_t toAdd,
                               size_t skipped) {
     return "\xb5\xbc\xc8\xeb\xd6\xd0\xb6\xcf\xa3\xba" /* 导入中断： */ + troubleText(trouble) +
-           "\n" + importSummary(added, skipped) +
-           "\xa3\xa8\xb9\xb2 " /* （共  */ + std::to_string(toAdd) +
-           " \xcc\xf5\xa3\xa9" /*  条） */ +
+           "\n" + importSummary(added, skipped) + "\xa3\xa8\xb9\xb2 " /* （共  */ +
+           std::to_string(toAdd) + " \xcc\xf5\xa3\xa9" /*  条） */ +
            "\xa3\xac\xd4\xd9\xb5\xbc\xc8\xeb\xd2\xbb\xb4\xce\xd6\xbb\xb2\xb9\xc9\xcf\xc8\xb1\xc9"
            "\xd9\xb5\xc4" /* ，再导入一次只补上缺少的 */;
 }
@@ -100,8 +103,8 @@ std::string exportSummary(size_t replies, const std::string& path) {
 std::string backupText(const Backup& backup) {
     using Outcome = Backup::Outcome;
     if (backup.outcome == Outcome::Done) {
-        std::string text = "\xd2\xd1\xb1\xb8\xb7\xdd\xb5\xbd " /* 已备份到  */ + backup.folder +
-                           kColon;
+        std::string text =
+            "\xd2\xd1\xb1\xb8\xb7\xdd\xb5\xbd " /* 已备份到  */ + backup.folder + kColon;
         for (const BackedUpFile& file : backup.files) {
             text += "\n" + file.name + "  " + std::to_string(file.bytes) +
                     " \xd7\xd6\xbd\xda" /*  字节 */;
@@ -115,8 +118,8 @@ std::string backupText(const Backup& backup) {
         return backup.failedOn +
                " \xd5\xfd\xb1\xbb\xc1\xed\xd2\xbb\xb3\xcc\xd0\xf2\xca\xb9\xd3\xc3\xa3\xac"
                "\xce\xb4\xc4\xdc\xb1\xb8\xb7\xdd\xa3\xac\xc7\xeb\xc9\xd4\xba\xf3\xd4\xd9\xca\xd4"
-               /*  正被另一程序使用，未能备份，请稍后再试 */ +
-               nothingLeft;
+               /*  正被另一程序使用，未能备份，请稍后再试 */
+               + nothingLeft;
     }
     const std::string why = backup.trouble.failed() ? tables::failureMessage(backup.trouble.code)
                                                     : fileErrorText(backup.error);

@@ -218,8 +218,10 @@ struct Folders {
             }
         }
     }
+    // '/' separates on every file system; the platform's own separator is '\\' on Windows,
+    // which the simulated disk takes for part of a name.
     std::string in(const std::string& folder, const std::string& name) const {
-        return pathInDirectory(rig.files(0), rig.path(folder), name);
+        return rig.path(folder + "/" + name);
     }
     std::optional<std::vector<DirectoryEntry>> list(const std::string& folder,
                                                     FileError& error) const {

@@ -24,10 +24,11 @@ class DataMenuTest : public ReplyFixture {
 protected:
     DataMenuTest() {
         replies.data.keepDataIn("/run");
-        layer.answerFileDialogs([this](const ui::ShownFileDialog& dialog) -> std::optional<std::string> {
-            dialogs.push_back(dialog);
-            return answer;
-        });
+        layer.answerFileDialogs(
+            [this](const ui::ShownFileDialog& dialog) -> std::optional<std::string> {
+                dialogs.push_back(dialog);
+                return answer;
+            });
     }
     void choose(const char* item) { layer.choose(names::kMainWindow, item); }
 
@@ -39,8 +40,9 @@ TEST_F(DataMenuTest, Import_AddsTheFilesNewReplies_SaysHowManyItSkipped_AndRefil
     openReplyTable();
     addReply(1, "A", "one");
     replies.list.fill();
-    ASSERT_TRUE(disk.write("/in/replies.csv",
-                           bytesOf(kBom + "分类,正文\r\nA,one\r\n售后,\"退货，\"\"七天\"\"\r\n内\"\r\n")));
+    ASSERT_TRUE(
+        disk.write("/in/replies.csv",
+                   bytesOf(kBom + "分类,正文\r\nA,one\r\n售后,\"退货，\"\"七天\"\"\r\n内\"\r\n")));
     answer = "/in/replies.csv";
 
     choose(names::kImportRepliesItem);
@@ -50,7 +52,8 @@ TEST_F(DataMenuTest, Import_AddsTheFilesNewReplies_SaysHowManyItSkipped_AndRefil
     EXPECT_EQ(dialogs[0].window, names::kMainWindow);
     EXPECT_EQ(dialogs[0].filter.patterns, "*.csv");
     EXPECT_EQ(boxTexts(), std::vector<std::string>{cp936("已导入 1 条，跳过 1 条")});
-    EXPECT_EQ(stored(), (Stored{{1, "A", "one"}, {2, cp936("售后"), cp936("退货，\"七天\"\r\n内")}}));
+    EXPECT_EQ(stored(),
+              (Stored{{1, "A", "one"}, {2, cp936("售后"), cp936("退货，\"七天\"\r\n内")}}));
     EXPECT_EQ(rows().size(), 2u);
 }
 
@@ -65,7 +68,8 @@ TEST_F(DataMenuTest, Import_ABadFile_NamesItsFirstBadRowAsTheSpreadsheetDoes_And
     const Case cases[] = {
         {"three fields after a body of three lines", "分类,正文\r\na,\"1\r\n2\r\n3\"\r\nc,d,e\r\n",
          "CSV 第 3 行（文本第 5 行）：应有 2 列，实有 3 列"},
-        {"wrong header", "类别,正文\r\na,b\r\n", "CSV 第 1 行（文本第 1 行）：第一行须为 分类,正文"},
+        {"wrong header", "类别,正文\r\na,b\r\n",
+         "CSV 第 1 行（文本第 1 行）：第一行须为 分类,正文"},
         {"unterminated quote", "分类,正文\r\na,b\r\nc,\"never\r\nclosed\r\n",
          "CSV 第 3 行（文本第 3 行）：引号没有配对"},
         {"text that GBK cannot hold", "分类,正文\na,\"x\ny\"\nb,😀\n",
@@ -87,7 +91,8 @@ TEST_F(DataMenuTest, Import_ABadFile_NamesItsFirstBadRowAsTheSpreadsheetDoes_And
     answer = "/in/missing.csv";
     choose(names::kImportRepliesItem);
     ASSERT_EQ(boxTexts().size(), boxes.size() + 1);
-    EXPECT_EQ(boxTexts().back(), cp936("无法读取 ") + "/in/missing.csv" + cp936("：指定文件未找到"));
+    EXPECT_EQ(boxTexts().back(),
+              cp936("无法读取 ") + "/in/missing.csv" + cp936("：指定文件未找到"));
     answer.reset();
     choose(names::kImportRepliesItem);
     EXPECT_EQ(boxTexts().size(), boxes.size() + 1);
@@ -157,9 +162,9 @@ TEST_F(DataMenuBackupTest, CopiesTheTablesTheNotesVersionsAndThePictures_ByteFor
     EXPECT_EQ(backupFolder(), std::vector<std::string>{kName});
     const std::string into = "/backup/" + kName + "/";
     std::string box = cp936("已备份到 ") + "/backup/" + kName + cp936("：");
-    for (const char* utf8 : {"常用回复.edb", "常用回复.EDT", "用户备注.edb", "用户备注.EDT",
-                             "用户备注历史.edb", "用户备注历史.EDT", "图片/a.png",
-                             "图片/old/b.png"}) {
+    for (const char* utf8 :
+         {"常用回复.edb", "常用回复.EDT", "用户备注.edb", "用户备注.EDT", "用户备注历史.edb",
+          "用户备注历史.EDT", "图片/a.png", "图片/old/b.png"}) {
         SCOPED_TRACE(utf8);
         const std::string name = cp936(utf8);
         std::optional<platform::SimDisk::Bytes> original = disk.read("/run/" + name);
@@ -202,9 +207,10 @@ TEST_F(DataMenuBackupTest, ATableAnotherProcessKeepsLocked_TellsToTryAgain_Leavi
     choose(names::kBackupItem);
 
     EXPECT_GE(clock.totalSleptMs(), 5000u);
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{
-                              "/run/" + cp936("用户备注.edb 正被另一程序使用，未能备份，请稍后再试，"
-                                              "没有留下不完整的备份")});
+    EXPECT_EQ(boxTexts(),
+              std::vector<std::string>{"/run/" +
+                                       cp936("用户备注.edb 正被另一程序使用，未能备份，请稍后再试，"
+                                             "没有留下不完整的备份")});
     EXPECT_TRUE(backupFolder().empty());
 
     held.reset();
