@@ -62,7 +62,8 @@ TEST(Backup, NamesItsFolderForTheTime_CopiesOpenAndClosedTables_PassesOverOneTha
     std::vector<std::string> copied;
     for (const BackedUpFile& file : backup.files) {
         copied.push_back(file.name);
-        EXPECT_EQ(w.disk.read("/backup/" + name + "/" + file.name), w.disk.read("/run/" + file.name));
+        EXPECT_EQ(w.disk.read("/backup/" + name + "/" + file.name),
+                  w.disk.read("/run/" + file.name));
         EXPECT_EQ(file.bytes, w.disk.read("/run/" + file.name)->size());
     }
     EXPECT_EQ(copied, (std::vector<std::string>{"r.edb", "r.EDT", "n.edb", "n.EDT"}));

@@ -32,46 +32,51 @@ std::optional<std::string> pathOf(const wchar_t* chosen) {
 // Room for a long path: the run directory may lie deep under a user's folder.
 constexpr size_t kPathRoom = 32768;
 
+// The fields an open and a save dialog share: the owner, the one filter and the file's
+// room, holding name to begin with.
+struct FileDialog {
+    FileDialog(HWND owner, const OpenFileFilter& filter, const std::wstring& name)
+        : filters(filterText(filter)), file(kPathRoom, L'\0') {
+        name.copy(file.data(), std::min(name.size(), file.size() - 1));
+        fields.lStructSize = sizeof(fields);
+        fields.hwndOwner = owner;
+        fields.lpstrFilter = filters.c_str();
+        fields.nFilterIndex = 1;
+        fields.lpstrFile = file.data();
+        fields.nMaxFile = static_cast<DWORD>(file.size());
+    }
+    // fields points into the members.
+    FileDialog(const FileDialog&) = delete;
+    FileDialog& operator=(const FileDialog&) = delete;
+
+    std::wstring filters;
+    std::vector<wchar_t> file;
+    OPENFILENAMEW fields{};
+};
+
 }  // namespace
 
 std::optional<std::string> chooseFileToOpen(HWND owner, const OpenFileFilter& filter) {
-    const std::wstring filters = filterText(filter);
-    std::vector<wchar_t> file(kPathRoom, L'\0');
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filters.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    FileDialog dialog(owner, filter, {});
     // The program's current directory is its run directory, and stays so.
-    dialog.Flags =
+    dialog.fields.Flags =
         OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
-    return pathOf(file.data());
+    if (!GetOpenFileNameW(&dialog.fields)) return std::nullopt;
+    return pathOf(dialog.file.data());
 }
 
 std::optional<std::string> chooseFileToSave(HWND owner, const OpenFileFilter& filter,
                                             std::string_view defaultName) {
-    const std::wstring filters = filterText(filter);
     const std::wstring name = wideFromCp936(defaultName);
-    std::vector<wchar_t> file(kPathRoom, L'\0');
-    name.copy(file.data(), std::min(name.size(), file.size() - 1));
+    FileDialog dialog(owner, filter, name);
     // The extension a name typed without one gets: the default name's, without its dot.
     const size_t dot = name.rfind(L'.');
     const std::wstring extension = dot == std::wstring::npos ? L"" : name.substr(dot + 1);
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = owner;
-    dialog.lpstrFilter = filters.c_str();
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
-    dialog.Flags =
+    dialog.fields.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    dialog.fields.Flags =
         OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    if (!GetSaveFileNameW(&dialog)) return std::nullopt;
-    return pathOf(file.data());
+    if (!GetSaveFileNameW(&dialog.fields)) return std::nullopt;
+    return pathOf(dialog.file.data());
 }
 
 std::optional<std::string> chooseFolder(HWND owner) {
