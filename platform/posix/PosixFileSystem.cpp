@@ -32,6 +32,22 @@ std::optional<std::string> kernelPath(std::string_view path) {
     return utf8FromUtf16(*units);
 }
 
+// Calls call with the kernel's form of path; false with error set from errno when it
+// fails (BadPath when path has none).
+bool kernelCall(std::string_view path, FileError& error, int (*call)(const char*)) {
+    auto native = kernelPath(path);
+    if (!native) {
+        error = FileError::BadPath;
+        return false;
+    }
+    if (call(native->c_str()) != 0) {
+        error = fileErrorFromErrno(errno);
+        return false;
+    }
+    error = FileError::None;
+    return true;
+}
+
 std::optional<std::string> currentDirectory() {
     std::vector<char> buffer(256);
     while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -147,17 +163,7 @@ public:
     }
 
     bool removeFile(std::string_view path, FileError& error) override {
-        auto native = kernelPath(path);
-        if (!native) {
-            error = FileError::BadPath;
-            return false;
-        }
-        if (::unlink(native->c_str()) != 0) {
-            error = fileErrorFromErrno(errno);
-            return false;
-        }
-        error = FileError::None;
-        return true;
+        return kernelCall(path, error, ::unlink);
     }
 
     bool makeDirectory(std::string_view path, FileError& error) override {
@@ -210,17 +216,7 @@ public:
     }
 
     bool removeDirectory(std::string_view path, FileError& error) override {
-        auto native = kernelPath(path);
-        if (!native) {
-            error = FileError::BadPath;
-            return false;
-        }
-        if (::rmdir(native->c_str()) != 0) {
-            error = fileErrorFromErrno(errno);
-            return false;
-        }
-        error = FileError::None;
-        return true;
+        return kernelCall(path, error, ::rmdir);
     }
 
     // Lexical only: symbolic links are not resolved, as GetFullPathName does not either.

@@ -21,6 +21,13 @@ FileError refusalOf(std::string_view path) {
     return path.empty() ? FileError::NotFound : FileError::BadPath;
 }
 
+// The full path, or "" with error set as an empty or malformed path gives it.
+std::string checkedFullPath(std::string_view path, FileError& error) {
+    std::string full = simFullPath(path);
+    if (full.empty()) error = refusalOf(path);
+    return full;
+}
+
 // What lies under a directory starts with this.
 std::string underDirectory(const std::string& full) {
     return full.back() == '/' ? full : full + "/";
@@ -201,60 +208,46 @@ bool SimFileSystem::removeFile(std::string_view path, FileError& error) {
 }
 
 bool SimFileSystem::makeDirectory(std::string_view path, FileError& error) {
-    std::string full = simFullPath(path);
-    if (full.empty()) {
-        error = refusalOf(path);
-        return false;
-    }
+    std::string full = checkedFullPath(path, error);
+    if (full.empty()) return false;
     std::lock_guard<std::mutex> guard(disk_.mutex_);
     disk_.directories_.insert(std::move(full));
     error = FileError::None;
     return true;
 }
 
-std::optional<std::vector<DirectoryEntry>> SimFileSystem::listDirectory(std::string_view path,
-                                                                        FileError& error) {
-    std::string full = simFullPath(path);
-    if (full.empty()) {
-        error = refusalOf(path);
-        return std::nullopt;
-    }
-    std::lock_guard<std::mutex> guard(disk_.mutex_);
-    if (disk_.find(full) || !isDirectory(full)) {
-        error = FileError::NotFound;
-        return std::nullopt;
-    }
+std::optional<std::map<std::string, bool>> SimFileSystem::namesIn(const std::string& full) const {
+    if (disk_.find(full) || !isDirectory(full)) return std::nullopt;
     std::map<std::string, bool> names;
     const std::string prefix = underDirectory(full);
     collectUnder(disk_.files_, prefix, false, names);
     collectUnder(disk_.directories_, prefix, true, names);
+    return names;
+}
+
+std::optional<std::vector<DirectoryEntry>> SimFileSystem::listDirectory(std::string_view path,
+                                                                        FileError& error) {
+    const std::string full = checkedFullPath(path, error);
+    if (full.empty()) return std::nullopt;
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    std::optional<std::map<std::string, bool>> names = namesIn(full);
+    error = names ? FileError::None : FileError::NotFound;
+    if (!names) return std::nullopt;
     std::vector<DirectoryEntry> entries;
-    for (auto& [name, directory] : names) entries.push_back({name, directory});
-    error = FileError::None;
+    for (auto& [name, directory] : *names) entries.push_back({name, directory});
     return entries;
 }
 
 bool SimFileSystem::removeDirectory(std::string_view path, FileError& error) {
-    std::string full = simFullPath(path);
-    if (full.empty()) {
-        error = refusalOf(path);
-        return false;
-    }
+    const std::string full = checkedFullPath(path, error);
+    if (full.empty()) return false;
     std::lock_guard<std::mutex> guard(disk_.mutex_);
-    if (disk_.find(full) || !isDirectory(full)) {
-        error = FileError::NotFound;
-        return false;
-    }
-    std::map<std::string, bool> names;
-    const std::string prefix = underDirectory(full);
-    collectUnder(disk_.files_, prefix, false, names);
-    collectUnder(disk_.directories_, prefix, true, names);
-    if (!names.empty()) {
-        error = FileError::AccessDenied;
-        return false;
-    }
+    std::optional<std::map<std::string, bool>> names = namesIn(full);
+    error = !names            ? FileError::NotFound
+            : !names->empty() ? FileError::AccessDenied
+                              : FileError::None;
+    if (error != FileError::None) return false;
     disk_.directories_.erase(full);
-    error = FileError::None;
     return true;
 }
 

@@ -3,6 +3,10 @@
 // there when it was made or a file lies under it; files need no directory made first.
 #pragma once
 
+#include <map>
+#include <optional>
+#include <string>
+
 #include "platform/File.h"
 #include "platform/sim/SimDisk.h"
 
@@ -44,6 +48,9 @@ private:
     // made directory lies under it), and the move of one with all under it.
     bool isDirectory(const std::string& full) const;
     bool renameDirectory(const std::string& from, const std::string& to, FileError& error);
+    // The names in the directory at full, each with whether it is a directory; nullopt
+    // when none is there.
+    std::optional<std::map<std::string, bool>> namesIn(const std::string& full) const;
 
     SimDisk& disk_;
 };

@@ -25,6 +25,22 @@ std::optional<std::wstring> widePath(std::string_view path) {
     return std::wstring(units->begin(), units->end());
 }
 
+// Calls call with the UTF-16 form of path; false with error set from the system's when it
+// fails (BadPath when path has none).
+bool wideCall(std::string_view path, FileError& error, BOOL(WINAPI* call)(LPCWSTR)) {
+    auto wide = widePath(path);
+    if (!wide) {
+        error = FileError::BadPath;
+        return false;
+    }
+    if (!call(wide->c_str())) {
+        error = fileErrorFromWin32(GetLastError());
+        return false;
+    }
+    error = FileError::None;
+    return true;
+}
+
 // Shared for reading and writing whatever the access: the tables are shared, and a file
 // read only must not refuse, or be refused by, a program that writes it.
 std::unique_ptr<File> openFile(std::string_view path, DWORD access, DWORD disposition,
@@ -100,17 +116,7 @@ public:
     }
 
     bool removeFile(std::string_view path, FileError& error) override {
-        auto wide = widePath(path);
-        if (!wide) {
-            error = FileError::BadPath;
-            return false;
-        }
-        if (!DeleteFileW(wide->c_str())) {
-            error = fileErrorFromWin32(GetLastError());
-            return false;
-        }
-        error = FileError::None;
-        return true;
+        return wideCall(path, error, DeleteFileW);
     }
 
     bool makeDirectory(std::string_view path, FileError& error) override {
@@ -182,17 +188,7 @@ public:
     }
 
     bool removeDirectory(std::string_view path, FileError& error) override {
-        auto wide = widePath(path);
-        if (!wide) {
-            error = FileError::BadPath;
-            return false;
-        }
-        if (!RemoveDirectoryW(wide->c_str())) {
-            error = fileErrorFromWin32(GetLastError());
-            return false;
-        }
-        error = FileError::None;
-        return true;
+        return wideCall(path, error, RemoveDirectoryW);
     }
 
     std::string fullPath(std::string_view path) override {
