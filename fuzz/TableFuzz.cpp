@@ -1,6 +1,6 @@
 // libFuzzer target for the record-table layer. An input is a table file and a memo file
 // on a simulated disk; the target opens them and, when the open succeeds, reads every
-// record, finds, modifies, deletes, adds and purges.
+// record, finds, modifies, deletes, adds and purges, and copies its files for a backup.
 //
 // Input layout: 4 bytes little-endian table-file length, 4 bytes of knobs that steer the
 // values written, the table file, the rest as the memo file (fuzz/make_seeds.py). When
@@ -409,6 +409,26 @@ bool exercise(SimFileSystem& files, TableRegistry& reg, Knobs& k, bool withFault
             REQUIRE(serials(reg, int32_t(kept.size()), sound, slack) == kept);
             REQUIRE(isSound(files, fields));
         }
+    }
+    // A backup's copy: the files as they stand, byte for byte, or no copy left at all.
+    {
+        constexpr char kCopyFolder[] = "/sim/copy";
+        auto copies = reg.copyFilesTo("fuzz", kCopyFolder);
+        REQUIRE(copies.has_value() != failed());
+        const char* const originals[] = {kTablePath, kMemoPath};
+        const char* const copied[] = {"/sim/copy/fuzz.edb", "/sim/copy/fuzz.EDT"};
+        if (copies) {
+            REQUIRE(copies->size() == 1 || copies->size() == 2);
+            for (size_t i = 0; i < copies->size(); ++i) {
+                REQUIRE((*copies)[i].path == copied[i]);
+                const auto original = files.disk().read(originals[i]);
+                REQUIRE(original && files.disk().read(copied[i]) == original);
+                REQUIRE((*copies)[i].bytes == original->size());
+            }
+        } else {
+            REQUIRE(!files.disk().exists(copied[0]) && !files.disk().exists(copied[1]));
+        }
+        if (sound) REQUIRE(copies);
     }
     return sound;
 }

@@ -10,8 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace veskaro::platform {
 
@@ -63,6 +65,13 @@ public:
     virtual FileError error() const = 0;
 };
 
+// One entry of a directory: a file's or a directory's name (path text).
+struct DirectoryEntry {
+    std::string name;
+    bool isDirectory = false;
+    friend bool operator==(const DirectoryEntry&, const DirectoryEntry&) = default;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -82,15 +91,22 @@ public:
     // neither. Neither may be open (Windows refuses a file in use). On Win32 the move is
     // written through to the disk before it returns.
     virtual bool replace(std::string_view source, std::string_view target, FileError& error) = 0;
-    // Gives the file at source the name target in one step, never replacing a file:
-    // false with Exists when target is there, so that two writers never take one name.
-    // Source may not be open.
+    // Gives the file or directory at source the name target in one step, never replacing
+    // a file or a directory: false with Exists when target is there, so that two writers
+    // never take one name. Source may not be open (nor, for a directory, a file in it);
+    // a directory keeps to its disk.
     virtual bool renameNew(std::string_view source, std::string_view target, FileError& error) = 0;
     // Removes the file at path; open handles may keep it until they close (POSIX).
     virtual bool removeFile(std::string_view path, FileError& error) = 0;
     // Makes the directory at path, whose parent must exist; true when it is there
     // afterwards, made now or before.
     virtual bool makeDirectory(std::string_view path, FileError& error) = 0;
+    // The entries of the directory at path, "." and ".." left out, in no set order.
+    // nullopt with error set: NotFound when no directory is there.
+    virtual std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path,
+                                                                     FileError& error) = 0;
+    // Removes the directory at path, which must be empty.
+    virtual bool removeDirectory(std::string_view path, FileError& error) = 0;
     // The absolute, normalised form of path (at most 260 characters), or "" when the
     // path is malformed or too long.
     virtual std::string fullPath(std::string_view path) = 0;

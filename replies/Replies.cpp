@@ -49,6 +49,7 @@ void Replies::bindEvents(ui::WindowLayer& layer) {
                [this] { pictures.insert(); });
     search.bindEvents();
     settings.bindEvents();
+    data.bindEvents();
 }
 
 void Replies::pasteSelected(bool pressEnter) {
@@ -73,6 +74,7 @@ void Replies::keepUses(const std::string& runDir, const std::optional<std::strin
     // Unreadable counts start empty: the matches keep table order until uses come.
     if (userDir) uses.load(*userDir);
     userDir_ = userDir;
+    data.keepDataIn(runDir);
     settings.keepIn(userDir);
     sender.readOperatorNameWith([this] { return settings::operatorNameIn(files_, userDir_); });
     sender.onPasted(

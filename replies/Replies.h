@@ -2,12 +2,14 @@
 // events.
 //
 // Threads: UI thread; the editor's saves and the menu's deletes run their table sequences
-// on workers (tablework/TableWrites.h).
+// on workers (tablework/TableWrites.h), and so do the system menu's import, export and
+// backup (data/DataMenu.h).
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "replies/data/DataMenu.h"
 #include "replies/editor/ReplyEditor.h"
 #include "replies/list/ReplyList.h"
 #include "replies/list/ReplyMenu.h"
@@ -23,14 +25,15 @@
 namespace veskaro::replies {
 
 struct Replies {
-    // The editor's saves and the menu's deletes run on workers that startWorker starts.
+    // The editor's saves, the menu's deletes and the system menu's data work run on
+    // workers that startWorker starts.
     Replies(ui::WindowLayer& layer, tables::TableRegistry& tables, const platform::Desktop& desktop,
             platform::Clipboard& clipboard, platform::Clock& clock, platform::FileSystem& files,
             const ui::ProcessEnder& endProcess,
             tablework::WorkerStarter startWorker = tablework::detachedWorker)
         : clientWindow(desktop.windows),
           uses(files),
-          writes(layer, tables, clock, std::move(startWorker)),
+          writes(layer, tables, clock, startWorker),
           list(layer, tables, endProcess),
           editor(layer, tables, list, writes, endProcess),
           menu(layer, tables, list, writes, endProcess),
@@ -40,6 +43,7 @@ struct Replies {
           hotKey(layer, [this] { search.summon(); }),
           settings(layer, files, hotKey),
           share(layer, tables, list, writes, clock, files),
+          data(layer, tables, clock, files, std::move(startWorker), [this] { list.fill(); }),
           clock_(clock),
           files_(files) {
         share.standWith([this](const std::string& line) { sender.standWith(line); });
@@ -47,8 +51,9 @@ struct Replies {
 
     // 刷新 and a category pick fill the list (trying the shared table again while it is
     // away), the drop-down rebuilds the categories; a left click sends the selected body,
-    // a right click opens the menu; 编辑 and 保存 drive the editor; the search box filters the list and takes its keys; 设置…
-    // opens the settings window.
+    // a right click opens the menu; 新增, 编辑 and 保存 drive the editor; the search box
+    // filters the list and takes its keys; 设置… opens the settings window; 导入回复…,
+    // 导出回复… and 备份数据… run the data menu.
     void bindEvents(ui::WindowLayer& layer);
     // Once the main window is open: the system-wide key that calls the search box up,
     // as the settings file in the operator's directory chooses it (keepUses).
@@ -56,8 +61,9 @@ struct Replies {
     // Before the first fill: the operator's use counts of the reply table beside the
     // program (runDir) are read from userDir (none when nullopt), order the search's
     // matches, and grow by one with each reply the client pasted. The settings file is
-    // there too: the settings window keeps it, and each paste reads {客服} from it; and
-    // the offline copy of the table's rows (ReplyShare), which opens the table in runDir.
+    // there too: the settings window keeps it, and each paste reads {客服} from it; the
+    // offline copy of the table's rows (ReplyShare), which opens the table in runDir; and
+    // the data menu backs up the tables and pictures in runDir.
     void keepUses(const std::string& runDir, const std::optional<std::string>& userDir);
     // The folder {图片:NAME} names files in (path text), and how a picture file is read:
     // for the pastes, and for the editor's 插入图片.
@@ -82,6 +88,7 @@ struct Replies {
     // The shared table, opened again while it is away, and the offline copy meanwhile:
     // its openAtStart is the creation handler's, its tick the tracker's.
     ReplyShare share;
+    DataMenu data;
 
 private:
     platform::Clock& clock_;

@@ -67,6 +67,8 @@ std::string fileTitle(std::string_view path) {
     return std::string(path.substr(start, dot == std::string_view::npos ? dot : dot - start));
 }
 
+std::string fileName(std::string_view path) { return std::string(path.substr(nameStart(path))); }
+
 std::string memoPathOf(std::string_view path) {
     size_t dot = extensionDot(path);
     std::string base(dot == std::string_view::npos ? path : path.substr(0, dot));

@@ -12,6 +12,8 @@ namespace veskaro::tables {
 std::string withDefaultExtension(std::string_view path);
 // The file name without its directory and its extension.
 std::string fileTitle(std::string_view path);
+// The file name without its directory.
+std::string fileName(std::string_view path);
 // The path with the file name's extension replaced by "EDT" (appended when it has none).
 std::string memoPathOf(std::string_view path);
 // A letter (half- or full-width) or a Chinese character first, then letters, digits

@@ -241,9 +241,29 @@ public:
     // cannot be read or is not sound).
     std::optional<TableInfo> describe();
 
+    // For backups. One file a copy made.
+    struct CopiedFile {
+        std::string path;  // the copy's
+        uint64_t bytes = 0;
+    };
+    // Copies the files of the open table that name selects (as select finds it), the table
+    // file and then its memo file when it has one, into the directory folder under their
+    // own file names, byte for byte as no write of any process is under way: under both
+    // files' whole-file locks (taken at once, the table file's first, so any lock another
+    // process holds on either file refuses it), read through the table's own files, which
+    // alone may read bytes they hold locked where locks are mandatory (Windows). Each copy
+    // is a new file (FileSystem::createNew). Touches no cursor and leaves the current
+    // table as it was. The copies, in that order. nullopt with: TableNotOpen (an empty
+    // name too); LockConflict or LockFailed (nothing copied); a disk's reason for a read of
+    // the table's files or the making or writing of a copy (AccessDenied, as createNew
+    // gives it, when a name is taken in folder): every copy made is removed again.
+    std::optional<std::vector<CopiedFile>> copyFilesTo(std::string_view name,
+                                                       std::string_view folder);
+
 private:
     RecordTable* current();
-    // The newest open table named so (select's order), or nullopt.
+    // The newest open table whose alias, else title, else full path is name, as select
+    // finds it; nullopt for none and for an empty name.
     std::optional<size_t> named(std::string_view name) const;
     FieldValue readFieldOf(RecordTable& table, size_t fieldIndex);
     std::optional<int32_t> countWithRetry(RecordTable& table);

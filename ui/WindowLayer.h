@@ -69,8 +69,8 @@ using Handler = std::function<void()>;
 // then goes no further.
 using KeyHandler = std::function<bool(const Keystroke&)>;
 
-// What a file-open dialog offers: one filter, its label and its patterns (CP936), such
-// as "图片 (*.png;*.jpg)" and "*.png;*.jpg".
+// What a file-open or file-save dialog offers: one filter, its label and its patterns
+// (CP936), such as "图片 (*.png;*.jpg)" and "*.png;*.jpg".
 struct OpenFileFilter {
     std::string label;
     std::string patterns;
@@ -196,6 +196,18 @@ public:
     // nullopt when the operator cancelled.
     virtual std::optional<std::string> chooseFileToOpen(std::string_view window,
                                                         const OpenFileFilter& filter) = 0;
+    // A file-save dialog owned by the window, modal to it, for a file to write, offering
+    // defaultName (CP936) in the window's folder; a file that exists is written over only
+    // when the operator says so in the dialog. Timers keep ticking meanwhile. The chosen
+    // path (path text), with the filter's extension when the operator typed none, or
+    // nullopt when the operator cancelled.
+    virtual std::optional<std::string> chooseFileToSave(std::string_view window,
+                                                        const OpenFileFilter& filter,
+                                                        std::string_view defaultName) = 0;
+    // A folder dialog owned by the window, modal to it, for an existing folder; timers
+    // keep ticking meanwhile. The chosen folder's full path (path text), or nullopt when
+    // the operator cancelled or chose no folder of the file system.
+    virtual std::optional<std::string> chooseFolder(std::string_view window) = 0;
     // Brings a window to the front, restored when it was minimised, as a click on its
     // taskbar button would; no event.
     virtual void bringToFront(std::string_view window) = 0;

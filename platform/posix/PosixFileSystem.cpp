@@ -1,5 +1,6 @@
 // The native file system of the POSIX build. Paths arrive as path text (CP936, with
 // escapes for what CP936 lacks) and reach the kernel as UTF-8.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +30,22 @@ std::optional<std::string> kernelPath(std::string_view path) {
     auto units = utf16FromPathText(path);
     if (!units) return std::nullopt;
     return utf8FromUtf16(*units);
+}
+
+// Calls call with the kernel's form of path; false with error set from errno when it
+// fails (BadPath when path has none).
+bool kernelCall(std::string_view path, FileError& error, int (*call)(const char*)) {
+    auto native = kernelPath(path);
+    if (!native) {
+        error = FileError::BadPath;
+        return false;
+    }
+    if (call(native->c_str()) != 0) {
+        error = fileErrorFromErrno(errno);
+        return false;
+    }
+    error = FileError::None;
+    return true;
 }
 
 std::optional<std::string> currentDirectory() {
@@ -112,13 +129,29 @@ public:
         return true;
     }
 
-    // A hard link takes the new name only when it is free; then the old name goes.
+    // A hard link takes the new name only when it is free; then the old name goes. A
+    // directory has no hard links: an empty directory made under the new name claims it,
+    // and the rename then puts the source in its place.
     bool renameNew(std::string_view source, std::string_view target, FileError& error) override {
         auto from = kernelPath(source);
         auto to = kernelPath(target);
         if (!from || !to) {
             error = FileError::BadPath;
             return false;
+        }
+        struct stat info {};
+        if (::stat(from->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            if (::mkdir(to->c_str(), 0755) != 0) {
+                error = errno == EEXIST ? FileError::Exists : fileErrorFromErrno(errno);
+                return false;
+            }
+            if (::rename(from->c_str(), to->c_str()) != 0) {
+                error = fileErrorFromErrno(errno);
+                ::rmdir(to->c_str());
+                return false;
+            }
+            error = FileError::None;
+            return true;
         }
         if (::link(from->c_str(), to->c_str()) != 0) {
             error = errno == EEXIST ? FileError::Exists : fileErrorFromErrno(errno);
@@ -130,17 +163,7 @@ public:
     }
 
     bool removeFile(std::string_view path, FileError& error) override {
-        auto native = kernelPath(path);
-        if (!native) {
-            error = FileError::BadPath;
-            return false;
-        }
-        if (::unlink(native->c_str()) != 0) {
-            error = fileErrorFromErrno(errno);
-            return false;
-        }
-        error = FileError::None;
-        return true;
+        return kernelCall(path, error, ::unlink);
     }
 
     bool makeDirectory(std::string_view path, FileError& error) override {
@@ -161,6 +184,39 @@ public:
         }
         error = FileError::None;
         return true;
+    }
+
+    std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path,
+                                                             FileError& error) override {
+        auto native = kernelPath(path);
+        if (!native) {
+            error = FileError::BadPath;
+            return std::nullopt;
+        }
+        DIR* dir = ::opendir(native->c_str());
+        if (dir == nullptr) {
+            error = errno == ENOTDIR ? FileError::NotFound : fileErrorFromErrno(errno);
+            return std::nullopt;
+        }
+        std::vector<DirectoryEntry> entries;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            const std::string inside = *native + "/" + name;
+            struct stat info {};
+            const bool directory = ::stat(inside.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+            auto units = utf16FromUtf8(name);
+            auto text = units ? pathTextFromUtf16(*units) : std::nullopt;
+            // A name that is no UTF-8 cannot be named back to the kernel: it is left out.
+            if (text) entries.push_back({*text, directory});
+        }
+        ::closedir(dir);
+        error = FileError::None;
+        return entries;
+    }
+
+    bool removeDirectory(std::string_view path, FileError& error) override {
+        return kernelCall(path, error, ::rmdir);
     }
 
     // Lexical only: symbolic links are not resolved, as GetFullPathName does not either.

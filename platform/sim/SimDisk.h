@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +93,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Node>, std::less<>> files_;
+    std::set<std::string, std::less<>> directories_;  // those made, by full path
     std::array<uint64_t, kCallKinds> calls_{};
     std::array<SimTrigger, kCallKinds> faults_{};
     std::array<FileError, kCallKinds> faultErrors_{};

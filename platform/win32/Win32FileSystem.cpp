@@ -25,6 +25,22 @@ std::optional<std::wstring> widePath(std::string_view path) {
     return std::wstring(units->begin(), units->end());
 }
 
+// Calls call with the UTF-16 form of path; false with error set from the system's when it
+// fails (BadPath when path has none).
+bool wideCall(std::string_view path, FileError& error, BOOL(WINAPI* call)(LPCWSTR)) {
+    auto wide = widePath(path);
+    if (!wide) {
+        error = FileError::BadPath;
+        return false;
+    }
+    if (!call(wide->c_str())) {
+        error = fileErrorFromWin32(GetLastError());
+        return false;
+    }
+    error = FileError::None;
+    return true;
+}
+
 // Shared for reading and writing whatever the access: the tables are shared, and a file
 // read only must not refuse, or be refused by, a program that writes it.
 std::unique_ptr<File> openFile(std::string_view path, DWORD access, DWORD disposition,
@@ -100,17 +116,7 @@ public:
     }
 
     bool removeFile(std::string_view path, FileError& error) override {
-        auto wide = widePath(path);
-        if (!wide) {
-            error = FileError::BadPath;
-            return false;
-        }
-        if (!DeleteFileW(wide->c_str())) {
-            error = fileErrorFromWin32(GetLastError());
-            return false;
-        }
-        error = FileError::None;
-        return true;
+        return wideCall(path, error, DeleteFileW);
     }
 
     bool makeDirectory(std::string_view path, FileError& error) override {
@@ -132,6 +138,57 @@ public:
         }
         error = FileError::None;
         return true;
+    }
+
+    std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view path,
+                                                             FileError& error) override {
+        auto wide = widePath(path);
+        if (!wide) {
+            error = FileError::BadPath;
+            return std::nullopt;
+        }
+        const DWORD attributes = GetFileAttributesW(wide->c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            error = attributes == INVALID_FILE_ATTRIBUTES ? fileErrorFromWin32(GetLastError())
+                                                          : FileError::NotFound;
+            return std::nullopt;
+        }
+        std::wstring pattern = *wide;
+        if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+        pattern += L'*';
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+        std::vector<DirectoryEntry> entries;
+        if (search == INVALID_HANDLE_VALUE) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND) {
+                error = FileError::None;
+                return entries;
+            }
+            error = fileErrorFromWin32(code);
+            return std::nullopt;
+        }
+        do {
+            const std::wstring_view name(found.cFileName);
+            if (name == L"." || name == L"..") continue;
+            auto text = pathTextFromUtf16(std::u16string(name.begin(), name.end()));
+            if (text) {
+                entries.push_back(
+                    {*text, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+            }
+        } while (FindNextFileW(search, &found));
+        const DWORD code = GetLastError();
+        FindClose(search);
+        if (code != ERROR_NO_MORE_FILES) {
+            error = fileErrorFromWin32(code);
+            return std::nullopt;
+        }
+        error = FileError::None;
+        return entries;
+    }
+
+    bool removeDirectory(std::string_view path, FileError& error) override {
+        return wideCall(path, error, RemoveDirectoryW);
     }
 
     std::string fullPath(std::string_view path) override {

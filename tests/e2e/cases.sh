@@ -40,6 +40,7 @@ cases=(main_window_layout editor_window_layout both_tables_missing note_table_mi
        picture_reply_chat_switched_after_first_part picture_reply_paste_time
        editor_inserts_picture
        note_kept_while_memo_locked note_close_asks_while_unsaved settings_window_applies_at_once
+       import_replies_from_system_menu
        two_operators_one_table two_operators_live_note two_operators_merge
        two_operators_history_restore reply_table_away_copy_pastes)
 
@@ -2609,6 +2610,25 @@ case_shared_table_four_writers() {
   summary=$(python3 "$root/tests/e2e/shared_table.py" check "$dir" wine1 wine2 native1 native2) ||
     { echo "$summary"; return 1; }
   report "$summary"
+}
+
+# 导入回复… from the main window's system menu: the real file-open dialog, answered from
+# outside, imports a spreadsheet's CSV as edbtool does (a reply stored already is
+# skipped, a quoted comma kept); the box says so and the list is filled again.
+case_import_replies_from_system_menu() {
+  local dir csv
+  dir=$(make_rundir import_replies)
+  "$edbtool" add "$dir/常用回复.edb" 1 问候 您好 >/dev/null
+  csv=$work/import_replies.csv
+  printf '\xef\xbb\xbf分类,正文\r\n问候,您好\r\n售后,"退货，七天内,包邮"\r\n' >"$csv"
+  start_main_in "$dir"
+  wait_rows 1500 1 1 问候 您好
+  # 导入回复… stands three items before 设置…, the last.
+  local how; how=$(drv system-menu-last Veskaro 3)
+  report "import_replies_from_system_menu: 导入回复… chosen by $how"
+  drv answer-file-dialog Veskaro 30 "$(windows_path "$csv")" >/dev/null
+  expect_message_box 提示 "已导入 1 条，跳过 1 条"
+  wait_rows 5000 1 1 问候 您好 2 2 售后 "退货，七天内,包邮"
 }
 
 # The operator's settings file in the prefix, wherever Wine keeps %APPDATA%.

@@ -4,7 +4,10 @@
 // SimFileSystemTest, SimFaultTest...).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "FileContract.h"
 #include "platform/PathJoin.h"
@@ -210,6 +213,93 @@ TEST_P(FileContract, MakeDirectory_HoldsNewFiles_AndSucceedsWhenItIsThereAlready
     file.reset();
     EXPECT_NE(rig->files(1).openExisting(inside, error), nullptr);
     EXPECT_TRUE(rig->files(0).removeFile(inside, error));
+}
+
+// A folder of a file and a folder, and an empty folder beside it.
+struct Folders {
+    explicit Folders(FileRig& rig) : rig(rig) {
+        FileError error = FileError::Unknown;
+        EXPECT_TRUE(rig.files(0).makeDirectory(rig.path("pictures"), error));
+        EXPECT_TRUE(rig.files(0).makeDirectory(in("pictures", "old"), error));
+        EXPECT_TRUE(rig.files(0).makeDirectory(rig.path("empty"), error));
+        for (const std::string& path : {in("pictures", "a.png"), in("pictures/old", "b.png")}) {
+            auto file = rig.files(0).createNew(path, error);
+            EXPECT_NE(file, nullptr);
+            if (file) {
+                EXPECT_TRUE(file->writeAt(0, "png", 3));
+            }
+        }
+    }
+    // '/' separates on every file system; the platform's own separator is '\\' on Windows,
+    // which the simulated disk takes for part of a name.
+    std::string in(const std::string& folder, const std::string& name) const {
+        return rig.path(folder + "/" + name);
+    }
+    std::optional<std::vector<DirectoryEntry>> list(const std::string& folder,
+                                                    FileError& error) const {
+        auto entries = rig.files(1).listDirectory(rig.path(folder), error);
+        if (entries) {
+            std::sort(
+                entries->begin(), entries->end(),
+                [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+        }
+        return entries;
+    }
+    FileRig& rig;
+};
+
+TEST_P(FileContract, ListDirectory_GivesItsFilesAndFolders_AndNotFoundWhereThereIsNone) {
+    Folders folders(*rig);
+    struct Case {
+        const char* folder;
+        std::optional<std::vector<DirectoryEntry>> entries;
+        FileError error;
+    };
+    const Case cases[] = {
+        {"pictures", std::vector<DirectoryEntry>{{"a.png", false}, {"old", true}}, FileError::None},
+        {"pictures/old", std::vector<DirectoryEntry>{{"b.png", false}}, FileError::None},
+        {"empty", std::vector<DirectoryEntry>{}, FileError::None},
+        {"missing", std::nullopt, FileError::NotFound},
+        {"pictures/a.png", std::nullopt, FileError::NotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        FileError error = FileError::Unknown;
+        EXPECT_EQ(folders.list(c.folder, error), c.entries);
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST_P(FileContract, RemoveDirectory_RemovesAnEmptyOne_AndRefusesOneThatHoldsAnything) {
+    Folders folders(*rig);
+    FileError error = FileError::None;
+    EXPECT_FALSE(rig->files(1).removeDirectory(rig->path("pictures"), error));
+    EXPECT_NE(error, FileError::None);
+    EXPECT_TRUE(folders.list("pictures", error));
+
+    error = FileError::Unknown;
+    EXPECT_TRUE(rig->files(1).removeDirectory(rig->path("empty"), error));
+    EXPECT_EQ(error, FileError::None);
+    EXPECT_FALSE(folders.list("empty", error));
+    EXPECT_EQ(error, FileError::NotFound);
+}
+
+// A folder takes everything in it to its new name, which it claims only when free.
+TEST_P(FileContract, RenameNew_MovesAFolderWithAllInIt_AndRefusesATakenName) {
+    Folders folders(*rig);
+    FileError error = FileError::None;
+    for (const char* taken : {"empty", "pictures/a.png"}) {
+        SCOPED_TRACE(taken);
+        EXPECT_FALSE(rig->files(1).renameNew(rig->path("pictures/old"), rig->path(taken), error));
+        EXPECT_EQ(error, FileError::Exists);
+    }
+    error = FileError::Unknown;
+    EXPECT_TRUE(rig->files(1).renameNew(rig->path("pictures"), rig->path("kept"), error));
+    EXPECT_EQ(error, FileError::None);
+    EXPECT_FALSE(folders.list("pictures", error));
+    EXPECT_EQ(folders.list("kept", error),
+              (std::vector<DirectoryEntry>{{"a.png", false}, {"old", true}}));
+    EXPECT_EQ(readAll(*open("kept/old/b.png")), "png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FileContract, ::testing::ValuesIn(fileImpls()),

@@ -36,6 +36,15 @@ public:
         e = FileError::NotFound;
         return false;
     }
+    std::optional<std::vector<DirectoryEntry>> listDirectory(std::string_view,
+                                                             FileError& e) override {
+        e = FileError::NotFound;
+        return std::nullopt;
+    }
+    bool removeDirectory(std::string_view, FileError& e) override {
+        e = FileError::NotFound;
+        return false;
+    }
     std::string fullPath(std::string_view) override { return ""; }
     bool isSeparator(char c) const override { return c == '\\' || c == '/'; }
 };

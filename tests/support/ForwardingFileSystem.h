@@ -42,6 +42,13 @@ public:
     bool makeDirectory(std::string_view path, platform::FileError& error) override {
         return inner_.makeDirectory(path, error);
     }
+    std::optional<std::vector<platform::DirectoryEntry>> listDirectory(
+        std::string_view path, platform::FileError& error) override {
+        return inner_.listDirectory(path, error);
+    }
+    bool removeDirectory(std::string_view path, platform::FileError& error) override {
+        return inner_.removeDirectory(path, error);
+    }
     std::string fullPath(std::string_view path) override { return inner_.fullPath(path); }
     bool isSeparator(char c) const override { return inner_.isSeparator(c); }
 

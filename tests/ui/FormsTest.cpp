@@ -253,10 +253,17 @@ Faults menuFaults(const WindowForm& form) {
             faults.push_back(utf8(wanted.menu) + " items other than " + wanted.itemsText);
         }
     }
-    const std::vector<std::string>& system = form.systemMenuItems;
-    if (std::find(system.begin(), system.end(), names::kSettingsItem) == system.end()) {
-        faults.push_back(utf8(names::kSettingsItem) + " missing from the system menu");
+    // 设置… last: the keyboard's way to it (and the end-to-end cases) is the last item.
+    const std::vector<std::string> system = form.systemMenuItems;
+    const std::vector<std::string> wanted = {names::kImportRepliesItem, names::kExportRepliesItem,
+                                             names::kBackupItem, names::kSettingsItem};
+    for (const std::string& item : wanted) {
+        if (std::find(system.begin(), system.end(), item) == system.end()) {
+            faults.push_back(utf8(item) + " missing from the system menu");
+        }
     }
+    if (system != wanted)
+        faults.push_back("system menu items other than 导入回复…, 导出回复…, 备份数据…, 设置…");
     return faults;
 }
 
@@ -537,6 +544,11 @@ TEST(Forms, Checks_FindTheFaultOfABrokenForm) {
          "回复 items other than 发送, 编辑, 删除"},
         {n::kMainWindow, [](WindowForm& f) { f.systemMenuItems.clear(); },
          "设置… missing from the system menu"},
+        {n::kMainWindow, [](WindowForm& f) { f.systemMenuItems.erase(f.systemMenuItems.begin()); },
+         "导入回复… missing from the system menu"},
+        {n::kMainWindow,
+         [](WindowForm& f) { std::swap(f.systemMenuItems[2], f.systemMenuItems[3]); },
+         "system menu items other than 导入回复…, 导出回复…, 备份数据…, 设置…"},
         {n::kMainWindow, [](WindowForm& f) { f.menu[1].visible = true; }, "便签 in a menu bar"},
         {n::kMainWindow,
          [](WindowForm& f) {

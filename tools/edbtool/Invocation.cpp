@@ -7,10 +7,11 @@
 
 namespace veskaro::edbtool {
 
-int Invocation::tableFailure() const {
-    auto reason = tables::lastFailure();
+int Invocation::tableFailure() const { return tableFailure(tables::lastFailure().code); }
+
+int Invocation::tableFailure(tables::Failure reason) const {
     // An operation that failed without a reason still must not look like success.
-    auto code = reason.code == tables::Failure::None ? tables::Failure::Unknown : reason.code;
+    auto code = reason == tables::Failure::None ? tables::Failure::Unknown : reason;
     err << "error " << static_cast<int>(code) << ": "
         << platform::utf8FromCp936(tables::failureMessage(code)) << '\n';
     return kExitFailure;

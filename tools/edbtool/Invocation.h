@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/Failure.h"
+
 namespace veskaro::edbtool {
 
 inline constexpr int kExitOk = 0;
@@ -22,6 +24,8 @@ struct Invocation {
 
     // "error CODE: MESSAGE" for this thread's table failure; returns kExitFailure.
     int tableFailure() const;
+    // The same for a failure kept from earlier (Unknown for None).
+    int tableFailure(tables::Failure code) const;
     // "error: MESSAGE" for a failure that has no table code; returns kExitFailure.
     int failure(std::string_view utf8Message) const;
     // The reason and the usage line; returns kExitUsage.

@@ -1,31 +1,25 @@
-// Canned replies to and from CSV, so operators can keep them in a spreadsheet.
+// Canned replies to and from CSV, so operators can keep them in a spreadsheet. The reading,
+// the checks, the import's rules and the export's writing are the program's own too
+// (transfer/).
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
-#include "platform/Cp936.h"
-#include "platform/Utf8.h"
 #include "tools/edbtool/Commands.h"
-#include "tools/edbtool/Csv.h"
-#include "tools/edbtool/ReplyCsv.h"
 #include "tools/edbtool/ReplyImport.h"
-#include "tools/edbtool/ReplyTable.h"
 #include "tools/edbtool/TableAccess.h"
-#include "tools/edbtool/WholeFile.h"
+#include "transfer/ReplyCsv.h"
+#include "transfer/ReplyExport.h"
+#include "transfer/ReplyFields.h"
+#include "transfer/WholeFile.h"
 
 namespace veskaro::edbtool {
 
 using tables::TableInfo;
 using tables::TableRegistry;
-
-namespace {
-
-// The CSV header, in UTF-8.
-constexpr std::string_view kHeaderUtf8 = "\xe5\x88\x86\xe7\xb1\xbb,\xe6\xad\xa3\xe6\x96\x87\r\n";
-
-}  // namespace
+using transfer::describeFileError;
 
 int runImportReplies(const Invocation& run) {
     if (run.args.size() != 2) return run.usageError("");
@@ -34,10 +28,10 @@ int runImportReplies(const Invocation& run) {
     auto& files = platform::nativeFileSystem();
     platform::FileError error = platform::FileError::None;
     // Read-only and shared, so a file still open in a spreadsheet program imports.
-    auto bytes = readWholeFile(files, *csvPath, error);
+    auto bytes = transfer::readWholeFile(files, *csvPath, error);
     if (!bytes) return run.failure(run.args[1] + ": " + std::string(describeFileError(error)));
     // The whole file is checked before the table is touched, so bad input adds nothing.
-    ReplyCsv csv = readReplyCsv(*bytes);
+    transfer::ReplyCsv csv = transfer::readReplyCsv(*bytes);
     if (!csv.ok()) return run.usageError(csv.error);
 
     TableRegistry tables(files, platform::systemClock());
@@ -67,45 +61,18 @@ int runExportReplies(const Invocation& run) {
     auto opened = openAndDescribeWaiting(tables, run, run.args[0], platform::systemClock());
     if (opened.code != kExitOk) return opened.code;
     const TableInfo& info = opened.info;
-    auto fields = replyFields(info);
+    auto fields = transfer::replyFields(info);
     if (!fields) return notAReplyTable(run);
 
-    // A byte order mark, so spreadsheet programs take the file as UTF-8.
-    std::string csv(platform::kUtf8Bom);
-    csv += kHeaderUtf8;
-    tables.goToFirst();
-    bool readFailed = false;
-    const bool walked = tables.walk([&] {
-        auto serial = tables.readSerial();
-        if (!serial) {
-            readFailed = true;
-            return false;
-        }
-        if (*serial < 0) return true;
-        auto category = tables.readFieldAt(fields->category);
-        if (layerFailed()) {
-            readFailed = true;
-            return false;
-        }
-        auto body = tables.readFieldAt(fields->body);
-        if (layerFailed()) {
-            readFailed = true;
-            return false;
-        }
-        appendCsvField(csv, platform::utf8FromCp936(category.asBytes()));
-        csv += ',';
-        appendCsvField(csv, platform::utf8FromCp936(body.asBytes()));
-        csv += "\r\n";
-        return true;
-    });
-    if (!walked || readFailed) return run.tableFailure();
+    auto exported = transfer::exportReplies(tables, *fields);
+    if (!exported) return run.tableFailure();
 
     if (!csvPath) {
-        run.out << csv;
+        run.out << exported->csv;
         return kExitOk;
     }
     platform::FileError error = platform::FileError::None;
-    if (!writeWholeFile(files, *csvPath, csv, error)) {
+    if (!transfer::writeWholeFile(files, *csvPath, exported->csv, error)) {
         return run.failure(run.args[1] + ": " + std::string(describeFileError(error)));
     }
     return kExitOk;

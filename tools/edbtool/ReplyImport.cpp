@@ -1,125 +1,22 @@
 #include "tools/edbtool/ReplyImport.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <optional>
-#include <set>
-#include <string>
-#include <utility>
-
-#include "tables/Failure.h"
 #include "tools/edbtool/TableAccess.h"
 
 namespace veskaro::edbtool {
 
-using tables::TableRegistry;
-
-namespace {
-
-struct StoredReplies {
-    double largest = -std::numeric_limits<double>::infinity();
-    std::set<std::pair<std::string, std::string>> texts;
-};
-
-// A text read failed in a way that another try may get past, which the scan retries;
-// any other failure is damage, which reads the same every time.
-bool textReadRefused() { return tables::isLockRefusal(tables::lastFailure().code); }
-
-// The largest number any stored record carries, deleted ones included (-infinity when
-// there is none), and the texts of the replies not deleted, damaged ones left out.
-// nullopt when the walk, a number or a serial could not be read, or a lock kept a text.
-std::optional<StoredReplies> scanStored(TableRegistry& tables, const ReplyFields& fields) {
-    StoredReplies stored;
-    bool readFailed = false;
-    tables.goToFirst();
-    const bool walked = tables.walk([&] {
-        double number = tables.readFieldAt(fields.number).asNumber();
-        if (layerFailed()) {
-            readFailed = true;
-            return false;
-        }
-        if (!std::isnan(number)) stored.largest = std::max(stored.largest, number);
-        std::optional<int32_t> serial = tables.readSerial();
-        if (!serial) {
-            readFailed = true;
-            return false;
-        }
-        if (*serial < 0) return true;
-        tables::FieldValue category = tables.readFieldAt(fields.category);
-        if (layerFailed()) {
-            readFailed = textReadRefused();
-            return !readFailed;
-        }
-        tables::FieldValue body = tables.readFieldAt(fields.body);
-        if (layerFailed()) {
-            readFailed = textReadRefused();
-            return !readFailed;
-        }
-        stored.texts.emplace(category.asBytes(), body.asBytes());
-        return true;
-    });
-    if (!walked || readFailed) return std::nullopt;
-    return stored;
-}
-
-}  // namespace
-
 int ReplyImport::open(std::string_view utf8Path) {
-    // Nothing is added yet, so any of these steps that a lock refused may simply run again.
-    OpenedTable opened = openAndDescribeWaiting(tables_, run_, utf8Path, clock_);
-    if (opened.code != kExitOk) return opened.code;
-    info_ = std::move(opened.info);
-    auto fields = replyFields(info_);
-    if (!fields) return notAReplyTable(run_);
-    fields_ = *fields;
-    std::optional<StoredReplies> stored;
-    auto scan = [&] { return (stored = scanStored(tables_, fields_)).has_value(); };
-    if (!retryWhileLocked(clock_, kOpenWaitMs, scan)) return waitedTableFailure(run_, kOpenWaitMs);
-    largest_ = stored->largest;
-    known_ = std::move(stored->texts);
-    count_ = info_.recordCount;
-    return kExitOk;
+    auto path = run_.pathArg(utf8Path, "file name");
+    if (!path) return kExitUsage;
+    const transfer::TableTrouble trouble = import_.open(*path);
+    return trouble.failed() ? reportTrouble(run_, trouble) : kExitOk;
 }
 
-int ReplyImport::add(const std::vector<CsvReply>& csvReplies) {
-    std::vector<CsvReply> replies;
-    for (const CsvReply& reply : csvReplies) {
-        if (known_.emplace(reply.category, reply.body).second) {
-            replies.push_back(reply);
-        } else {
-            ++skipped_;
-        }
-    }
-    uint32_t sliceStarted = clock_.tickMs();
-    for (size_t i = 0; i < replies.size(); ++i) {
-        // One more than both the count and every stored number, so numbers keep rising.
-        double number = std::max(static_cast<double>(count_), largest_) + 1;
-        tables::FieldArgs values(info_.fields.size());
-        values[fields_.number] = tables::FieldValue::real(number);
-        values[fields_.category] = tables::FieldValue::text(replies[i].category);
-        values[fields_.body] = tables::FieldValue::text(replies[i].body);
-        // A failed add leaves nothing that counts (no record, no chain), so one that a
-        // lock refused can be tried again without storing the reply twice.
-        bool waited = false;
-        if (!retryWhileLocked(
-                clock_, kLockWaitMs, [&] { return tables_.addRecord(values); }, &waited)) {
-            int code = waitedTableFailure(run_, kLockWaitMs);
-            run_.err << "added " << i << " of " << replies.size() << " replies\n";
-            return code;
-        }
-        largest_ = std::max(largest_, number);
-        // The add left the cursor on the new record, the last one when it was stored.
-        count_ = std::max(count_, tables_.cursor() + 1);
-        // An add that had to wait has just left the table to the others.
-        if (waited) {
-            sliceStarted = clock_.tickMs();
-        } else if (clock_.tickMs() - sliceStarted >= kShareSliceMs && i + 1 < replies.size()) {
-            clock_.sleepMs(kSharePauseMs);
-            sliceStarted = clock_.tickMs();
-        }
-    }
-    return kExitOk;
+int ReplyImport::add(const std::vector<CsvReply>& replies) {
+    const transfer::TableTrouble trouble = import_.add(replies);
+    if (!trouble.failed()) return kExitOk;
+    const int code = reportTrouble(run_, trouble);
+    run_.err << "added " << import_.added() << " of " << import_.toAdd() << " replies\n";
+    return code;
 }
 
 }  // namespace veskaro::edbtool

@@ -1,6 +1,5 @@
 #include "tools/edbtool/TableAccess.h"
 
-#include "platform/Cp936.h"
 #include "tables/Failure.h"
 
 namespace veskaro::edbtool {
@@ -46,19 +45,22 @@ OpenedTable openAndDescribeWaiting(tables::TableRegistry& tables, const Invocati
 }
 
 int waitedTableFailure(const Invocation& run, uint32_t lockWaitMs) {
-    bool locked = tables::lastFailure().code == tables::Failure::LockConflict;
-    int code = run.tableFailure();
-    if (locked) run.err << "another process kept the table locked for " << lockWaitMs << " ms\n";
+    return reportTrouble(run, transfer::troubleAfterWait(lockWaitMs));
+}
+
+int reportTrouble(const Invocation& run, const transfer::TableTrouble& trouble) {
+    if (trouble.notAReplyTable) return notAReplyTable(run);
+    int code = run.tableFailure(trouble.code);
+    if (trouble.lockedForMs > 0) {
+        run.err << "another process kept the table locked for " << trouble.lockedForMs << " ms\n";
+    }
     return code;
 }
 
-bool layerFailed() { return tables::lastFailure().code != tables::Failure::None; }
-
-std::optional<size_t> fieldIndex(const tables::TableInfo& info, std::string_view cp936Name) {
-    for (size_t i = 0; i < info.fields.size(); ++i) {
-        if (platform::equalsIgnoringCase(info.fields[i].name, cp936Name)) return i;
-    }
-    return std::nullopt;
+int notAReplyTable(const Invocation& run) {
+    return run.failure(
+        "not a reply table: it needs a numeric field \xe7\xbc\x96\xe5\x8f\xb7 and text or memo "
+        "fields \xe5\x88\x86\xe7\xb1\xbb and \xe6\xad\xa3\xe6\x96\x87");
 }
 
 bool moveToRecord(tables::TableRegistry& tables, int32_t index) {

@@ -10,9 +10,17 @@
 #include "tables/TableInfo.h"
 #include "tables/TableRegistry.h"
 #include "tools/edbtool/Invocation.h"
-#include "tools/edbtool/LockWait.h"
+#include "transfer/LockWait.h"
+#include "transfer/ReplyFields.h"
+#include "transfer/TableTrouble.h"
 
 namespace veskaro::edbtool {
+
+using transfer::fieldIndex;
+using transfer::kLockWaitMs;
+using transfer::kOpenWaitMs;
+using transfer::layerFailed;
+using transfer::retryWhileLocked;
 
 // Opens the table at a UTF-8 path, with no alias, as the current table. Returns kExitOk,
 // or the exit code after reporting why not.
@@ -39,13 +47,13 @@ OpenedTable openAndDescribeWaiting(tables::TableRegistry& tables, const Invocati
 // lockWaitMs when the reason is a refused lock. Returns kExitFailure.
 int waitedTableFailure(const Invocation& run, uint32_t lockWaitMs);
 
-// Whether this thread's latest table operation failed; the layer sets or clears the
-// reason at every call, so this also covers calls whose result cannot show a failure.
-bool layerFailed();
+// Reports a step's trouble: a table without reply fields as notAReplyTable does, else
+// the failure as tableFailure does, with a line saying how long another process kept the
+// table locked when that was the reason. Returns kExitFailure.
+int reportTrouble(const Invocation& run, const transfer::TableTrouble& trouble);
 
-// The first field, in field order, whose name matches without regard to ASCII letter
-// case, as the layer's reads match.
-std::optional<size_t> fieldIndex(const tables::TableInfo& info, std::string_view cp936Name);
+// Reports a table that has no reply fields; returns kExitFailure.
+int notAReplyTable(const Invocation& run);
 
 // Puts the cursor on the record at index: go to first, then skip forward. An index past
 // the records leaves the cursor after the last one, where writes fail in the layer.

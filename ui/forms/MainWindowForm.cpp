@@ -15,7 +15,8 @@ WindowForm mainWindowForm() {
     form.outerWidth = 342;
     form.outerHeight = 750;
     form.ownIcon = true;
-    form.systemMenuItems = {names::kSettingsItem};
+    form.systemMenuItems = {names::kImportRepliesItem, names::kExportRepliesItem,
+                            names::kBackupItem, names::kSettingsItem};
     {
         ControlForm& c =
             add(form, names::kVersionLabel, ControlKind::Label, 0, 684, 336, 16,

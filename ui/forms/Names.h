@@ -49,6 +49,12 @@ inline constexpr const char* kNoteMenu = "\xb1\xe3\xc7\xa9" /* 便签 */;
 inline constexpr const char* kNoteHistoryItem =
     "\xb1\xb8\xd7\xa2\xc0\xfa\xca\xb7\xa1\xad" /* 备注历史… */;
 // In its system menu.
+inline constexpr const char* kImportRepliesItem =
+    "\xb5\xbc\xc8\xeb\xbb\xd8\xb8\xb4\xa1\xad" /* 导入回复… */;
+inline constexpr const char* kExportRepliesItem =
+    "\xb5\xbc\xb3\xf6\xbb\xd8\xb8\xb4\xa1\xad" /* 导出回复… */;
+inline constexpr const char* kBackupItem =
+    "\xb1\xb8\xb7\xdd\xca\xfd\xbe\xdd\xa1\xad" /* 备份数据… */;
 inline constexpr const char* kSettingsItem = "\xc9\xe8\xd6\xc3\xa1\xad" /* 设置… */;
 
 // Reply editor window.

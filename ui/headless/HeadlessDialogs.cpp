@@ -34,12 +34,26 @@ bool HeadlessDialogs::askYesNo(std::string_view text, std::string_view title) {
     return answer && answer(question);
 }
 
-std::optional<std::string> HeadlessDialogs::chooseFileToOpen(std::string_view window,
-                                                             const OpenFileFilter& filter) {
-    const ShownFileDialog dialog{std::string(window), filter};
+std::optional<std::string> HeadlessDialogs::chooseFile(const ShownFileDialog& dialog) {
     auto answer = open(files_, dialog);
     if (!answer) return std::nullopt;
     return answer(dialog);
+}
+
+std::optional<std::string> HeadlessDialogs::chooseFileToOpen(std::string_view window,
+                                                             const OpenFileFilter& filter) {
+    return chooseFile({std::string(window), filter, ShownFileDialog::Kind::Open, {}});
+}
+
+std::optional<std::string> HeadlessDialogs::chooseFileToSave(std::string_view window,
+                                                             const OpenFileFilter& filter,
+                                                             std::string_view defaultName) {
+    return chooseFile(
+        {std::string(window), filter, ShownFileDialog::Kind::Save, std::string(defaultName)});
+}
+
+std::optional<std::string> HeadlessDialogs::chooseFolder(std::string_view window) {
+    return chooseFile({std::string(window), {}, ShownFileDialog::Kind::Folder, {}});
 }
 
 void HeadlessDialogs::popupMenu(std::string_view window, std::string_view menu, int32_t dx,

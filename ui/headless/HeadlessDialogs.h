@@ -1,5 +1,5 @@
 // What the program shows modally on the headless layer and a test answers: message
-// boxes, yes/no questions, file-open dialogs and pop-up menus. Each is recorded, then
+// boxes, yes/no questions, file dialogs (open, save, folder) and pop-up menus. Each is recorded, then
 // the test's hook for its kind runs while it is open; without one, the operator closes
 // it at once (No, cancel, no item chosen).
 //
@@ -23,8 +23,11 @@ struct ShownMessageBox {
 };
 
 struct ShownFileDialog {
+    enum class Kind { Open, Save, Folder };
     std::string window;
-    OpenFileFilter filter;
+    OpenFileFilter filter;  // Open and Save
+    Kind kind = Kind::Open;
+    std::string defaultName;  // Save
 };
 
 struct ShownMenu {
@@ -40,6 +43,10 @@ public:
     // The hook's file, or nullopt when it cancelled.
     std::optional<std::string> chooseFileToOpen(std::string_view window,
                                                 const OpenFileFilter& filter);
+    std::optional<std::string> chooseFileToSave(std::string_view window,
+                                                const OpenFileFilter& filter,
+                                                std::string_view defaultName);
+    std::optional<std::string> chooseFolder(std::string_view window);
     // Returns once the hook, which may choose an item, has run.
     void popupMenu(std::string_view window, std::string_view menu, int32_t dx, int32_t dy);
 
@@ -61,6 +68,7 @@ private:
         std::vector<Shown> shown;
         std::function<Answer(const Shown&)> hook;
     };
+    std::optional<std::string> chooseFile(const ShownFileDialog& dialog);
     // Records the dialog and gives the hook to run while it is open.
     template <class Shown, class Answer>
     std::function<Answer(const Shown&)> open(Kind<Shown, Answer>& kind, const Shown& shown);

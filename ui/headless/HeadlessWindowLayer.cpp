@@ -132,6 +132,16 @@ std::optional<std::string> HeadlessWindowLayer::chooseFileToOpen(std::string_vie
     return dialogs_.chooseFileToOpen(window, filter);
 }
 
+std::optional<std::string> HeadlessWindowLayer::chooseFileToSave(std::string_view window,
+                                                                 const OpenFileFilter& filter,
+                                                                 std::string_view defaultName) {
+    return dialogs_.chooseFileToSave(window, filter, defaultName);
+}
+
+std::optional<std::string> HeadlessWindowLayer::chooseFolder(std::string_view window) {
+    return dialogs_.chooseFolder(window);
+}
+
 void HeadlessWindowLayer::popupMenuAtCursor(std::string_view window, std::string_view menu,
                                             int32_t dx, int32_t dy) {
     dialogs_.popupMenu(window, menu, dx, dy);

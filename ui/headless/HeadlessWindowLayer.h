@@ -89,6 +89,10 @@ public:
                           std::string_view text) override;
     std::optional<std::string> chooseFileToOpen(std::string_view window,
                                                 const OpenFileFilter& filter) override;
+    std::optional<std::string> chooseFileToSave(std::string_view window,
+                                                const OpenFileFilter& filter,
+                                                std::string_view defaultName) override;
+    std::optional<std::string> chooseFolder(std::string_view window) override;
     void bringToFront(std::string_view window) override;
     void raiseWithoutActivating(std::string_view window) override;
     void bindKeys(std::string_view window, std::string_view control, KeyHandler handler) override;
@@ -133,8 +137,8 @@ public:
     // The selection of an edit box in characters; the caret is where both are equal. A
     // write of the text puts the caret at the start, typing at the end.
     std::pair<size_t, size_t> selection(std::string_view window, std::string_view control) const;
-    // The file-open dialogs shown, oldest first; the hook runs while one is open and
-    // answers it. Without one, the operator cancels.
+    // The file dialogs shown (open, save and folder), oldest first; the hook runs while
+    // one is open and answers it. Without one, the operator cancels.
     std::vector<ShownFileDialog> fileDialogs() const;
     void answerFileDialogs(
         std::function<std::optional<std::string>(const ShownFileDialog&)> answer);

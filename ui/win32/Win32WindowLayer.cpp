@@ -196,6 +196,18 @@ std::optional<std::string> Win32WindowLayer::chooseFileToOpen(std::string_view w
     return win32::chooseFileToOpen(open != nullptr ? open->hwnd : nullptr, filter);
 }
 
+std::optional<std::string> Win32WindowLayer::chooseFileToSave(std::string_view window,
+                                                              const OpenFileFilter& filter,
+                                                              std::string_view defaultName) {
+    win32::WindowState* open = windows_.find(window);
+    return win32::chooseFileToSave(open != nullptr ? open->hwnd : nullptr, filter, defaultName);
+}
+
+std::optional<std::string> Win32WindowLayer::chooseFolder(std::string_view window) {
+    win32::WindowState* open = windows_.find(window);
+    return win32::chooseFolder(open != nullptr ? open->hwnd : nullptr);
+}
+
 void Win32WindowLayer::bringToFront(std::string_view window) {
     marshal_.run([&] {
         if (win32::WindowState* open = windows_.find(window)) win32::bringWindowToFront(open->hwnd);

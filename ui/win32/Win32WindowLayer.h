@@ -77,6 +77,10 @@ public:
                           std::string_view text) override;
     std::optional<std::string> chooseFileToOpen(std::string_view window,
                                                 const OpenFileFilter& filter) override;
+    std::optional<std::string> chooseFileToSave(std::string_view window,
+                                                const OpenFileFilter& filter,
+                                                std::string_view defaultName) override;
+    std::optional<std::string> chooseFolder(std::string_view window) override;
     void bringToFront(std::string_view window) override;
     void raiseWithoutActivating(std::string_view window) override;
     void bindKeys(std::string_view window, std::string_view control, KeyHandler handler) override;

@@ -803,15 +803,16 @@ HWND waitMenu(double seconds) {
     return menu;
 }
 
-// The last item of a window's system menu, as the keyboard picks it: Alt+Space opens the
-// menu, Up wraps to its last item, Enter chooses it. Where no menu comes, the command of
+// The last item of a window's system menu, or the one back items before it, as the
+// keyboard picks it: Alt+Space opens the menu, Up wraps to its last item (and goes back
+// more, separators passed over), Enter chooses it. Where no menu comes, the command of
 // the item is posted as the menu would send it, its id read from the window's system
 // menu. Prints how: keys or posted.
-void chooseLastSystemItem(HWND top) {
+void chooseLastSystemItem(HWND top, int back) {
     activate(top);
     sendCombination({VK_MENU, VK_SPACE});
     if (HWND menu = waitMenu(5)) {
-        sendKey(VK_UP);
+        for (int i = 0; i <= back; ++i) sendKey(VK_UP);
         sendKey(VK_RETURN);
         if (!waitFor(10, [&] { return !IsWindowVisible(menu); }))
             fail("the system menu did not close");
@@ -820,9 +821,9 @@ void chooseLastSystemItem(HWND top) {
     }
     HMENU system = GetSystemMenu(top, FALSE);
     const int count = system ? GetMenuItemCount(system) : -1;
-    if (count <= 0) fail("no system menu came, and its items cannot be read");
-    const UINT id = GetMenuItemID(system, count - 1);
-    if (id == UINT(-1)) fail("the system menu's last item has no command");
+    if (count <= back) fail("no system menu came, and its items cannot be read");
+    const UINT id = GetMenuItemID(system, count - 1 - back);
+    if (id == UINT(-1)) fail("the system menu's item has no command");
     PostMessageW(top, WM_SYSCOMMAND, WPARAM(id), 0);
     out("posted");
 }
@@ -1419,8 +1420,10 @@ int usage() {
         "  combo-drop CAPTION CONTROL      a real click on the drop button; prints the entries\n"
         "  combo-pick CAPTION CONTROL N    a real click on entry N of the dropped list\n"
         "  menu-choose N                   item N of the open pop-up menu: N+1 times Down, Enter\n"
-        "  system-menu-last CAPTION        the last item of the window's system menu: Alt+Space,\n"
-        "                                  Up, Enter (or its command posted where no menu\n"
+        "  system-menu-last CAPTION [N]    the last item of the window's system menu (or N before\n"
+        "                                  it, separators passed over): Alt+Space,\n"
+        "                                  Up N+1 times, Enter (or its command posted where no "
+        "menu\n"
         "                                  comes); prints keys or posted\n"
         "  clipboard-set TEXT              the clipboard: TEXT as Unicode text and a 2x2 DIB\n"
         "  clipboard-dump                  one JSON line per clipboard format, bytes or a hash\n"
@@ -1705,7 +1708,7 @@ int main() {
         if (!waitFor(10, [&] { return !IsWindowVisible(menu); }))
             fail("the pop-up menu did not close");
     } else if (cmd == L"system-menu-last") {
-        chooseLastSystemItem(needTopLevel(arg(2)));
+        chooseLastSystemItem(needTopLevel(arg(2)), argc > 3 ? _wtoi(argv[3]) : 0);
     } else if (cmd == L"clipboard-set") {
         clipboardSet(arg(2));
     } else if (cmd == L"copy-picture") {

@@ -1,8 +1,8 @@
-#include "tools/edbtool/ReplyTable.h"
+#include "transfer/ReplyFields.h"
 
-#include "tools/edbtool/TableAccess.h"
+#include "platform/Cp936.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 
 using tables::FieldKind;
 
@@ -24,10 +24,11 @@ std::optional<ReplyFields> replyFields(const tables::TableInfo& info) {
     return ReplyFields{*number, *category, *body};
 }
 
-int notAReplyTable(const Invocation& run) {
-    return run.failure(
-        "not a reply table: it needs a numeric field \xe7\xbc\x96\xe5\x8f\xb7 and text or memo "
-        "fields \xe5\x88\x86\xe7\xb1\xbb and \xe6\xad\xa3\xe6\x96\x87");
+std::optional<size_t> fieldIndex(const tables::TableInfo& info, std::string_view cp936Name) {
+    for (size_t i = 0; i < info.fields.size(); ++i) {
+        if (platform::equalsIgnoringCase(info.fields[i].name, cp936Name)) return i;
+    }
+    return std::nullopt;
 }
 
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer

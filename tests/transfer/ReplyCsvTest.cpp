@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "platform/Cp936.h"
-#include "tools/edbtool/ReplyCsv.h"
+#include "transfer/ReplyCsv.h"
+#include "transfer/TransferTexts.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -80,5 +81,42 @@ TEST(ReplyCsv, NamesTheSpreadsheetRowAndTheTextLine_OfTheFirstBadRow) {
     }
 }
 
+// The program names the same row and line as the table tool, in its own words, from the
+// fault's kind and place.
+TEST(ReplyCsv, KeepsTheFaultsKindAndPlace_WhichTheProgramSaysInItsOwnWords) {
+    struct Case {
+        std::string bytes;
+        ReplyCsvProblem problem;
+        size_t row, line;
+        const char* program;
+    };
+    const std::vector<Case> cases = {
+        {"分类,正文\r\na,b\r\nc,\"never\r\nclosed\r\n", ReplyCsvProblem::UnterminatedQuote, 3, 3,
+         "CSV 第 3 行（文本第 3 行）：引号没有配对"},
+        {",\r\n分类,正文,备注\r\n", ReplyCsvProblem::Header, 2, 2,
+         "CSV 第 2 行（文本第 2 行）：第一行须为 分类,正文"},
+        {"分类,正文\r\n\"multi\nline\",b\r\n\r\nalone\r\n", ReplyCsvProblem::Fields, 4, 5,
+         "CSV 第 4 行（文本第 5 行）：应有 2 列，实有 1 列"},
+        {"分类,正文\na,\"b\"c\n", ReplyCsvProblem::TextAfterQuote, 2, 2,
+         "CSV 第 2 行（文本第 2 行）：右引号后还有文字"},
+        {std::string("分类,正文\na,b\0c\n", 20), ReplyCsvProblem::NulByte, 2, 2,
+         "CSV 第 2 行（文本第 2 行）：单元格里有空字符 (NUL)"},
+        {"分类,正文\na,\"x\ny\"\nb,😀\n", ReplyCsvProblem::NotCp936, 3, 4,
+         "CSV 第 3 行（文本第 4 行）：有 GBK 无法表示的文字"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        ReplyCsv csv = readReplyCsv(c.bytes);
+        EXPECT_EQ(csv.problem, c.problem);
+        EXPECT_EQ(csv.errorPlace.row, c.row);
+        EXPECT_EQ(csv.errorPlace.line, c.line);
+        EXPECT_NE(csv.error.find("CSV row " + std::to_string(c.row) + " (text line " +
+                                 std::to_string(c.line) + ")"),
+                  std::string::npos);
+        EXPECT_EQ(csvProblemText(csv), cp936(c.program));
+    }
+    EXPECT_EQ(csvProblemText(readReplyCsv("分类,正文\r\na,b\r\n")), "");
+}
+
 }  // namespace
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer

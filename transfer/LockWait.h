@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "tables/LockProtocol.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 
 // How long a tool waits for one add when another process's locks keep refusing it.
 inline constexpr uint32_t kLockWaitMs = 5000;
@@ -36,4 +36,4 @@ static_assert(kSharePauseMs > tables::locking::kLongestRetryPauseMs);
 bool retryWhileLocked(platform::Clock& clock, uint32_t boundMs,
                       const std::function<bool()>& attempt, bool* waited = nullptr);
 
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer

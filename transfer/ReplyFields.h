@@ -8,9 +8,8 @@
 
 #include "tables/Schema.h"
 #include "tables/TableInfo.h"
-#include "tools/edbtool/Invocation.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 
 struct ReplyFields {
     size_t number = 0;
@@ -22,7 +21,8 @@ struct ReplyFields {
 // when one is missing or of another kind.
 std::optional<ReplyFields> replyFields(const tables::TableInfo& info);
 
-// Reports a table that has no reply fields; returns kExitFailure.
-int notAReplyTable(const Invocation& run);
+// The first field, in field order, whose name matches without regard to ASCII letter
+// case, as the layer's reads match.
+std::optional<size_t> fieldIndex(const tables::TableInfo& info, std::string_view cp936Name);
 
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer

@@ -1,6 +1,6 @@
-#include "tools/edbtool/WholeFile.h"
+#include "transfer/WholeFile.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 
 using platform::FileError;
 
@@ -73,4 +73,4 @@ std::string_view describeFileError(FileError error) {
     return "unknown error";
 }
 
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer

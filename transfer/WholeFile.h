@@ -8,7 +8,7 @@
 
 #include "platform/File.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 
 // The file's bytes, read through a read-only open shared with writers, so a file that a
 // spreadsheet program holds open reads too; nullopt with error set when it cannot be
@@ -23,4 +23,4 @@ bool writeWholeFile(platform::FileSystem& files, std::string_view cp936Path, std
 // A short English phrase for a file error, for messages.
 std::string_view describeFileError(platform::FileError error);
 
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 
 // Where a record stands: the row a spreadsheet shows it on (records, an empty line
 // counting as an empty row) and the text line it starts on. A quoted line break moves
@@ -21,9 +21,13 @@ struct CsvRow {
     std::vector<std::string> fields;
 };
 
+// What stopped a parse.
+enum class CsvProblem { None, UnterminatedQuote, TextAfterQuote };
+
 struct CsvParse {
     std::vector<CsvRow> rows;
-    std::string error;    // empty when the text parsed
+    std::string error;  // empty when the text parsed
+    CsvProblem problem = CsvProblem::None;
     CsvPlace errorPlace;  // the record's row, and the line where the problem starts
     bool ok() const { return error.empty(); }
 };
@@ -36,4 +40,4 @@ CsvParse parseCsv(std::string_view text);
 // Appends field, quoted when it holds a comma, a quote or a line break.
 void appendCsvField(std::string& out, std::string_view field);
 
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer

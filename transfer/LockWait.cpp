@@ -1,8 +1,8 @@
-#include "tools/edbtool/LockWait.h"
+#include "transfer/LockWait.h"
 
 #include "tables/LockRetry.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 
 bool retryWhileLocked(platform::Clock& clock, uint32_t boundMs,
                       const std::function<bool()>& attempt, bool* waited) {
@@ -21,4 +21,4 @@ bool retryWhileLocked(platform::Clock& clock, uint32_t boundMs,
     return done;
 }
 
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/edbtool/Csv.h"
+#include "transfer/Csv.h"
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -93,4 +93,4 @@ TEST(Csv, AppendField_QuotesOnlyWhenNeeded_AndParsesBack) {
 }
 
 }  // namespace
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer

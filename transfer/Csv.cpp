@@ -1,8 +1,8 @@
-#include "tools/edbtool/Csv.h"
+#include "transfer/Csv.h"
 
 #include <algorithm>
 
-namespace veskaro::edbtool {
+namespace veskaro::transfer {
 
 namespace {
 
@@ -39,7 +39,8 @@ private:
         ++row_;
     }
 
-    bool fail(CsvParse& result, std::string message, size_t line) {
+    bool fail(CsvParse& result, CsvProblem problem, std::string message, size_t line) {
+        result.problem = problem;
         result.error = std::move(message);
         result.errorPlace = {row_, line};
         return false;
@@ -51,7 +52,8 @@ private:
             if (pos_ < text_.size() && text_[pos_] == '"') {
                 if (!readQuoted(field, result)) return false;
                 if (pos_ < text_.size() && text_[pos_] != ',' && !atLineBreak()) {
-                    return fail(result, "text after a closing quote", line_);
+                    return fail(result, CsvProblem::TextAfterQuote, "text after a closing quote",
+                                line_);
                 }
             } else {
                 while (pos_ < text_.size() && text_[pos_] != ',' && !atLineBreak()) {
@@ -72,7 +74,8 @@ private:
         size_t openedOn = line_;
         ++pos_;
         for (;;) {
-            if (pos_ >= text_.size()) return fail(result, "unterminated quote", openedOn);
+            if (pos_ >= text_.size())
+                return fail(result, CsvProblem::UnterminatedQuote, "unterminated quote", openedOn);
             char c = text_[pos_];
             if (c == '"') {
                 if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
@@ -119,4 +122,4 @@ void appendCsvField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-}  // namespace veskaro::edbtool
+}  // namespace veskaro::transfer
