@@ -176,13 +176,40 @@ std::u16string operatorNameIn(platform::FileSystem& files, const std::optional<s
     return platform::utf16FromUtf8Replacing(parseOperatorSettings(*bytes).operatorName);
 }
 
+bool isReservedHotKey(const ui::Keystroke& key) {
+    namespace keys = ui::keys;
+    using ui::kAlt, ui::kCtrl, ui::kWin;
+    if ((key.modifiers & (kCtrl | kAlt | kWin)) == 0) return true;
+    static constexpr ui::Keystroke kReserved[] = {
+        {'V', kCtrl},
+        {'C', kCtrl},
+        {'X', kCtrl},
+        {'A', kCtrl},
+        {'Z', kCtrl},
+        {keys::kF1 + 3, kAlt},  // Alt+F4
+        {keys::kTab, kAlt},
+        {keys::kEscape, kAlt},
+        {keys::kEscape, kCtrl},
+        {'L', kWin},
+        {'D', kWin},
+        {keys::kTab, kWin},
+        {keys::kDelete, kCtrl | kAlt},
+    };
+    for (const ui::Keystroke& reserved : kReserved) {
+        if (key == reserved) return true;
+    }
+    return false;
+}
+
 HotKeyChoice chooseHotKey(const std::optional<std::string>& settingsFile) {
     if (!settingsFile) return {};
     const std::optional<std::string> written = parseOperatorSettings(*settingsFile).hotKey;
     if (!written) return {};
-    if (std::optional<ui::Keystroke> key = ui::parseKeystroke(*written)) return {*key, {}};
+    const std::optional<ui::Keystroke> key = ui::parseKeystroke(*written);
+    if (key && !isReservedHotKey(*key)) return {*key, {}};
     const std::string shown = platform::cp936FromUtf8(*written).value_or("?");
-    return {kDefaultHotKey, kInvalidSetting + shown + kUsing + ui::keystrokeText(kDefaultHotKey)};
+    return {kDefaultHotKey, kInvalidSetting + shown + (key ? kReservedHotKey : "") + kUsing +
+                                ui::keystrokeText(kDefaultHotKey)};
 }
 
 }  // namespace veskaro::settings

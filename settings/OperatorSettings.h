@@ -56,12 +56,23 @@ std::u16string operatorNameIn(platform::FileSystem& files, const std::optional<s
 
 inline constexpr ui::Keystroke kDefaultHotKey{ui::keys::kSpace, ui::kCtrl | ui::kAlt};
 
+// Whether key is one the system-wide key may not take, since it would take it from every
+// program: the paste's own Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A and Ctrl+Z, the system's Alt+F4,
+// Alt+Tab, Alt+Esc, Ctrl+Esc, Win+L, Win+D, Win+Tab and Ctrl+Alt+Del, and any key without
+// Ctrl, Alt or Win (a typed character). Only these exact keys: Ctrl+Shift+V is free.
+bool isReservedHotKey(const ui::Keystroke& key);
+// What follows a reserved key's text where it is refused (CP936).
+inline constexpr const char* kReservedHotKey =
+    "\xa3\xa8\xcf\xb5\xcd\xb3\xbb\xf2\xd5\xb3\xcc\xf9\xd2\xaa\xd3\xc3\xb4\xcb\xbc\xfc\xa3\xa9"
+    /* （系统或粘贴要用此键） */;
+
 struct HotKeyChoice {
     ui::Keystroke key = kDefaultHotKey;
     std::string problem;  // CP936, for the status line; empty when none
 };
 
-// The key the settings file's bytes choose; nullopt for no file.
+// The key the settings file's bytes choose; nullopt for no file. A line that names no
+// key, or a reserved one, leaves the default and says why.
 HotKeyChoice chooseHotKey(const std::optional<std::string>& settingsFile);
 
 }  // namespace veskaro::settings
