@@ -51,6 +51,11 @@ public:
     virtual int64_t length() = 0;
     // Cuts (or extends with zeros) the file to exactly length bytes.
     virtual bool truncate(uint64_t length) = 0;
+    // Has the system write what was written to this file through to the disk before it
+    // returns (fsync, FlushFileBuffers), so that a power cut after it leaves those bytes
+    // there: a new file is flushed before it is renamed into place, or the rename may
+    // reach the disk before its bytes do. AccessDenied on a file opened for reading only.
+    virtual bool flush() = 0;
     // Exclusive, non-blocking lock of [offset, offset + length). Locks belong to this
     // open file: a second open of the same file, in this process or another, is refused.
     virtual LockOutcome lock(uint64_t offset, uint64_t length) = 0;

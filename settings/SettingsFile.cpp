@@ -26,6 +26,8 @@ bool writeSettingsFile(platform::FileSystem& files, std::string_view dir, std::s
         auto file = openOrCreate(files, fresh);
         if (!file || !file->truncate(0)) return false;
         if (!bytes.empty() && !file->writeAt(0, bytes.data(), bytes.size())) return false;
+        // On the disk before the rename is: a power cut after it must not find it empty.
+        if (!file->flush()) return false;
     }  // closed before the replace: Windows will not move a file in use
     platform::FileError error = platform::FileError::None;
     return files.replace(fresh, path, error);

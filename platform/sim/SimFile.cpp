@@ -95,6 +95,7 @@ bool SimFile::writeAt(uint64_t offset, const void* data, size_t size) {
         error_ = FileError::DiskFull;
         return false;
     }
+    disk_.kept(SimCall::Write, path_);
     return true;
 }
 
@@ -126,6 +127,24 @@ bool SimFile::truncate(uint64_t length) {
         return false;
     }
     node_->bytes.resize(static_cast<size_t>(length));
+    disk_.kept(SimCall::Truncate, path_);
+    return true;
+}
+
+// The disk keeps every byte as it is written; a flush is counted and kept, and can be
+// made to fail. It is no change for haltAfter: a kill sweep stops at the same steps with
+// or without it.
+bool SimFile::flush() {
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    if (FileError fault = disk_.enter(SimCall::Flush); fault != FileError::None) {
+        error_ = fault;
+        return false;
+    }
+    if (!writable_) {
+        error_ = FileError::AccessDenied;
+        return false;
+    }
+    disk_.kept(SimCall::Flush, path_);
     return true;
 }
 

@@ -105,6 +105,8 @@ bool ReplyUses::compact() {
         auto file = platform::openOrCreate(files_, compactPath_);
         if (!file || !file->truncate(0)) return false;
         if (!bytes.empty() && !file->writeAt(0, bytes.data(), bytes.size())) return false;
+        // On the disk before the rename is: a power cut after it must not find it empty.
+        if (!file->flush()) return false;
     }  // closed before the replace: Windows will not move a file in use
     platform::FileError error = platform::FileError::None;
     if (!files_.replace(compactPath_, path_, error)) return false;

@@ -8,8 +8,8 @@
 // state of one reply after a use; the latest sound record of a reply wins. A use appends
 // one record, so a process killed at any write loses at most that use; a record cut
 // short or damaged is passed over on load. Now and then the log is compacted: rewritten
-// to one record per reply in reply-uses.dat.new, which then replaces the log in one
-// step (FileSystem::replace).
+// to one record per reply in reply-uses.dat.new, flushed to the disk, which then
+// replaces the log in one step (FileSystem::replace).
 //
 // Threads: one thread at a time.
 #pragma once

@@ -20,6 +20,7 @@ public:
     }
     int64_t length() override { return inner_->length(); }
     bool truncate(uint64_t length) override { return inner_->truncate(length); }
+    bool flush() override { return inner_->flush(); }
     platform::LockOutcome lock(uint64_t offset, uint64_t length) override {
         return inner_->lock(offset, length);
     }

@@ -91,6 +91,29 @@ TEST(ReplyUses, ManyUsesKeepTheFileSmallAndEveryCount) {
     EXPECT_EQ(next.uses.score(kTableA, 1, kNow), 250.0);
 }
 
+// A compaction's new log reaches the disk before it replaces the old one: a power cut
+// right after the replace finds every count, not an empty log.
+TEST(ReplyUses, ACompactedLogIsWrittenAndFlushedBeforeItReplacesTheOld) {
+    platform::SimDisk disk;
+    Session s(disk);
+    disk.keepChanges();
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(s.uses.recordUse(kTableA, i % 2, kNow));
+
+    const std::string log = s.files.fullPath(kFile), fresh = log + ".new";
+    const std::vector<platform::SimDisk::Change> changes = disk.keptChanges();
+    int replaces = 0;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].call != SimCall::Replace) continue;
+        SCOPED_TRACE(i);
+        ++replaces;
+        EXPECT_EQ(changes[i].path, log);
+        ASSERT_GE(i, 2u);
+        EXPECT_EQ(changes[i - 1], (platform::SimDisk::Change{SimCall::Flush, fresh}));
+        EXPECT_EQ(changes[i - 2], (platform::SimDisk::Change{SimCall::Write, fresh}));
+    }
+    EXPECT_GT(replaces, 0);
+}
+
 TEST(ReplyUses, AFailedWriteReturnsFalseAndLosesNothingStored) {
     platform::SimDisk disk;
     Session s(disk);
