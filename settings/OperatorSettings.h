@@ -2,10 +2,16 @@
 // Veskaro reads 客服= (the operator's name, for {客服} in replies) and 热键= (the key
 // that calls the search box up, SearchHotKey.h). Spaces around the name and the value do
 // not count, and the first line of a name is the one that counts. An editor may have
-// saved it as UTF-8 with or without a byte order mark, UTF-16 with one, or GBK.
+// saved it as UTF-8 with or without a byte order mark, UTF-16 with one, or GBK, and a
+// line may have been added in another (`echo 热键=… >> Veskaro.ini` in a Chinese console
+// adds GBK): each line is read on its own, so a line that is no UTF-8 in a UTF-8 file is
+// read as GBK (or as UTF-8 cut short, when only its last character is) and costs no
+// other line anything.
 //
 // Veskaro writes it back as UTF-8 with a byte order mark and CRLF line ends. Every line
-// it does not read is kept as it was; a setting's line stays where it was.
+// it does not change says what it said: a UTF-8 line keeps its bytes, a GBK line becomes
+// its text in UTF-8, and a line no encoding reads whole keeps its bytes; a setting's line
+// stays where it was.
 //
 // Threads: any.
 #pragma once
@@ -26,10 +32,6 @@ struct OperatorSettings {
         return a.operatorName == b.operatorName && a.hotKey == b.hotKey;
     }
 };
-
-// The file's text as UTF-8, whatever it was saved as. A character that could not be
-// decoded becomes U+FFFD.
-std::string settingsText(std::string_view fileBytes);
 
 OperatorSettings parseOperatorSettings(std::string_view fileBytes);
 

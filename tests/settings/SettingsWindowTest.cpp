@@ -344,6 +344,19 @@ TEST_F(SettingsWindowTest, EnterSaves_TheOtherWaysOutWriteNothing) {
     }
 }
 
+// A UTF-8 file with a GBK line appended from a console: the window shows the name and
+// the key, and 保存 writes every line back as what it said.
+TEST_F(SettingsWindowTest, AGbkLineAppendedToAUtf8File_CostsNothing) {
+    startWith("\xEF\xBB\xBF客服=小王\r\n备注=早班\r\n" + cp936("热键=Alt+F9\r\n"));
+    const Keystroke altF9{ui::keys::kF1 + 8, ui::kAlt};
+    EXPECT_EQ(layer.hotKeys(), std::vector<Keystroke>{altF9});
+    open();
+    EXPECT_EQ(box(names::kSettingsName), cp936("小王"));
+    EXPECT_EQ(box(names::kSettingsHotKey), "Alt+F9");
+    layer.raise(names::kSettingsWindow, names::kSettingsSave, ui::Event::Clicked);
+    EXPECT_EQ(file(), "\xEF\xBB\xBF客服=小王\r\n备注=早班\r\n热键=Alt+F9\r\n");
+}
+
 // A name the box showed with ? in place of what CP936 lacks stays whole unless the
 // operator changed it.
 TEST_F(SettingsWindowTest, ANameTheBoxCannotHold_KeptUnlessChanged) {
