@@ -284,7 +284,7 @@ TEST_F(Search, APastedReply_ComesFirstAmongItsMatches_CountedInTheOperatorsFile)
     searchAgain();
     EXPECT_EQ(bodies(), (std::vector<std::string>{"hello again", "hello world"}));
 
-    ReplyUses fresh{files};
+    ReplyUses fresh{files, clock};
     ASSERT_TRUE(fresh.load("/appdata"));
     const std::vector<SerialScore> scores =
         fresh.scoresOf("/run/" + cp936("常用回复.edb"), clock.wallSeconds());
@@ -297,7 +297,7 @@ TEST_F(Search, APastedReply_ComesFirstAmongItsMatches_CountedInTheOperatorsFile)
 TEST_F(Search, CountsOfAnEarlierRun_OrderTheFirstSearch) {
     type("hello");
     const int32_t again = layer.rowKey(names::kMainWindow, names::kReplyList, 1);
-    ReplyUses earlier{files};
+    ReplyUses earlier{files, clock};
     ASSERT_TRUE(earlier.load("/appdata"));
     ASSERT_TRUE(earlier.recordUse("/run/" + cp936("常用回复.edb"), again, clock.wallSeconds()));
     replies.keepUses("/run", std::string("/appdata"));
