@@ -1,8 +1,8 @@
 // The operator's own use counts of the canned replies, which the reply search ranks by:
 // each count halves every 30 days. Kept in the file reply-uses.dat in a directory of the
 // operator's (the program passes %APPDATA%\Veskaro, made by the caller), never in the
-// shared table, keyed by a table key (the reply table's full path) and the record's
-// serial.
+// shared table, keyed by a table key (replyUseKey, replies/ReplyTable.h: the table's
+// stamp, or its path) and the record's serial.
 //
 // The file is a log of fixed-size checksummed records (UseRecord.h), each the whole
 // state of one reply after a use; the latest sound record of a reply wins. A use appends

@@ -5,6 +5,7 @@
 #include "ReplyFixture.h"
 #include "client/ClientLayout.h"
 #include "settings/SearchHotKey.h"
+#include "tests/support/ForwardingFileSystem.h"
 
 namespace veskaro::replies::testing {
 namespace {
@@ -262,8 +263,8 @@ TEST_F(Search, HotKey_BringsTheWindowForward_BoxFocusedTextSelected) {
 }
 
 // The operator's pastes order a search's matches: the reply pasted comes first among
-// them, in a file of the operator's own, under the table's full path. A paste that did
-// not land counts nothing.
+// them, in a file of the operator's own, under the table's key. A paste that did not land
+// counts nothing.
 TEST_F(Search, APastedReply_ComesFirstAmongItsMatches_CountedInTheOperatorsFile) {
     replies.keepUses("/run", std::string("/appdata"));
     const auto searchAgain = [this] {
@@ -287,7 +288,7 @@ TEST_F(Search, APastedReply_ComesFirstAmongItsMatches_CountedInTheOperatorsFile)
     ReplyUses fresh{files, clock};
     ASSERT_TRUE(fresh.load("/appdata"));
     const std::vector<SerialScore> scores =
-        fresh.scoresOf("/run/" + cp936("常用回复.edb"), clock.wallSeconds());
+        fresh.scoresOf(replyUseKey(files, "/run"), clock.wallSeconds());
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].serial, layer.rowKey(names::kMainWindow, names::kReplyList, 0));
     EXPECT_NEAR(scores[0].score, 1.0, 1e-6);
@@ -299,7 +300,7 @@ TEST_F(Search, CountsOfAnEarlierRun_OrderTheFirstSearch) {
     const int32_t again = layer.rowKey(names::kMainWindow, names::kReplyList, 1);
     ReplyUses earlier{files, clock};
     ASSERT_TRUE(earlier.load("/appdata"));
-    ASSERT_TRUE(earlier.recordUse("/run/" + cp936("常用回复.edb"), again, clock.wallSeconds()));
+    ASSERT_TRUE(earlier.recordUse(replyUseKey(files, "/run"), again, clock.wallSeconds()));
     replies.keepUses("/run", std::string("/appdata"));
     layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
     type("hello");
@@ -309,6 +310,58 @@ TEST_F(Search, CountsOfAnEarlierRun_OrderTheFirstSearch) {
     layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
     type("hello");
     EXPECT_EQ(bodies(), (std::vector<std::string>{"hello world", "hello again"}));
+}
+
+// A reply table is known to the counts by its stamp: the same table reached by another
+// path counts as one (here a second name for its folder, as a mapped drive and its
+// \\server\share name are), and one made anew at the path starts from nothing. A table
+// without a stamp goes by its path.
+TEST_F(Search, TheCountsKnowATableByItsStamp_NotByItsPath) {
+    // "/share" names the folder "/run" for opens; fullPath leaves it as it is.
+    class SecondName final : public test_support::ForwardingFileSystem {
+    public:
+        using ForwardingFileSystem::ForwardingFileSystem;
+        std::unique_ptr<platform::File> openForReading(std::string_view path,
+                                                       platform::FileError& error) override {
+            std::string real(path);
+            if (real.rfind("/share/", 0) == 0) real = "/run/" + real.substr(7);
+            return ForwardingFileSystem::openForReading(real, error);
+        }
+    };
+    SecondName aliased(files);
+    const std::string key = replyUseKey(files, "/run");
+    EXPECT_EQ(replyUseKey(aliased, "/share"), key);
+    EXPECT_NE(replyUseKey(aliased, "/share"), replyUseKey(files, "/share"));
+
+    type("hello");
+    const int32_t again = layer.rowKey(names::kMainWindow, names::kReplyList, 1);
+    ReplyUses earlier{files, clock};
+    ASSERT_TRUE(earlier.load("/appdata"));
+    ASSERT_TRUE(earlier.recordUse(key, again, clock.wallSeconds()));
+    replies.keepUses("/run", std::string("/appdata"));
+    layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
+    type("hello");
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"hello again", "hello world"}));
+
+    // The table made anew at the same path (the list's rows stay those of the open one).
+    const std::string table = "/run/" + cp936("常用回复.edb");
+    disk.remove(table);
+    disk.remove("/run/" + cp936("常用回复.EDT"));
+    ASSERT_TRUE(tables::createTable(files, table,
+                                    {{cp936("编号"), tables::FieldKind::Double, 8},
+                                     {cp936("分类"), tables::FieldKind::Memo, 0},
+                                     {cp936("正文"), tables::FieldKind::Memo, 0}}));
+    EXPECT_NE(replyUseKey(files, "/run"), key);
+    replies.keepUses("/run", std::string("/appdata"));
+    layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
+    type("hello");
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"hello world", "hello again"}));
+
+    // Without a stamp (a table another tool made), the path is the key.
+    std::vector<uint8_t> bytes = *disk.read(table);
+    std::fill(bytes.begin() + 100, bytes.begin() + 112, uint8_t{0});
+    ASSERT_TRUE(disk.write(table, bytes));
+    EXPECT_EQ(replyUseKey(files, "/run"), files.fullPath(table));
 }
 
 // {客服} is the name of the settings file in the operator's directory as it stands at each
