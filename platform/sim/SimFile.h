@@ -37,6 +37,9 @@ public:
 
 private:
     bool blockedByLock(uint64_t offset, uint64_t size) const;
+    // Counts a call that changes the file and whether it may: not when an injected fault
+    // hits it or the handle reads only (error_ then says which).
+    bool mayChange(SimCall call);
 
     SimDisk& disk_;
     std::shared_ptr<SimDisk::Node> node_;
