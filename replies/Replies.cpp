@@ -42,7 +42,7 @@ void Replies::keepPicturesIn(const std::string& folder, const PictureLoader& loa
 }
 
 void Replies::keepUses(const std::string& runDir, const std::optional<std::string>& userDir) {
-    usesKey_ = replyUseKey(files_, runDir);
+    usesKey_ = replyUseKey(files_, clock_, runDir);
     list.rankBy(uses, clock_, usesKey_);
     // Unreadable counts start empty: the matches keep table order until uses come.
     if (userDir) uses.load(*userDir);

@@ -6,6 +6,8 @@
 
 #include "platform/Cp936.h"
 #include "tables/Failure.h"
+#include "tables/LockProtocol.h"
+#include "tables/LockRetry.h"
 #include "tables/TableFiles.h"
 #include "tablework/TableDamage.h"
 
@@ -210,9 +212,15 @@ std::string foldedPath(std::string path) {
 }  // namespace
 
 // A stamp's key cannot be a path's: no full path starts with "table:".
-std::string replyUseKey(platform::FileSystem& files, const std::string& runDir) {
+std::string replyUseKey(platform::FileSystem& files, platform::Clock& clock,
+                        const std::string& runDir) {
     const std::string given = runDir + platform::kDirectorySeparator + tables::schema::kReplyFile;
-    if (const std::optional<uint64_t> stamp = tables::readTableStamp(files, given)) {
+    std::optional<uint64_t> stamp;
+    tables::retryUntilDone(clock, tables::locking::kHeaderRetryMs, [&] {
+        stamp = tables::readTableStamp(files, given);
+        return tables::againWhenLocked();
+    });
+    if (stamp) {
         char hex[17];
         for (int i = 0; i < 16; ++i) hex[i] = "0123456789abcdef"[(*stamp >> (60 - 4 * i)) & 0xF];
         hex[16] = '\0';

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/File.h"
 #include "tables/CheckedReads.h"
 #include "tables/FieldValue.h"
@@ -83,7 +84,10 @@ int32_t parseNumberText(std::string_view text);
 // by another path (a mapped drive and its \\server\share name) counts as one, and a table
 // made anew at a path starts from nothing. A table without a stamp (made by another
 // tool), or one that cannot be read now, goes by its full path, ASCII letters folded as
-// Windows folds a file's name (the name as given when the system cannot name it).
-std::string replyUseKey(platform::FileSystem& files, const std::string& runDir);
+// Windows folds a file's name (the name as given when the system cannot name it). A
+// header another process's lock keeps from being read is waited for as the record
+// count's lock is (tables::locking::kHeaderRetryMs), pausing through clock.
+std::string replyUseKey(platform::FileSystem& files, platform::Clock& clock,
+                        const std::string& runDir);
 
 }  // namespace veskaro::replies

@@ -31,8 +31,10 @@ bool createTable(platform::FileSystem& files, std::string_view path,
 // with the time.
 uint64_t newTableStamp();
 // The stamp of the table file at path; nullopt when it has none (a table another tool
-// made), is no table or cannot be read. Reads the header alone, without a lock: nothing
-// writes a stamp after the making.
+// made), is no table or cannot be read, the reason set (none for no stamp): LockConflict
+// while another process's whole-file lock keeps it from being read (Windows), which a
+// moment's wait gets past. Reads the header alone, without a lock: nothing writes a
+// stamp after the making.
 std::optional<uint64_t> readTableStamp(platform::FileSystem& files, std::string_view path);
 
 // Every check that open makes, plus the damaged-file cases and the memo file's

@@ -2,6 +2,8 @@
 #include <cstring>
 #include <random>
 
+#include "tables/ByteLocks.h"
+#include "tables/Failure.h"
 #include "tables/TableFiles.h"
 #include "tables/TableFormat.h"
 
@@ -30,10 +32,20 @@ uint64_t newTableStamp() {
 std::optional<uint64_t> readTableStamp(platform::FileSystem& files, std::string_view path) {
     platform::FileError error = platform::FileError::None;
     auto file = files.openForReading(path, error);
-    if (!file) return std::nullopt;
+    if (!file) {
+        setFailure(failureOf(error));
+        return std::nullopt;
+    }
     uint8_t header[format::kHeaderSize];
-    if (file->readAt(0, header, sizeof header) != int64_t(sizeof header)) return std::nullopt;
-    if (std::memcmp(header, format::kTableSignature, 4) != 0) return std::nullopt;
+    const int64_t got = file->readAt(0, header, sizeof header);
+    if (got < 0) {
+        setFailure(failureOf(file->error()));
+        return std::nullopt;
+    }
+    clearFailure();
+    if (got != int64_t(sizeof header) || std::memcmp(header, format::kTableSignature, 4) != 0) {
+        return std::nullopt;
+    }
     return format::decodeStamp(header);
 }
 

@@ -5,6 +5,7 @@
 #include "ReplyFixture.h"
 #include "client/ClientLayout.h"
 #include "settings/SearchHotKey.h"
+#include "tables/LockProtocol.h"
 #include "tests/support/ForwardingFileSystem.h"
 
 namespace veskaro::replies::testing {
@@ -288,7 +289,7 @@ TEST_F(Search, APastedReply_ComesFirstAmongItsMatches_CountedInTheOperatorsFile)
     ReplyUses fresh{files, clock};
     ASSERT_TRUE(fresh.load("/appdata"));
     const std::vector<SerialScore> scores =
-        fresh.scoresOf(replyUseKey(files, "/run"), clock.wallSeconds());
+        fresh.scoresOf(replyUseKey(files, clock, "/run"), clock.wallSeconds());
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].serial, layer.rowKey(names::kMainWindow, names::kReplyList, 0));
     EXPECT_NEAR(scores[0].score, 1.0, 1e-6);
@@ -300,7 +301,7 @@ TEST_F(Search, CountsOfAnEarlierRun_OrderTheFirstSearch) {
     const int32_t again = layer.rowKey(names::kMainWindow, names::kReplyList, 1);
     ReplyUses earlier{files, clock};
     ASSERT_TRUE(earlier.load("/appdata"));
-    ASSERT_TRUE(earlier.recordUse(replyUseKey(files, "/run"), again, clock.wallSeconds()));
+    ASSERT_TRUE(earlier.recordUse(replyUseKey(files, clock, "/run"), again, clock.wallSeconds()));
     replies.keepUses("/run", std::string("/appdata"));
     layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
     type("hello");
@@ -329,9 +330,9 @@ TEST_F(Search, TheCountsKnowATableByItsStamp_NotByItsPath) {
         }
     };
     SecondName aliased(files);
-    const std::string key = replyUseKey(files, "/run");
-    EXPECT_EQ(replyUseKey(aliased, "/share"), key);
-    EXPECT_NE(replyUseKey(aliased, "/share"), replyUseKey(files, "/share"));
+    const std::string key = replyUseKey(files, clock, "/run");
+    EXPECT_EQ(replyUseKey(aliased, clock, "/share"), key);
+    EXPECT_NE(replyUseKey(aliased, clock, "/share"), replyUseKey(files, clock, "/share"));
 
     type("hello");
     const int32_t again = layer.rowKey(names::kMainWindow, names::kReplyList, 1);
@@ -351,7 +352,7 @@ TEST_F(Search, TheCountsKnowATableByItsStamp_NotByItsPath) {
                                     {{cp936("编号"), tables::FieldKind::Double, 8},
                                      {cp936("分类"), tables::FieldKind::Memo, 0},
                                      {cp936("正文"), tables::FieldKind::Memo, 0}}));
-    EXPECT_NE(replyUseKey(files, "/run"), key);
+    EXPECT_NE(replyUseKey(files, clock, "/run"), key);
     replies.keepUses("/run", std::string("/appdata"));
     layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
     type("hello");
@@ -361,7 +362,28 @@ TEST_F(Search, TheCountsKnowATableByItsStamp_NotByItsPath) {
     std::vector<uint8_t> bytes = *disk.read(table);
     std::fill(bytes.begin() + 100, bytes.begin() + 112, uint8_t{0});
     ASSERT_TRUE(disk.write(table, bytes));
-    EXPECT_EQ(replyUseKey(files, "/run"), files.fullPath(table));
+    EXPECT_EQ(replyUseKey(files, clock, "/run"), files.fullPath(table));
+}
+
+// Another process's whole-file lock (its open's checks, a purge) keeps the header from
+// being read on Windows: the key waits it out rather than fall back to the path, and
+// goes by the path only when it stays.
+TEST_F(Search, ATableLockedByAnotherProcess_IsWaitedForItsStamp) {
+    const std::string key = replyUseKey(files, clock, "/run");
+    const std::string table = "/run/" + cp936("常用回复.edb");
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released after a while" : "kept");
+        auto held = platform::holdByteAsAnotherProcess(disk, table, 100);
+        ASSERT_NE(held, nullptr);
+        const uint64_t sleptBefore = clock.totalSleptMs();
+        clock.onSleep([&](uint32_t) {
+            if (released && clock.totalSleptMs() - sleptBefore > 300) held.reset();
+        });
+        EXPECT_EQ(replyUseKey(files, clock, "/run"), released ? key : files.fullPath(table));
+        clock.onSleep(nullptr);
+        EXPECT_GT(clock.totalSleptMs(), sleptBefore + 300);
+        EXPECT_LE(clock.totalSleptMs(), sleptBefore + tables::locking::kHeaderRetryMs);
+    }
 }
 
 // {客服} is the name of the settings file in the operator's directory as it stands at each
