@@ -90,9 +90,9 @@ struct SettingsLine {
     std::string kept;
 };
 
-// A line read as GBK. Kept as its text in UTF-8 when that is what it was, GBK through and
-// through; otherwise as its own bytes, which the next read reads as GBK again, unless they
-// would read as UTF-8 there.
+// A line read as GBK. Written back as its text in UTF-8 when it is GBK through and
+// through (the text converts back to its bytes); otherwise as its own bytes, which the
+// next read takes as GBK again, unless those would read as UTF-8 there.
 SettingsLine gbkLine(std::string_view line) {
     std::string text = platform::utf8FromCp936(line);
     const bool whole = platform::cp936FromUtf8(text) == std::string(line);
