@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Cp936.h"
+#include "platform/sim/SimClock.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
 #include "replies/search/ReplySearch.h"
@@ -101,7 +102,8 @@ struct Searched {
     }
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};
-    replies::ReplyUses uses{files};
+    platform::SimClock clock;
+    replies::ReplyUses uses{files, clock};
     replies::ReplySearch search;
 };
 

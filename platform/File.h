@@ -53,14 +53,15 @@ public:
     virtual int64_t length() = 0;
     // Cuts (or extends with zeros) the file to exactly length bytes.
     virtual bool truncate(uint64_t length) = 0;
+    // Has the system write what was written to this file through to the disk before it
+    // returns (fsync, FlushFileBuffers), so that a power cut after it leaves those bytes
+    // there: a new file is flushed before it is renamed into place, or the rename may
+    // reach the disk before its bytes do. AccessDenied on a file opened for reading only.
+    virtual bool flush() = 0;
     // Exclusive, non-blocking lock of [offset, offset + length). Locks belong to this
     // open file: a second open of the same file, in this process or another, is refused.
     virtual LockOutcome lock(uint64_t offset, uint64_t length) = 0;
     virtual bool unlock(uint64_t offset, uint64_t length) = 0;
-    // Hands what was written through the system's caches to the disk before it returns,
-    // so that a file put in place afterwards (FileSystem::replace) holds its bytes after
-    // a power cut too.
-    virtual bool flush() = 0;
     // The reason of the latest failed call on this file.
     virtual FileError error() const = 0;
 };

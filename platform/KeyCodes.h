@@ -7,6 +7,7 @@
 
 namespace veskaro::platform::keys {
 
+inline constexpr uint8_t kTab = 0x09;
 inline constexpr uint8_t kEnter = 0x0D;
 inline constexpr uint8_t kShift = 0x10;
 inline constexpr uint8_t kControl = 0x11;
@@ -15,6 +16,7 @@ inline constexpr uint8_t kEscape = 0x1B;
 inline constexpr uint8_t kSpace = 0x20;
 inline constexpr uint8_t kUp = 0x26;
 inline constexpr uint8_t kDown = 0x28;
+inline constexpr uint8_t kDelete = 0x2E;
 inline constexpr uint8_t kLeftWin = 0x5B;
 inline constexpr uint8_t kRightWin = 0x5C;
 inline constexpr uint8_t kF1 = 0x70;  // F1 to F24 follow one another

@@ -1,29 +1,9 @@
 #include "replies/Replies.h"
 
-#include "platform/Cp936.h"
 #include "replies/ReplyTable.h"
-#include "tables/Schema.h"
 #include "ui/forms/Names.h"
 
 namespace veskaro::replies {
-
-namespace {
-
-// Windows names one file by any case of its ASCII letters; a CP936 character's trail
-// byte is left as it is.
-std::string foldedPath(std::string path) {
-    for (size_t i = 0; i < path.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(path[i]);
-        if (platform::isCp936LeadByte(c)) {
-            ++i;
-        } else if (c >= 'A' && c <= 'Z') {
-            path[i] = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return path;
-}
-
-}  // namespace
 
 void Replies::bindEvents(ui::WindowLayer& layer) {
     namespace names = ui::names;
@@ -64,10 +44,7 @@ void Replies::keepPicturesIn(const std::string& folder, const PictureLoader& loa
 }
 
 void Replies::keepUses(const std::string& runDir, const std::optional<std::string>& userDir) {
-    const std::string table =
-        files_.fullPath(runDir + platform::kDirectorySeparator + tables::schema::kReplyFile);
-    // A table the system cannot name is counted under the name as given.
-    usesKey_ = foldedPath(table.empty() ? runDir : table);
+    usesKey_ = replyUseKey(files_, clock_, runDir);
     list.rankBy(uses, clock_, usesKey_);
     share.keepAt(runDir);
     share.keepCopyIn(userDir, usesKey_);

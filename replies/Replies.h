@@ -32,7 +32,7 @@ struct Replies {
             const ui::ProcessEnder& endProcess,
             tablework::WorkerStarter startWorker = tablework::detachedWorker)
         : clientWindow(desktop.windows),
-          uses(files),
+          uses(files, clock),
           writes(layer, tables, clock, startWorker),
           list(layer, tables, endProcess),
           editor(layer, tables, list, writes, endProcess),

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Cp936.h"
 #include "tables/Failure.h"
+#include "tables/LockProtocol.h"
+#include "tables/LockRetry.h"
+#include "tables/TableFiles.h"
 #include "tablework/TableDamage.h"
 
 namespace veskaro::replies {
@@ -188,6 +192,42 @@ int32_t parseNumberText(std::string_view text) {
     if (negative) value = -value;
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
+}
+
+namespace {
+
+// A CP936 character's trail byte is left as it is.
+std::string foldedPath(std::string path) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        if (platform::isCp936LeadByte(c)) {
+            ++i;
+        } else if (c >= 'A' && c <= 'Z') {
+            path[i] = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+// A stamp's key cannot be a path's: no full path starts with "table:".
+std::string replyUseKey(platform::FileSystem& files, platform::Clock& clock,
+                        const std::string& runDir) {
+    const std::string given = runDir + platform::kDirectorySeparator + tables::schema::kReplyFile;
+    std::optional<uint64_t> stamp;
+    tables::retryUntilDone(clock, tables::locking::kHeaderRetryMs, [&] {
+        stamp = tables::readTableStamp(files, given);
+        return tables::againWhenLocked();
+    });
+    if (stamp) {
+        char hex[17];
+        for (int i = 0; i < 16; ++i) hex[i] = "0123456789abcdef"[(*stamp >> (60 - 4 * i)) & 0xF];
+        hex[16] = '\0';
+        return std::string("table:") + hex;
+    }
+    const std::string table = files.fullPath(given);
+    return foldedPath(table.empty() ? runDir : table);
 }
 
 }  // namespace veskaro::replies

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/File.h"
 #include "tables/CheckedReads.h"
 #include "tables/FieldValue.h"
 #include "tables/Schema.h"
@@ -76,5 +78,16 @@ std::optional<int64_t> nextReplyNumber(const std::vector<tables::FieldValue>& st
 // then decimal digits up to the first other character; full-width digits, signs and
 // blanks count as their ASCII forms. No digits give 0; beyond 32 bits saturates.
 int32_t parseNumberText(std::string_view text);
+
+// The key the operator's use counts (uses/ReplyUses.h) know the reply table beside the
+// program in runDir by: its stamp (tables/TableFormat.h), so that the same table reached
+// by another path (a mapped drive and its \\server\share name) counts as one, and a table
+// made anew at a path starts from nothing. A table without a stamp (made by another
+// tool), or one that cannot be read now, goes by its full path, ASCII letters folded as
+// Windows folds a file's name (the name as given when the system cannot name it). A
+// header another process's lock keeps from being read is waited for as the record
+// count's lock is (tables::locking::kHeaderRetryMs), pausing through clock.
+std::string replyUseKey(platform::FileSystem& files, platform::Clock& clock,
+                        const std::string& runDir);
 
 }  // namespace veskaro::replies

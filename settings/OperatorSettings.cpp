@@ -51,7 +51,8 @@ std::u16string utf16Units(std::string_view bytes, bool bigEndian) {
     return units;
 }
 
-// The lines of text, each without its line end.
+// The lines of text, each without its line end. A '\n' is a line end in GBK too: no
+// double-byte character has it as its second byte.
 std::vector<std::string_view> linesOf(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
@@ -61,6 +62,77 @@ std::vector<std::string_view> linesOf(std::string_view text) {
         lines.push_back(line);
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+bool isAscii(std::string_view bytes) {
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
+// The line as UTF-8 when it is UTF-8, or is but for its last character cut short (that
+// character becomes U+FFFD); nullopt otherwise.
+std::optional<std::string> asUtf8(std::string_view line) {
+    if (platform::isValidUtf8(line)) return std::string(line);
+    const size_t cut = platform::unfinishedUtf8Tail(line);
+    const std::string_view whole = line.substr(0, line.size() - cut);
+    if (cut == 0 || !platform::isValidUtf8(whole)) return std::nullopt;
+    return std::string(whole) + "\xEF\xBF\xBD";
+}
+
+// A line of the file: what it says, as UTF-8, and the bytes it is written back as when
+// it is kept.
+struct SettingsLine {
+    std::string text;
+    std::string kept;
+};
+
+// A line read as GBK. Written back as its text in UTF-8 when it is GBK through and
+// through (the text converts back to its bytes); otherwise as its own bytes, which the
+// next read takes as GBK again, unless those would read as UTF-8 there.
+SettingsLine gbkLine(std::string_view line) {
+    std::string text = platform::utf8FromCp936(line);
+    const bool whole = platform::cp936FromUtf8(text) == std::string(line);
+    std::string kept = whole || asUtf8(line) ? text : std::string(line);
+    return {std::move(text), std::move(kept)};
+}
+
+// The file's lines, each read on its own. UTF-16 (told by its byte order mark) is read
+// whole. Otherwise the file is UTF-8 when it starts with a UTF-8 byte order mark, or when
+// of its lines beyond ASCII at least as many are UTF-8 (asUtf8) as are not; in it each
+// line that is UTF-8 is UTF-8, kept as it was, and any other is GBK (a line an editor or
+// `echo … >>` appended in the ANSI code page). In a GBK file every line is GBK, even one
+// that happens to be UTF-8 too, as a short GBK text often is.
+std::vector<SettingsLine> settingsLines(std::string_view bytes) {
+    const auto startsWith = [bytes](unsigned char a, unsigned char b) {
+        return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == a &&
+               static_cast<unsigned char>(bytes[1]) == b;
+    };
+    std::vector<SettingsLine> lines;
+    if (startsWith(0xFF, 0xFE) || startsWith(0xFE, 0xFF)) {
+        const std::u16string units = utf16Units(bytes.substr(2), startsWith(0xFE, 0xFF));
+        const std::string text = platform::utf8FromUtf16(units).value_or(std::string());
+        for (std::string_view line : linesOf(text)) lines.push_back({std::string(line), {}});
+        for (SettingsLine& line : lines) line.kept = line.text;
+        return lines;
+    }
+    const std::string_view text = platform::withoutUtf8Bom(bytes);
+    const std::vector<std::string_view> raw = linesOf(text);
+    bool utf8File = text.size() != bytes.size();
+    if (!utf8File) {
+        size_t utf8 = 0, other = 0;
+        for (std::string_view line : raw) {
+            if (isAscii(line)) continue;
+            ++(asUtf8(line) ? utf8 : other);
+        }
+        utf8File = utf8 >= other;
+    }
+    for (std::string_view line : raw) {
+        std::optional<std::string> utf8 = utf8File ? asUtf8(line) : std::nullopt;
+        lines.push_back(utf8 ? SettingsLine{std::move(*utf8), std::string(line)} : gbkLine(line));
     }
     return lines;
 }
@@ -85,26 +157,11 @@ std::string lineValue(std::string_view value) {
 
 }  // namespace
 
-std::string settingsText(std::string_view bytes) {
-    const auto startsWith = [bytes](unsigned char a, unsigned char b) {
-        return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == a &&
-               static_cast<unsigned char>(bytes[1]) == b;
-    };
-    if (startsWith(0xFF, 0xFE) || startsWith(0xFE, 0xFF)) {
-        const std::u16string units = utf16Units(bytes.substr(2), startsWith(0xFE, 0xFF));
-        return platform::utf8FromUtf16(units).value_or(std::string());
-    }
-    const std::string_view text = platform::withoutUtf8Bom(bytes);
-    if (platform::isValidUtf8(text)) return std::string(text);
-    // No UTF-8: an editor that saved GBK.
-    return platform::utf8FromCp936(text);
-}
-
 OperatorSettings parseOperatorSettings(std::string_view fileBytes) {
-    const std::string text = settingsText(fileBytes);
     OperatorSettings settings;
     bool nameSeen = false;
-    for (std::string_view line : linesOf(text)) {
+    for (const SettingsLine& fileLine : settingsLines(fileBytes)) {
+        const std::string_view line = fileLine.text;
         if (!nameSeen) {
             if (std::optional<std::string_view> name = valueOf(line, kOperatorName)) {
                 settings.operatorName = std::string(*name);
@@ -126,22 +183,23 @@ std::string operatorSettingsFile(const std::optional<std::string>& oldBytes,
     std::optional<std::string> hotKey;
     if (settings.hotKey) hotKey = lineValue(*settings.hotKey);
 
-    const std::string oldText = oldBytes ? settingsText(*oldBytes) : std::string();
+    const std::vector<SettingsLine> oldLines =
+        oldBytes ? settingsLines(*oldBytes) : std::vector<SettingsLine>();
     std::string out(platform::kUtf8Bom);
     const auto put = [&out](std::string_view key, std::string_view value) {
         out.append(key).append("=").append(value).append(kLineEnd);
     };
     // Each setting goes where its first line was; later lines of it were never read.
     bool nameDone = false, hotKeyDone = false;
-    for (std::string_view line : linesOf(oldText)) {
-        if (valueOf(line, kOperatorName)) {
+    for (const SettingsLine& line : oldLines) {
+        if (valueOf(line.text, kOperatorName)) {
             if (!nameDone && !name.empty()) put(kOperatorName, name);
             nameDone = true;
-        } else if (valueOf(line, kHotKey)) {
+        } else if (valueOf(line.text, kHotKey)) {
             if (!hotKeyDone && hotKey) put(kHotKey, *hotKey);
             hotKeyDone = true;
         } else {
-            out.append(line).append(kLineEnd);
+            out.append(line.kept).append(kLineEnd);
         }
     }
     if (!nameDone && !name.empty()) put(kOperatorName, name);
@@ -176,13 +234,40 @@ std::u16string operatorNameIn(platform::FileSystem& files, const std::optional<s
     return platform::utf16FromUtf8Replacing(parseOperatorSettings(*bytes).operatorName);
 }
 
+bool isReservedHotKey(const ui::Keystroke& key) {
+    namespace keys = ui::keys;
+    using ui::kAlt, ui::kCtrl, ui::kWin;
+    if ((key.modifiers & (kCtrl | kAlt | kWin)) == 0) return true;
+    static constexpr ui::Keystroke kReserved[] = {
+        {'V', kCtrl},
+        {'C', kCtrl},
+        {'X', kCtrl},
+        {'A', kCtrl},
+        {'Z', kCtrl},
+        {keys::kF1 + 3, kAlt},  // Alt+F4
+        {keys::kTab, kAlt},
+        {keys::kEscape, kAlt},
+        {keys::kEscape, kCtrl},
+        {'L', kWin},
+        {'D', kWin},
+        {keys::kTab, kWin},
+        {keys::kDelete, kCtrl | kAlt},
+    };
+    for (const ui::Keystroke& reserved : kReserved) {
+        if (key == reserved) return true;
+    }
+    return false;
+}
+
 HotKeyChoice chooseHotKey(const std::optional<std::string>& settingsFile) {
     if (!settingsFile) return {};
     const std::optional<std::string> written = parseOperatorSettings(*settingsFile).hotKey;
     if (!written) return {};
-    if (std::optional<ui::Keystroke> key = ui::parseKeystroke(*written)) return {*key, {}};
+    const std::optional<ui::Keystroke> key = ui::parseKeystroke(*written);
+    if (key && !isReservedHotKey(*key)) return {*key, {}};
     const std::string shown = platform::cp936FromUtf8(*written).value_or("?");
-    return {kDefaultHotKey, kInvalidSetting + shown + kUsing + ui::keystrokeText(kDefaultHotKey)};
+    return {kDefaultHotKey, kInvalidSetting + shown + (key ? kReservedHotKey : "") + kUsing +
+                                ui::keystrokeText(kDefaultHotKey)};
 }
 
 }  // namespace veskaro::settings

@@ -2,10 +2,16 @@
 // Veskaro reads 客服= (the operator's name, for {客服} in replies) and 热键= (the key
 // that calls the search box up, SearchHotKey.h). Spaces around the name and the value do
 // not count, and the first line of a name is the one that counts. An editor may have
-// saved it as UTF-8 with or without a byte order mark, UTF-16 with one, or GBK.
+// saved it as UTF-8 with or without a byte order mark, UTF-16 with one, or GBK, and a
+// line may have been added in another (`echo 热键=… >> Veskaro.ini` in a Chinese console
+// adds GBK): each line is read on its own, so a line that is no UTF-8 in a UTF-8 file is
+// read as GBK (or as UTF-8 cut short, when only its last character is) and costs no
+// other line anything.
 //
 // Veskaro writes it back as UTF-8 with a byte order mark and CRLF line ends. Every line
-// it does not read is kept as it was; a setting's line stays where it was.
+// it does not change says what it said: a UTF-8 line keeps its bytes, a GBK line becomes
+// its text in UTF-8, and a line no encoding reads whole keeps its bytes; a setting's line
+// stays where it was.
 //
 // Threads: any.
 #pragma once
@@ -26,10 +32,6 @@ struct OperatorSettings {
         return a.operatorName == b.operatorName && a.hotKey == b.hotKey;
     }
 };
-
-// The file's text as UTF-8, whatever it was saved as. A character that could not be
-// decoded becomes U+FFFD.
-std::string settingsText(std::string_view fileBytes);
 
 OperatorSettings parseOperatorSettings(std::string_view fileBytes);
 
@@ -56,12 +58,23 @@ std::u16string operatorNameIn(platform::FileSystem& files, const std::optional<s
 
 inline constexpr ui::Keystroke kDefaultHotKey{ui::keys::kSpace, ui::kCtrl | ui::kAlt};
 
+// Whether key is one the system-wide key may not take, since it would take it from every
+// program: the paste's own Ctrl+V, Ctrl+C, Ctrl+X, Ctrl+A and Ctrl+Z, the system's Alt+F4,
+// Alt+Tab, Alt+Esc, Ctrl+Esc, Win+L, Win+D, Win+Tab and Ctrl+Alt+Del, and any key without
+// Ctrl, Alt or Win (a typed character). Only these exact keys: Ctrl+Shift+V is free.
+bool isReservedHotKey(const ui::Keystroke& key);
+// What follows a reserved key's text where it is refused (CP936).
+inline constexpr const char* kReservedHotKey =
+    "\xa3\xa8\xcf\xb5\xcd\xb3\xbb\xf2\xd5\xb3\xcc\xf9\xd2\xaa\xd3\xc3\xb4\xcb\xbc\xfc\xa3\xa9"
+    /* （系统或粘贴要用此键） */;
+
 struct HotKeyChoice {
     ui::Keystroke key = kDefaultHotKey;
     std::string problem;  // CP936, for the status line; empty when none
 };
 
-// The key the settings file's bytes choose; nullopt for no file.
+// The key the settings file's bytes choose; nullopt for no file. A line that names no
+// key, or a reserved one, leaves the default and says why.
 HotKeyChoice chooseHotKey(const std::optional<std::string>& settingsFile);
 
 }  // namespace veskaro::settings

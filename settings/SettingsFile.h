@@ -1,7 +1,7 @@
 // The operator's settings file (Veskaro.ini) in a directory, through the file seam. It is
-// read whole, and written whole to Veskaro.ini.new, which then replaces it in one step
-// (platform/WholeFile.h): a process killed while writing leaves the old file or the new
-// one, never a mix of both.
+// read whole, and written whole to Veskaro.ini.new, flushed to the disk, which then
+// replaces it in one step (platform/WholeFile.h): a process killed while writing, or a
+// power cut, leaves the old file or the new one, never a mix of both nor an empty file.
 #pragma once
 
 #include <cstddef>

@@ -71,8 +71,8 @@ void SettingsWindow::save() {
     ui::Keystroke key = kDefaultHotKey;
     if (!trimmed(keyText).empty()) {
         const std::optional<ui::Keystroke> parsed = ui::parseKeystroke(keyText);
-        if (!parsed) {
-            showStatus(kInvalidKey + keyText + kKeyExample);
+        if (!parsed || isReservedHotKey(*parsed)) {
+            showStatus(kInvalidKey + keyText + (parsed ? kReservedHotKey : kKeyExample));
             return;
         }
         key = *parsed;

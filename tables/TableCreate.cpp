@@ -69,6 +69,7 @@ bool createTable(platform::FileSystem& files, std::string_view path,
     h.nextSerial = 1;
     h.recordSize = int32_t(offset);
     encodeHeader(h, bytes.data());
+    encodeStamp(newTableStamp(), bytes.data());
     storeI32(&bytes[kFieldCountOffset], int32_t(fields.size()));
     for (size_t i = 0; i < fields.size(); ++i) {
         encodeDescriptor(fields[i], &bytes[kDescriptorsOffset + i * kDescriptorSize]);

@@ -1,7 +1,10 @@
 // Making new table files and checking existing ones, for the table tool. The program
-// makes none of the tables beside it, only its own stores there (the note history's).
+// makes none of the tables beside it, only its own stores there (the note history's),
+// and reads a table's stamp (TableFormat.h) to know it by.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +21,21 @@ struct FieldSpec {
 };
 
 // Creates the table file at path (and the memo file when a field needs one): version
-// 0x10000, no records, nextSerial 1, fields packed from offset 4 in the given order.
-// Refuses to overwrite either file. Sets the failure reason; false on failure.
+// 0x10000, no records, nextSerial 1, fields packed from offset 4 in the given order, and
+// a stamp of its own (newTableStamp). Refuses to overwrite either file. Sets the failure
+// reason; false on failure.
 bool createTable(platform::FileSystem& files, std::string_view path,
                  const std::vector<FieldSpec>& fields);
+
+// 8 bytes no other table's stamp is likely to have: the system's random source mixed
+// with the time.
+uint64_t newTableStamp();
+// The stamp of the table file at path; nullopt when it has none (a table another tool
+// made), is no table or cannot be read, the reason set (none for no stamp): LockConflict
+// while another process's whole-file lock keeps it from being read (Windows), which a
+// moment's wait gets past. Reads the header alone, without a lock: nothing writes a
+// stamp after the making.
+std::optional<uint64_t> readTableStamp(platform::FileSystem& files, std::string_view path);
 
 // Every check that open makes, plus the damaged-file cases and the memo file's
 // consistency. Returns one line of text per problem, empty when the table is sound.

@@ -21,6 +21,19 @@ void encodeHeader(const Header& h, uint8_t* bytes) {
     storeI32(bytes + 24, h.recordSize);
 }
 
+std::optional<uint64_t> decodeStamp(const uint8_t* header) {
+    if (std::memcmp(header + kStampTagOffset, kStampTag, sizeof kStampTag) != 0)
+        return std::nullopt;
+    return uint64_t(uint32_t(loadI32(header + kStampOffset))) |
+           uint64_t(uint32_t(loadI32(header + kStampOffset + 4))) << 32;
+}
+
+void encodeStamp(uint64_t stamp, uint8_t* header) {
+    std::memcpy(header + kStampTagOffset, kStampTag, sizeof kStampTag);
+    storeI32(header + kStampOffset, int32_t(uint32_t(stamp)));
+    storeI32(header + kStampOffset + 4, int32_t(uint32_t(stamp >> 32)));
+}
+
 DescriptorProblem decodeDescriptor(const uint8_t* bytes, int32_t recordSize, Field& field) {
     const void* nul = std::memchr(bytes, 0, kNameMaxLength + 1);
     if (!nul) return DescriptorProblem::NameTooLong;

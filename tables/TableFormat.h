@@ -68,6 +68,20 @@ struct Header {
 Header decodeHeader(const uint8_t* bytes);  // kHeaderSize bytes
 void encodeHeader(const Header& header, uint8_t* bytes);
 
+// A table's stamp: 8 random bytes that the tables this system makes carry from their
+// making on, so that a table is known by them whichever path reaches it, and a table
+// made anew at a path is another one (the program's use counts know a table by it). The
+// format gives bytes 8 to 15 and 28 to 111 of the header no meaning: the open neither
+// checks nor writes them, nor does any write after the making. The stamp takes the last
+// twelve, the tag "VKID" and then the stamp; a table another tool made has no tag there.
+constexpr uint32_t kStampTagOffset = 100;
+constexpr char kStampTag[4] = {'V', 'K', 'I', 'D'};
+constexpr uint32_t kStampOffset = 104;  // 8 bytes, to the end of the header
+// nullopt when the header holds no tag.
+std::optional<uint64_t> decodeStamp(const uint8_t* header);  // kHeaderSize bytes
+void encodeStamp(uint64_t stamp, uint8_t* header);
+static_assert(kStampOffset + 8 == kHeaderSize);
+
 enum class DescriptorProblem {
     None,
     NameTooLong,

@@ -38,7 +38,8 @@ std::optional<uint16_t> keyOf(std::string_view word) {
         return std::nullopt;
     }
     if (sameWord(word, "space")) return keys::kSpace;
-    if (word.size() <= 3 && lower(word[0]) == 'f') {
+    // An empty word ("Ctrl+") has no first letter to look at.
+    if (word.size() >= 2 && word.size() <= 3 && lower(word[0]) == 'f') {
         int n = 0;
         for (char c : word.substr(1)) {
             if (c < '0' || c > '9') return std::nullopt;

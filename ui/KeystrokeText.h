@@ -12,7 +12,8 @@
 
 namespace veskaro::ui {
 
-// nullopt when the text names no such key, or a modifier twice.
+// nullopt when the text names no such key, or a modifier twice. Only the view is read:
+// it need not end in a NUL.
 std::optional<Keystroke> parseKeystroke(std::string_view text);
 // The written form: Ctrl+Alt+Shift+Win in that order, then the key ("Ctrl+Alt+Space").
 std::string keystrokeText(const Keystroke& key);

@@ -108,6 +108,14 @@ bool PosixFile::truncate(uint64_t length) {
     return true;
 }
 
+bool PosixFile::flush() {
+    if (!writable_) return fail(EACCES);
+    while (::fsync(fd_) != 0) {
+        if (errno != EINTR) return fail(errno);
+    }
+    return true;
+}
+
 // An empty range locks nothing; POSIX would read a zero length as "to the end".
 LockOutcome PosixFile::lock(uint64_t offset, uint64_t length) {
     if (length == 0) return LockOutcome::Granted;
@@ -138,13 +146,6 @@ bool PosixFile::unlock(uint64_t offset, uint64_t length) {
     if (err == 0 || err == EINVAL) return true;  // EINVAL: lock() could not lock either
     error_ = FileError::LockFailed;
     return false;
-}
-
-bool PosixFile::flush() {
-    while (::fsync(fd_) != 0) {
-        if (errno != EINTR) return fail(errno);
-    }
-    return true;
 }
 
 }  // namespace veskaro::platform

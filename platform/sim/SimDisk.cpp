@@ -39,6 +39,10 @@ bool SimDisk::halted(uint64_t offset, size_t size, size_t& storeFirst) {
     return true;
 }
 
+void SimDisk::kept(SimCall call, const std::string& path) {
+    if (keepChanges_) changes_.push_back({call, path});
+}
+
 bool SimDisk::write(std::string_view path, Bytes bytes) {
     std::string full = simFullPath(path);
     if (full.empty()) return false;
@@ -144,6 +148,16 @@ uint64_t SimDisk::calls(SimCall call) const {
 void SimDisk::resetCalls() {
     std::lock_guard<std::mutex> guard(mutex_);
     calls_.fill(0);
+}
+
+void SimDisk::keepChanges() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    keepChanges_ = true;
+}
+
+std::vector<SimDisk::Change> SimDisk::keptChanges() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return changes_;
 }
 
 }  // namespace veskaro::platform

@@ -22,8 +22,9 @@
 namespace veskaro::platform {
 
 // The kinds of call that are counted and can be made to fail. Open covers
-// openExisting, openForReading and createNew; Replace is FileSystem::replace.
-enum class SimCall { Open, Read, Write, Length, Truncate, Lock, Unlock, Replace };
+// openExisting, openForReading and createNew; Replace is FileSystem::replace (and
+// renameNew); Flush is File::flush.
+enum class SimCall { Open, Read, Write, Length, Truncate, Lock, Unlock, Replace, Flush };
 
 class SimDisk {
 public:
@@ -74,6 +75,20 @@ public:
     uint64_t calls(SimCall call) const;
     void resetCalls();
 
+    // One step of a writer: a write, truncate or flush of the file a handle opened at
+    // path, or a replace or renameNew that put a file at path (paths as fullPath gives
+    // them).
+    struct Change {
+        SimCall call = SimCall::Write;
+        std::string path;
+        friend bool operator==(const Change&, const Change&) = default;
+    };
+    // From now on, keeps each of those calls that succeeds, in order, so that a test can
+    // check a writer's order (written, flushed, then renamed). Off until called: a long
+    // run would keep every write.
+    void keepChanges();
+    std::vector<Change> keptChanges() const;
+
 private:
     friend class SimFile;
     friend class SimFileSystem;
@@ -82,7 +97,7 @@ private:
         Bytes bytes;
         SimLockTable locks;
     };
-    static constexpr size_t kCallKinds = 8;
+    static constexpr size_t kCallKinds = 9;
 
     std::shared_ptr<Node> find(const std::string& fullPath) const;
     // Counts a call and returns the fault it hits (None when none).
@@ -90,6 +105,8 @@ private:
     // For a write or truncate under haltAfter: whether it fails, and how many of its
     // bytes a torn write stores first (a write at offset of size bytes).
     bool halted(uint64_t offset, size_t size, size_t& storeFirst);
+    // Adds a change that succeeded to the kept ones, when they are kept.
+    void kept(SimCall call, const std::string& path);
 
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Node>, std::less<>> files_;
@@ -106,6 +123,8 @@ private:
     bool mandatoryLocks_ = false;
     SimLockRules lockRules_ = SimLockRules::Posix;
     uint64_t nextHolder_ = 1;
+    bool keepChanges_ = false;
+    std::vector<Change> changes_;
 };
 
 }  // namespace veskaro::platform

@@ -35,6 +35,18 @@ bool SimFile::blockedByLock(uint64_t offset, uint64_t size) const {
            node_->locks.lockedByOther(holder_, offset, endOf(offset, size));
 }
 
+bool SimFile::mayChange(SimCall call) {
+    if (FileError fault = disk_.enter(call); fault != FileError::None) {
+        error_ = fault;
+        return false;
+    }
+    if (!writable_) {
+        error_ = FileError::AccessDenied;
+        return false;
+    }
+    return true;
+}
+
 int64_t SimFile::readAt(uint64_t offset, void* data, size_t size) {
     std::lock_guard<std::mutex> guard(disk_.mutex_);
     if (FileError fault = disk_.enter(SimCall::Read); fault != FileError::None) {
@@ -55,14 +67,7 @@ int64_t SimFile::readAt(uint64_t offset, void* data, size_t size) {
 
 bool SimFile::writeAt(uint64_t offset, const void* data, size_t size) {
     std::lock_guard<std::mutex> guard(disk_.mutex_);
-    if (FileError fault = disk_.enter(SimCall::Write); fault != FileError::None) {
-        error_ = fault;
-        return false;
-    }
-    if (!writable_) {
-        error_ = FileError::AccessDenied;
-        return false;
-    }
+    if (!mayChange(SimCall::Write)) return false;
     if (size_t storeFirst = 0; disk_.halted(offset, size, storeFirst)) {
         // A torn write leaves its first bytes; the process is gone before the rest.
         if (storeFirst > 0 && offset <= kMaxFileBytes && !blockedByLock(offset, storeFirst)) {
@@ -95,6 +100,7 @@ bool SimFile::writeAt(uint64_t offset, const void* data, size_t size) {
         error_ = FileError::DiskFull;
         return false;
     }
+    disk_.kept(SimCall::Write, path_);
     return true;
 }
 
@@ -109,14 +115,7 @@ int64_t SimFile::length() {
 
 bool SimFile::truncate(uint64_t length) {
     std::lock_guard<std::mutex> guard(disk_.mutex_);
-    if (FileError fault = disk_.enter(SimCall::Truncate); fault != FileError::None) {
-        error_ = fault;
-        return false;
-    }
-    if (!writable_) {
-        error_ = FileError::AccessDenied;
-        return false;
-    }
+    if (!mayChange(SimCall::Truncate)) return false;
     if (size_t ignored = 0; disk_.halted(0, 0, ignored)) {
         error_ = FileError::HardwareFault;
         return false;
@@ -126,6 +125,17 @@ bool SimFile::truncate(uint64_t length) {
         return false;
     }
     node_->bytes.resize(static_cast<size_t>(length));
+    disk_.kept(SimCall::Truncate, path_);
+    return true;
+}
+
+// The disk keeps every byte as it is written; a flush is counted and kept, and can be
+// made to fail. It is no change for haltAfter: a kill sweep stops at the same steps with
+// or without it.
+bool SimFile::flush() {
+    std::lock_guard<std::mutex> guard(disk_.mutex_);
+    if (!mayChange(SimCall::Flush)) return false;
+    disk_.kept(SimCall::Flush, path_);
     return true;
 }
 
@@ -159,8 +169,5 @@ bool SimFile::unlock(uint64_t offset, uint64_t length) {
     }
     return true;
 }
-
-// The disk keeps every write as it is made: nothing waits in a cache.
-bool SimFile::flush() { return true; }
 
 }  // namespace veskaro::platform

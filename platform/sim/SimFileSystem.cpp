@@ -72,7 +72,7 @@ std::unique_ptr<File> SimFileSystem::open(std::string_view path, bool writable, 
         error = FileError::NotFound;
         return nullptr;
     }
-    return std::make_unique<SimFile>(disk_, std::move(node), disk_.nextHolder_++, writable);
+    return std::make_unique<SimFile>(disk_, std::move(node), disk_.nextHolder_++, full, writable);
 }
 
 std::unique_ptr<File> SimFileSystem::createNew(std::string_view path, FileError& error) {
@@ -90,7 +90,7 @@ std::unique_ptr<File> SimFileSystem::createNew(std::string_view path, FileError&
         return nullptr;
     }
     node = std::make_shared<SimDisk::Node>();
-    return std::make_unique<SimFile>(disk_, node, disk_.nextHolder_++);
+    return std::make_unique<SimFile>(disk_, node, disk_.nextHolder_++, full);
 }
 
 bool SimFileSystem::replace(std::string_view source, std::string_view target, FileError& error) {
@@ -115,6 +115,7 @@ bool SimFileSystem::replace(std::string_view source, std::string_view target, Fi
     }
     disk_.files_[to] = std::move(node);
     if (from != to) disk_.files_.erase(from);
+    disk_.kept(SimCall::Replace, to);
     return true;
 }
 
@@ -141,6 +142,7 @@ bool SimFileSystem::renameNew(std::string_view source, std::string_view target, 
     }
     disk_.files_[to] = std::move(node);
     disk_.files_.erase(from);
+    disk_.kept(SimCall::Replace, to);
     error = FileError::None;
     return true;
 }

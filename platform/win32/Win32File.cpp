@@ -104,6 +104,14 @@ bool Win32File::truncate(uint64_t length) {
     return true;
 }
 
+// Windows refuses FlushFileBuffers on a handle without write access; it is refused here
+// first, as writes are.
+bool Win32File::flush() {
+    if (!writable_) return fail(ERROR_ACCESS_DENIED);
+    if (!FlushFileBuffers(handle_)) return fail(GetLastError());
+    return true;
+}
+
 // An empty range locks nothing, as on POSIX.
 LockOutcome Win32File::lock(uint64_t offset, uint64_t length) {
     if (length == 0) return LockOutcome::Granted;
@@ -134,11 +142,6 @@ bool Win32File::unlock(uint64_t offset, uint64_t length) {
     if (isUnsupported(code)) return true;  // lock() could not lock either
     error_ = FileError::LockFailed;
     return false;
-}
-
-bool Win32File::flush() {
-    if (!writable_) return true;  // nothing of its own to write
-    return FlushFileBuffers(handle_) ? true : fail(GetLastError());
 }
 
 }  // namespace veskaro::platform

@@ -26,9 +26,9 @@ public:
     bool writeAt(uint64_t offset, const void* data, size_t size) override;
     int64_t length() override;
     bool truncate(uint64_t length) override;
+    bool flush() override;
     LockOutcome lock(uint64_t offset, uint64_t length) override;
     bool unlock(uint64_t offset, uint64_t length) override;
-    bool flush() override;
     FileError error() const override { return error_; }
 
 private:

@@ -98,16 +98,21 @@ TEST_P(FileContract, OpenForReading_ReadsWhatAnotherOpenWrites_AndChangesNothing
     EXPECT_EQ(readAll(*writer), "a,b\r\nc,d");
 }
 
-TEST_P(FileContract, Flush_SucceedsAndKeepsWhatWasWritten_OnAReadOnlyOpenToo) {
-    auto writer = create("t.dat");
-    ASSERT_TRUE(writer->writeAt(0, "copy", 4));
+// A flush changes nothing that can be read; one through a read-only open is refused as
+// its writes are (Windows refuses FlushFileBuffers there).
+TEST_P(FileContract, Flush_KeepsWhatWasWritten_AndIsRefusedOnAReadOnlyOpen) {
+    auto writer = create("t.new");
+    ASSERT_TRUE(writer->writeAt(0, "settled", 7));
     EXPECT_TRUE(writer->flush());
+    EXPECT_EQ(readAll(*writer), "settled");
+    EXPECT_TRUE(open("t.new")->flush());  // another open for writing may flush too
+
     FileError error = FileError::Unknown;
-    auto reader = rig->files(1).openForReading(rig->path("t.dat"), error);
+    auto reader = rig->files(1).openForReading(rig->path("t.new"), error);
     ASSERT_NE(reader, nullptr);
-    EXPECT_TRUE(reader->flush());
-    EXPECT_EQ(readAll(*reader), "copy");
-    EXPECT_EQ(readAll(*writer), "copy");
+    EXPECT_FALSE(reader->flush());
+    EXPECT_EQ(reader->error(), FileError::AccessDenied);
+    EXPECT_EQ(readAll(*reader), "settled");
 }
 
 TEST_P(FileContract, CreateNew_RefusesAndKeepsContent_WhenFileExists) {

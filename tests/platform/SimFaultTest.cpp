@@ -49,6 +49,8 @@ protected:
              }},
             {SimCall::Unlock, "unlock",
              [](SimFaultTest& t, FileError& e) { return t.check(t.file->unlock(0, 1), e); }},
+            {SimCall::Flush, "flush",
+             [](SimFaultTest& t, FileError& e) { return t.check(t.file->flush(), e); }},
         };
     }
 
@@ -198,6 +200,33 @@ TEST_F(SimFaultTest, HaltAfter_FailsAReplaceAndLeavesBothFiles) {
     EXPECT_EQ(disk.read("t.edb"), SimDisk::Bytes(4, 'n'));
     EXPECT_EQ(disk.read("t.new"), std::nullopt);
     EXPECT_EQ(file->length(), 16);  // an open handle keeps the old file, as on POSIX
+}
+
+// Once asked for, the writes, truncates, flushes and replaces that succeed are kept in
+// order, each with the path of its file; reads and failed calls are not. A flush is no
+// change for haltAfter.
+TEST_F(SimFaultTest, KeptChanges_TheStepsThatSucceeded_InOrder) {
+    ASSERT_TRUE(file->writeAt(0, "before", 6));
+    disk.keepChanges();
+    FileError error = FileError::None;
+    auto fresh = files.createNew("t.new", error);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(fresh->writeAt(0, "n", 1));
+    disk.fail(SimCall::Flush, 1, FileError::DiskFull);
+    EXPECT_FALSE(fresh->flush());
+    EXPECT_EQ(fresh->error(), FileError::DiskFull);
+    char buffer[1];
+    EXPECT_EQ(fresh->readAt(0, buffer, 1), 1);
+    disk.haltAfter(1);
+    EXPECT_TRUE(fresh->flush());
+    fresh.reset();
+    EXPECT_TRUE(files.replace("t.new", "t.edb", error));
+    EXPECT_FALSE(file->truncate(0));  // halted
+
+    const std::string edb = files.fullPath("t.edb"), made = files.fullPath("t.new");
+    const std::vector<SimDisk::Change> expected = {
+        {SimCall::Write, made}, {SimCall::Flush, made}, {SimCall::Replace, edb}};
+    EXPECT_EQ(disk.keptChanges(), expected);
 }
 
 TEST_F(SimFaultTest, SetLocksUnsupported_MakesLockAnswerUnsupported) {

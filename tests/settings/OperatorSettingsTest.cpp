@@ -74,6 +74,37 @@ TEST(OperatorSettings, ParseWhateverTheEditorSavedItAs) {
     }
 }
 
+// A line that is no UTF-8 in a UTF-8 file is that line's matter alone: it is read as GBK
+// (a line `echo 热键=… >> Veskaro.ini` appended in a Chinese console), or as UTF-8 cut short
+// when only its last character is, and every other line stays UTF-8. A file without a
+// byte order mark is UTF-8 when as many of its lines beyond ASCII are UTF-8 as are not.
+TEST(OperatorSettings, ParseLineByLine_ALineThatIsNoUtf8CostsOnlyItself) {
+    const std::string utf8 = std::string(kBom) + "客服=小王\r\n";
+    const std::string cut = "客服=小王";
+    const struct {
+        const char* what;
+        std::string file;
+        OperatorSettings parsed;
+    } cases[] = {
+        {"a GBK line after a UTF-8 file", utf8 + cp936("热键=Alt+F9\r\n"),
+         settings("小王", "Alt+F9")},
+        {"GBK lines on both sides, as many as UTF-8 ones",
+         cp936("其他=是\r\n") + utf8.substr(3) + "备注=是\r\n" + cp936("热键=Alt+F9"),
+         settings("小王", "Alt+F9")},
+        {"a GBK line in a UTF-8 file without a BOM",
+         "热键=Alt+Q\n" + cp936("其他=是\n") + "客服=小王\n", settings("小王", "Alt+Q")},
+        {"a last character cut short", "热键=Alt+Q\r\n" + cut.substr(0, cut.size() - 1),
+         settings("小\xEF\xBF\xBD", "Alt+Q")},
+        {"cut short, with a BOM", std::string(kBom) + cut.substr(0, cut.size() - 2),
+         settings("小\xEF\xBF\xBD")},
+        {"a byte no GBK has either", utf8 + "x=\xff\r\n热键=Alt+Q\r\n", settings("小王", "Alt+Q")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(parseOperatorSettings(c.file), c.parsed);
+    }
+}
+
 TEST(OperatorSettings, WrittenAsUtf8WithBomAndCrlf_OtherLinesKept) {
     const struct {
         const char* what;
@@ -105,6 +136,20 @@ TEST(OperatorSettings, WrittenAsUtf8WithBomAndCrlf_OtherLinesKept) {
          "\xEF\xBB\xBF客服=小  王\r\n"},
         {"no UTF-8 in a value", std::nullopt, settings("a\xff"),
          "\xEF\xBB\xBF客服=a\xEF\xBF\xBD\r\n"},
+        // A line read on its own is written back as what it said, never as mojibake.
+        {"a GBK line in a UTF-8 file becomes its text in UTF-8",
+         "\xEF\xBB\xBF客服=旧\r\n" + cp936("其他=是\r\n"), settings("新"),
+         "\xEF\xBB\xBF客服=新\r\n其他=是\r\n"},
+        {"a GBK key line appended to a UTF-8 file",
+         "\xEF\xBB\xBF客服=旧\r\n" + cp936("热键=Alt+F9\r\n"), settings("旧", "Alt+F9"),
+         "\xEF\xBB\xBF客服=旧\r\n热键=Alt+F9\r\n"},
+        {"a line cut short keeps its bytes", "其他=是\r\n备注=小\xe7\x8e", settings("新"),
+         "\xEF\xBB\xBF其他=是\r\n备注=小\xe7\x8e\r\n客服=新\r\n"},
+        {"a line no encoding reads keeps its bytes", "\xEF\xBB\xBF客服=旧\r\nz=\xff\x81\r\n",
+         settings("新"), "\xEF\xBB\xBF客服=新\r\nz=\xff\x81\r\n"},
+        // "x=小" in GBK happens to be UTF-8 too (x=С): in a GBK file it is GBK.
+        {"a GBK file's line that is UTF-8 by chance", cp936("x=小\r\n客服=甲\r\n其他=是\r\n"),
+         settings("乙"), "\xEF\xBB\xBFx=小\r\n客服=乙\r\n其他=是\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -47,12 +47,54 @@ TEST(SearchHotKey, Choose_FromTheSettingsFile) {
          cp936("热键设置无效：，使用 Ctrl+Alt+Space")},
         {"not GBK", "\xe7\x83\xad\xe9\x94\xae=Ctrl+\xf0\x9f\x98\x80\n", kDefaultHotKey,
          cp936("热键设置无效：?，使用 Ctrl+Alt+Space")},
+        {"the paste's own key", "\xe7\x83\xad\xe9\x94\xae=ctrl+v\n", kDefaultHotKey,
+         cp936("热键设置无效：ctrl+v（系统或粘贴要用此键），使用 Ctrl+Alt+Space")},
+        {"the system's", "\xe7\x83\xad\xe9\x94\xae=Win+L\n", kDefaultHotKey,
+         cp936("热键设置无效：Win+L（系统或粘贴要用此键），使用 Ctrl+Alt+Space")},
+        {"beside the paste's", "\xe7\x83\xad\xe9\x94\xae=Ctrl+Shift+V\n",
+         Keystroke{'V', ui::kCtrl | ui::kShift}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const HotKeyChoice choice = chooseHotKey(c.file);
         EXPECT_EQ(choice.key, c.key);
         EXPECT_EQ(choice.problem, c.problem);
+    }
+}
+
+// Taken as the system-wide key, these would be taken from every program: the paste's
+// own Ctrl+V, the editing keys, and the system's. Keys beside them are free.
+TEST(SearchHotKey, TheSystemsAndThePastesKeysAreReserved) {
+    namespace keys = ui::keys;
+    const struct {
+        Keystroke key;
+        bool reserved;
+    } cases[] = {
+        {{'V', ui::kCtrl}, true},
+        {{'C', ui::kCtrl}, true},
+        {{'X', ui::kCtrl}, true},
+        {{'A', ui::kCtrl}, true},
+        {{'Z', ui::kCtrl}, true},
+        {{keys::kF1 + 3, ui::kAlt}, true},  // Alt+F4
+        {{keys::kTab, ui::kAlt}, true},
+        {{keys::kEscape, ui::kAlt}, true},
+        {{keys::kEscape, ui::kCtrl}, true},
+        {{'L', ui::kWin}, true},
+        {{'D', ui::kWin}, true},
+        {{keys::kTab, ui::kWin}, true},
+        {{keys::kDelete, ui::kCtrl | ui::kAlt}, true},
+        {{'F', 0}, true},  // a key alone, or with Shift alone, is a typed character
+        {{keys::kF1 + 4, ui::kShift}, true},
+        {{'V', ui::kCtrl | ui::kShift}, false},
+        {{'Z', ui::kCtrl | ui::kAlt}, false},
+        {{keys::kF1 + 3, ui::kCtrl}, false},
+        {{'L', ui::kWin | ui::kShift}, false},
+        {{keys::kDelete, ui::kCtrl | ui::kAlt | ui::kShift}, false},
+        {kDefaultHotKey, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isReservedHotKey(c.key), c.reserved)
+            << c.key.key << " with modifiers " << int(c.key.modifiers);
     }
 }
 

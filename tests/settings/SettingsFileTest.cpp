@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
@@ -99,8 +100,27 @@ TEST(SettingsFile, WritesOverWhatAKilledWriteLeft) {
     EXPECT_EQ(textOf(*disk.read(kFile)), "b=2\r\n");
 }
 
+// The new file's bytes reach the disk before the rename does: a power cut right after
+// the rename finds them there, not an empty Veskaro.ini.
+TEST(SettingsFile, TheNewFileIsWrittenAndFlushedBeforeItIsPutInPlace) {
+    SimDisk disk;
+    SimFileSystem files(disk);
+    ASSERT_TRUE(disk.write(kFile, bytesOf("old")));
+    disk.keepChanges();
+    ASSERT_TRUE(writeSettingsFile(files, kDir, "new"));
+    const std::string fresh = files.fullPath(kFresh), file = files.fullPath(kFile);
+    const std::vector<SimDisk::Change> expected = {
+        {SimCall::Truncate, fresh},
+        {SimCall::Write, fresh},
+        {SimCall::Flush, fresh},
+        {SimCall::Replace, file},
+    };
+    EXPECT_EQ(disk.keptChanges(), expected);
+}
+
 TEST(SettingsFile, AFailedWriteOrReplaceLeavesTheOldFile) {
-    for (SimCall call : {SimCall::Open, SimCall::Truncate, SimCall::Write, SimCall::Replace}) {
+    for (SimCall call :
+         {SimCall::Open, SimCall::Truncate, SimCall::Write, SimCall::Flush, SimCall::Replace}) {
         SCOPED_TRACE(static_cast<int>(call));
         SimDisk disk;
         SimFileSystem files(disk);

@@ -241,6 +241,60 @@ TEST(SettingsWindowSave, WritesChecksAndApplies) {
     }
 }
 
+// A key the system or the paste itself takes is refused as a key that names none is:
+// the window stays with what was typed, nothing is written, the old key stays. A key
+// beside one of them (another modifier with it) is no such key.
+TEST_F(SettingsWindowTest, AKeyOfTheSystemOrThePaste_IsRefused) {
+    const std::string before = "\xEF\xBB\xBF客服=旧\r\n";
+    const char* const kTakes = "（系统或粘贴要用此键）";
+    const char* const kNamesNone = "（例如 Ctrl+Shift+F）";
+    const struct {
+        const char* key;
+        const char* says;  // nullptr: saved
+    } cases[] = {
+        {"Ctrl+V", kTakes},
+        {"ctrl + c", kTakes},
+        {"Ctrl+X", kTakes},
+        {"Ctrl+A", kTakes},
+        {"Ctrl+Z", kTakes},
+        {"Alt+F4", kTakes},
+        {"Win+L", kTakes},
+        {"Win+D", kTakes},
+        {"Alt+Tab", kNamesNone},
+        {"Alt+Esc", kNamesNone},
+        {"Ctrl+Esc", kNamesNone},
+        {"Win+Tab", kNamesNone},
+        {"Ctrl+Alt+Del", kNamesNone},
+        {"V", kNamesNone},
+        {"F5", kNamesNone},
+        {"Shift+F4", kNamesNone},
+        {"Ctrl+Shift+V", nullptr},
+        {"Ctrl+Alt+Z", nullptr},
+        {"Alt+F5", nullptr},
+        {"Win+Shift+L", nullptr},
+    };
+    startWith(before);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        put(before);
+        const std::vector<Keystroke> keysBefore = layer.hotKeys();
+        open();
+        fill(cp936("新"), c.key);
+        layer.raise(names::kSettingsWindow, names::kSettingsSave, ui::Event::Clicked);
+        if (!c.says) {
+            EXPECT_FALSE(layer.isOpen(names::kSettingsWindow));
+            EXPECT_NE(file(), before);
+            continue;
+        }
+        ASSERT_TRUE(layer.isOpen(names::kSettingsWindow));
+        EXPECT_EQ(status(), cp936("热键无效：") + c.key + cp936(c.says));
+        EXPECT_EQ(box(names::kSettingsHotKey), c.key);
+        EXPECT_EQ(file(), before);
+        EXPECT_EQ(layer.hotKeys(), keysBefore);
+        layer.close(names::kSettingsWindow);
+    }
+}
+
 // The key saved is the one that calls the search box up from then on.
 TEST_F(SettingsWindowTest, TheNewKeyCallsTheBoxUp_TheOldOneNoLonger) {
     startWith(std::nullopt);
@@ -288,6 +342,19 @@ TEST_F(SettingsWindowTest, EnterSaves_TheOtherWaysOutWriteNothing) {
         EXPECT_FALSE(layer.isOpen(names::kSettingsWindow));
         EXPECT_EQ(file(), c.saved ? "\xEF\xBB\xBF客服=新\r\n热键=Alt+Q\r\n" : before);
     }
+}
+
+// A UTF-8 file with a GBK line appended from a console: the window shows the name and
+// the key, and 保存 writes every line back as what it said.
+TEST_F(SettingsWindowTest, AGbkLineAppendedToAUtf8File_CostsNothing) {
+    startWith("\xEF\xBB\xBF客服=小王\r\n备注=早班\r\n" + cp936("热键=Alt+F9\r\n"));
+    const Keystroke altF9{ui::keys::kF1 + 8, ui::kAlt};
+    EXPECT_EQ(layer.hotKeys(), std::vector<Keystroke>{altF9});
+    open();
+    EXPECT_EQ(box(names::kSettingsName), cp936("小王"));
+    EXPECT_EQ(box(names::kSettingsHotKey), "Alt+F9");
+    layer.raise(names::kSettingsWindow, names::kSettingsSave, ui::Event::Clicked);
+    EXPECT_EQ(file(), "\xEF\xBB\xBF客服=小王\r\n备注=早班\r\n热键=Alt+F9\r\n");
 }
 
 // A name the box showed with ? in place of what CP936 lacks stays whole unless the

@@ -20,13 +20,13 @@ public:
     }
     int64_t length() override { return inner_->length(); }
     bool truncate(uint64_t length) override { return inner_->truncate(length); }
+    bool flush() override { return inner_->flush(); }
     platform::LockOutcome lock(uint64_t offset, uint64_t length) override {
         return inner_->lock(offset, length);
     }
     bool unlock(uint64_t offset, uint64_t length) override {
         return inner_->unlock(offset, length);
     }
-    bool flush() override { return inner_->flush(); }
     platform::FileError error() const override { return inner_->error(); }
 
 protected:

@@ -13,16 +13,6 @@ namespace {
 // id int @4, name text(8) @8, note memo @16, flag bool @20: 21 bytes a record.
 constexpr int32_t kRecordSize = 21;
 
-std::string tableFile(int32_t recordCount, int32_t nextSerial, const std::string& records) {
-    Bytes b = tableHeader(recordCount, nextSerial, kRecordSize, 4);
-    b.raw(descriptor("id", 3, 4, 4));
-    b.raw(descriptor("name", 10, 8, 8));
-    b.raw(descriptor("note", 12, 16, 4));
-    b.raw(descriptor("flag", 7, 20, 1));
-    b.raw(records);
-    return b.str();
-}
-
 std::string record(int32_t serial, int32_t id, const std::string& name8, int32_t noteBlock,
                    uint8_t flag) {
     Bytes b;
@@ -36,6 +26,19 @@ protected:
         ToolResult created =
             runEdbtool({"create", table, "id:int", "name:text:8", "note:memo", "flag:bool"});
         ASSERT_EQ(created.exitCode, 0) << created.err;
+        // The table's own stamp, made at random: every write after keeps it.
+        stamp = readBytes(table).substr(104, 8);
+    }
+
+    std::string tableFile(int32_t recordCount, int32_t nextSerial,
+                          const std::string& records) const {
+        Bytes b = tableHeader(recordCount, nextSerial, kRecordSize, 4, stamp);
+        b.raw(descriptor("id", 3, 4, 4));
+        b.raw(descriptor("name", 10, 8, 8));
+        b.raw(descriptor("note", 12, 16, 4));
+        b.raw(descriptor("flag", 7, 20, 1));
+        b.raw(records);
+        return b.str();
     }
 
     void expectFiles(const std::string& tableBytes, const std::string& memoBytes) {
@@ -46,6 +49,7 @@ protected:
     TempDir dir;
     std::string table = dir.file("t.edb");
     std::string memo = dir.file("t.EDT");
+    std::string stamp;
 };
 
 TEST_F(EdbToolFormatTest, Create_WritesHeaderDescriptorsAndEmptyMemo_ForNewTable) {

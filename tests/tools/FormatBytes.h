@@ -48,12 +48,18 @@ private:
 
 inline constexpr int32_t kVersion = 0x10000;
 
-// The 112 header bytes and the field count of a table file.
+// The 112 header bytes and the field count of a table file; with a stamp (8 bytes), the
+// tag VKID and the stamp end the header.
 inline Bytes tableHeader(int32_t recordCount, int32_t nextSerial, int32_t recordSize,
-                         int32_t fieldCount) {
+                         int32_t fieldCount, std::string_view stamp = {}) {
     Bytes b;
     b.raw("WEDB").i32(kVersion).zeros(8).i32(recordCount).i32(nextSerial).i32(recordSize);
-    b.zeros(84).i32(fieldCount);
+    if (stamp.empty()) {
+        b.zeros(84);
+    } else {
+        b.zeros(72).raw("VKID").raw(stamp);
+    }
+    b.i32(fieldCount);
     return b;
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "ui/KeystrokeText.h"
 
 namespace veskaro::ui {
@@ -31,6 +34,28 @@ TEST(KeystrokeText, Parse_ModifiersAndOneKey) {
         {"Hyper+F", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parseKeystroke(c.text), c.key) << c.text;
+}
+
+// The text is the view alone: what lies behind it in the buffer (no NUL there) is
+// never read, so a key cut off after its last '+' names none.
+TEST(KeystrokeText, Parse_ReadsTheViewAlone_NotTheBufferBehindIt) {
+    const struct {
+        const char* buffer;
+        size_t length;
+        std::optional<Keystroke> key;
+    } cases[] = {
+        {"Ctrl+F1", 5, std::nullopt},                // "Ctrl+"
+        {"Alt+Shift+F9", 10, std::nullopt},          // "Alt+Shift+"
+        {"Ctrl+F10", 6, Keystroke{'F', kCtrl}},      // "Ctrl+F"
+        {"Win+F12", 6, Keystroke{keys::kF1, kWin}},  // "Win+F1"
+        {"Ctrl+Alt+Space!", 14, Keystroke{keys::kSpace, kCtrl | kAlt}},
+    };
+    for (const auto& c : cases) {
+        // Copied into a buffer of its own length, so that a read past the view is past
+        // the buffer too.
+        const std::vector<char> bytes(c.buffer, c.buffer + std::strlen(c.buffer));
+        EXPECT_EQ(parseKeystroke(std::string_view(bytes.data(), c.length)), c.key) << c.buffer;
+    }
 }
 
 TEST(KeystrokeText, Text_WritesModifiersInOneOrder_AndParsesBack) {

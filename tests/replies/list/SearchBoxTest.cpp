@@ -6,6 +6,8 @@
 #include "ReplyFixture.h"
 #include "client/ClientLayout.h"
 #include "settings/SearchHotKey.h"
+#include "tables/LockProtocol.h"
+#include "tests/support/ForwardingFileSystem.h"
 
 namespace veskaro::replies::testing {
 namespace {
@@ -234,8 +236,8 @@ TEST_F(Search, HotKey_BringsTheWindowForward_BoxFocusedTextSelected) {
 }
 
 // The operator's pastes order a search's matches: the reply pasted comes first among
-// them, in a file of the operator's own, under the table's full path. A paste that did
-// not land counts nothing.
+// them, in a file of the operator's own, under the table's key. A paste that did not land
+// counts nothing.
 TEST_F(Search, APastedReply_ComesFirstAmongItsMatches_CountedInTheOperatorsFile) {
     replies.keepUses("/run", std::string("/appdata"));
     const auto searchAgain = [this] {
@@ -256,10 +258,10 @@ TEST_F(Search, APastedReply_ComesFirstAmongItsMatches_CountedInTheOperatorsFile)
     searchAgain();
     EXPECT_EQ(bodies(), (std::vector<std::string>{"hello again", "hello world"}));
 
-    ReplyUses fresh{files};
+    ReplyUses fresh{files, clock};
     ASSERT_TRUE(fresh.load("/appdata"));
     const std::vector<SerialScore> scores =
-        fresh.scoresOf("/run/" + cp936("常用回复.edb"), clock.wallSeconds());
+        fresh.scoresOf(replyUseKey(files, clock, "/run"), clock.wallSeconds());
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].serial, layer.rowKey(names::kMainWindow, names::kReplyList, 0));
     EXPECT_NEAR(scores[0].score, 1.0, 1e-6);
@@ -269,9 +271,9 @@ TEST_F(Search, APastedReply_ComesFirstAmongItsMatches_CountedInTheOperatorsFile)
 TEST_F(Search, CountsOfAnEarlierRun_OrderTheFirstSearch) {
     type("hello");
     const int32_t again = layer.rowKey(names::kMainWindow, names::kReplyList, 1);
-    ReplyUses earlier{files};
+    ReplyUses earlier{files, clock};
     ASSERT_TRUE(earlier.load("/appdata"));
-    ASSERT_TRUE(earlier.recordUse("/run/" + cp936("常用回复.edb"), again, clock.wallSeconds()));
+    ASSERT_TRUE(earlier.recordUse(replyUseKey(files, clock, "/run"), again, clock.wallSeconds()));
     replies.keepUses("/run", std::string("/appdata"));
     layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
     type("hello");
@@ -281,6 +283,79 @@ TEST_F(Search, CountsOfAnEarlierRun_OrderTheFirstSearch) {
     layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
     type("hello");
     EXPECT_EQ(bodies(), (std::vector<std::string>{"hello world", "hello again"}));
+}
+
+// A reply table is known to the counts by its stamp: the same table reached by another
+// path counts as one (here a second name for its folder, as a mapped drive and its
+// \\server\share name are), and one made anew at the path starts from nothing. A table
+// without a stamp goes by its path.
+TEST_F(Search, TheCountsKnowATableByItsStamp_NotByItsPath) {
+    // "/share" names the folder "/run" for opens; fullPath leaves it as it is.
+    class SecondName final : public test_support::ForwardingFileSystem {
+    public:
+        using ForwardingFileSystem::ForwardingFileSystem;
+        std::unique_ptr<platform::File> openForReading(std::string_view path,
+                                                       platform::FileError& error) override {
+            std::string real(path);
+            if (real.rfind("/share/", 0) == 0) real = "/run/" + real.substr(7);
+            return ForwardingFileSystem::openForReading(real, error);
+        }
+    };
+    SecondName aliased(files);
+    const std::string key = replyUseKey(files, clock, "/run");
+    EXPECT_EQ(replyUseKey(aliased, clock, "/share"), key);
+    EXPECT_NE(replyUseKey(aliased, clock, "/share"), replyUseKey(files, clock, "/share"));
+
+    type("hello");
+    const int32_t again = layer.rowKey(names::kMainWindow, names::kReplyList, 1);
+    ReplyUses earlier{files, clock};
+    ASSERT_TRUE(earlier.load("/appdata"));
+    ASSERT_TRUE(earlier.recordUse(key, again, clock.wallSeconds()));
+    replies.keepUses("/run", std::string("/appdata"));
+    layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
+    type("hello");
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"hello again", "hello world"}));
+
+    // The table made anew at the same path (the list's rows stay those of the open one).
+    const std::string table = "/run/" + cp936("常用回复.edb");
+    disk.remove(table);
+    disk.remove("/run/" + cp936("常用回复.EDT"));
+    ASSERT_TRUE(tables::createTable(files, table,
+                                    {{cp936("编号"), tables::FieldKind::Double, 8},
+                                     {cp936("分类"), tables::FieldKind::Memo, 0},
+                                     {cp936("正文"), tables::FieldKind::Memo, 0}}));
+    EXPECT_NE(replyUseKey(files, clock, "/run"), key);
+    replies.keepUses("/run", std::string("/appdata"));
+    layer.set(names::kMainWindow, names::kSearchBox, ui::Property::Text, std::string());
+    type("hello");
+    EXPECT_EQ(bodies(), (std::vector<std::string>{"hello world", "hello again"}));
+
+    // Without a stamp (a table another tool made), the path is the key.
+    std::vector<uint8_t> bytes = *disk.read(table);
+    std::fill(bytes.begin() + 100, bytes.begin() + 112, uint8_t{0});
+    ASSERT_TRUE(disk.write(table, bytes));
+    EXPECT_EQ(replyUseKey(files, clock, "/run"), files.fullPath(table));
+}
+
+// Another process's whole-file lock (its open's checks, a purge) keeps the header from
+// being read on Windows: the key waits it out rather than fall back to the path, and
+// goes by the path only when it stays.
+TEST_F(Search, ATableLockedByAnotherProcess_IsWaitedForItsStamp) {
+    const std::string key = replyUseKey(files, clock, "/run");
+    const std::string table = "/run/" + cp936("常用回复.edb");
+    for (const bool released : {true, false}) {
+        SCOPED_TRACE(released ? "released after a while" : "kept");
+        auto held = platform::holdByteAsAnotherProcess(disk, table, 100);
+        ASSERT_NE(held, nullptr);
+        const uint64_t sleptBefore = clock.totalSleptMs();
+        clock.onSleep([&](uint32_t) {
+            if (released && clock.totalSleptMs() - sleptBefore > 300) held.reset();
+        });
+        EXPECT_EQ(replyUseKey(files, clock, "/run"), released ? key : files.fullPath(table));
+        clock.onSleep(nullptr);
+        EXPECT_GT(clock.totalSleptMs(), sleptBefore + 300);
+        EXPECT_LE(clock.totalSleptMs(), sleptBefore + tables::locking::kHeaderRetryMs);
+    }
 }
 
 // {客服} is the name of the settings file in the operator's directory as it stands at each

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Cp936.h"
+#include "platform/sim/SimClock.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
 #include "replies/search/ReplySearch.h"
@@ -48,7 +49,8 @@ protected:
 
     platform::SimDisk disk;
     platform::SimFileSystem files{disk};
-    ReplyUses uses{files};
+    platform::SimClock clock;
+    ReplyUses uses{files, clock};
     ReplySearch search;
 };
 

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/sim/SimClock.h"
 #include "platform/sim/SimDisk.h"
 #include "platform/sim/SimFileSystem.h"
 #include "replies/uses/ReplyUses.h"
+#include "tests/support/ForwardingFile.h"
+#include "tests/support/ForwardingFileSystem.h"
 
 namespace veskaro::replies {
 namespace {
@@ -28,7 +35,8 @@ constexpr const char* kTableB = "C:\\b\\reply.edb";
 struct Session {
     explicit Session(platform::SimDisk& disk) : files(disk) { loaded = uses.load(kDir); }
     platform::SimFileSystem files;
-    ReplyUses uses{files};
+    platform::SimClock clock;
+    ReplyUses uses{files, clock};
     bool loaded = false;
 };
 
@@ -77,6 +85,136 @@ TEST(ReplyUses, TablesAndSerialsCountApart) {
     EXPECT_EQ(scoresA, (std::map<int32_t, double>{{7, 1.0}, {8, 2.0}}));
 }
 
+// A use adds to the count the file holds as it is recorded, not to what this process read
+// before: a second Veskaro's uses meanwhile, or the counts a failed load missed, are
+// added to, never written over.
+TEST(ReplyUses, AUseAddsToTheStoredCount_WhateverThisProcessLastSaw) {
+    for (const bool loadFails : {false, true}) {
+        SCOPED_TRACE(loadFails ? "the load failed" : "another process counted meanwhile");
+        platform::SimDisk disk;
+        std::optional<Session> late;
+        if (!loadFails) late.emplace(disk);
+        {
+            Session other(disk);
+            for (int i = 0; i < 5; ++i) ASSERT_TRUE(other.uses.recordUse(kTableA, 7, kNow));
+            ASSERT_TRUE(other.uses.recordUse(kTableB, 1, kNow));
+        }
+        if (loadFails) {
+            disk.fail(SimCall::Read, 1, FileError::HardwareFault);
+            late.emplace(disk);
+            ASSERT_FALSE(late->loaded);
+        }
+        EXPECT_EQ(late->uses.score(kTableA, 7, kNow), 0.0);
+        ASSERT_TRUE(late->uses.recordUse(kTableA, 7, kNow));
+        EXPECT_EQ(late->uses.score(kTableA, 7, kNow), 6.0);
+        EXPECT_EQ(late->uses.score(kTableB, 1, kNow), 1.0);  // what the file holds, too
+        Session next(disk);
+        EXPECT_EQ(next.uses.score(kTableA, 7, kNow), 6.0);
+        EXPECT_EQ(next.uses.score(kTableB, 1, kNow), 1.0);
+    }
+}
+
+// A process whose log, opened for a use, stops at its first length until run() is done:
+// another process's use falls in the middle of this one's.
+class InterruptedFiles final : public test_support::ForwardingFileSystem {
+public:
+    InterruptedFiles(platform::FileSystem& inner, std::function<void()> run)
+        : ForwardingFileSystem(inner), run_(std::move(run)) {}
+    std::unique_ptr<platform::File> openExisting(std::string_view path,
+                                                 platform::FileError& error) override {
+        auto file = ForwardingFileSystem::openExisting(path, error);
+        if (!file || !armed_ || path.find(ReplyUses::kFileName) == std::string_view::npos ||
+            path.find(".new") != std::string_view::npos) {
+            return file;
+        }
+        armed_ = false;
+        return std::make_unique<Stopping>(std::move(file), run_);
+    }
+    void arm() { armed_ = true; }
+
+private:
+    class Stopping final : public test_support::ForwardingFile {
+    public:
+        Stopping(std::unique_ptr<platform::File> file, std::function<void()> run)
+            : ForwardingFile(std::move(file)), run_(std::move(run)) {}
+        int64_t length() override {
+            if (run_) std::exchange(run_, nullptr)();
+            return ForwardingFile::length();
+        }
+
+    private:
+        std::function<void()> run_;
+    };
+
+    std::function<void()> run_;
+    bool armed_ = false;
+};
+
+// Two processes record a use of one reply at once: the second, coming while the first
+// has its log open, waits for it and adds to its count. Neither use is lost.
+TEST(ReplyUses, TwoProcessesAtOnce_NeitherUseIsLost) {
+    platform::SimDisk disk;
+    ASSERT_TRUE(Session(disk).uses.recordUse(kTableA, 7, kNow));
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool secondWaits = false, secondDone = false, firstDone = false;
+    bool secondStored = false;
+    Session second(disk);
+    // It waits for the first one's lock until the first has done.
+    second.clock.onSleep([&](uint32_t) {
+        std::unique_lock<std::mutex> hold(mutex);
+        secondWaits = true;
+        changed.notify_all();
+        changed.wait(hold, [&] { return firstDone; });
+    });
+    std::thread secondThread;
+    platform::SimFileSystem firstDisk(disk);
+    InterruptedFiles firstFiles(firstDisk, [&] {
+        secondThread = std::thread([&] {
+            const bool stored = second.uses.recordUse(kTableA, 7, kNow);
+            std::lock_guard<std::mutex> hold(mutex);
+            secondStored = stored;
+            secondDone = true;
+            changed.notify_all();
+        });
+        std::unique_lock<std::mutex> hold(mutex);
+        changed.wait(hold, [&] { return secondWaits || secondDone; });
+    });
+    platform::SimClock firstClock;
+    ReplyUses first(firstFiles, firstClock);
+    ASSERT_TRUE(first.load(kDir));
+    firstFiles.arm();
+    EXPECT_TRUE(first.recordUse(kTableA, 7, kNow));
+    {
+        std::lock_guard<std::mutex> hold(mutex);
+        firstDone = true;
+        changed.notify_all();
+    }
+    secondThread.join();
+
+    EXPECT_TRUE(secondStored);
+    EXPECT_TRUE(secondWaits);
+    EXPECT_EQ(Session(disk).uses.score(kTableA, 7, kNow), 3.0);
+}
+
+// A lock another process keeps is waited for a bounded time; the use is then not
+// recorded, and the file is as it was.
+TEST(ReplyUses, ALockKeptElsewhere_IsWaitedForABoundedTime_ThenTheUseIsLeftOut) {
+    platform::SimDisk disk;
+    Session s(disk);
+    ASSERT_TRUE(s.uses.recordUse(kTableA, 7, kNow));
+    const auto before = disk.read(kFile);
+    const auto held =
+        platform::holdByteAsAnotherProcess(disk, std::string(kDir) + "/reply-uses.lock", 0);
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(s.uses.recordUse(kTableA, 7, kNow));
+    EXPECT_EQ(disk.read(kFile), before);
+    EXPECT_EQ(s.uses.score(kTableA, 7, kNow), 1.0);
+    EXPECT_GE(s.clock.totalSleptMs(), ReplyUses::kLockWaitMs);
+    EXPECT_LT(s.clock.totalSleptMs(), ReplyUses::kLockWaitMs + ReplyUses::kLockPauseMs);
+}
+
 // Many uses of few replies: the log is rewritten one record per reply and stays small.
 TEST(ReplyUses, ManyUsesKeepTheFileSmallAndEveryCount) {
     platform::SimDisk disk;
@@ -89,6 +227,29 @@ TEST(ReplyUses, ManyUsesKeepTheFileSmallAndEveryCount) {
     Session next(disk);
     EXPECT_EQ(next.uses.score(kTableA, 0, kNow), 250.0);
     EXPECT_EQ(next.uses.score(kTableA, 1, kNow), 250.0);
+}
+
+// A compaction's new log reaches the disk before it replaces the old one: a power cut
+// right after the replace finds every count, not an empty log.
+TEST(ReplyUses, ACompactedLogIsWrittenAndFlushedBeforeItReplacesTheOld) {
+    platform::SimDisk disk;
+    Session s(disk);
+    disk.keepChanges();
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(s.uses.recordUse(kTableA, i % 2, kNow));
+
+    const std::string log = s.files.fullPath(kFile), fresh = log + ".new";
+    const std::vector<platform::SimDisk::Change> changes = disk.keptChanges();
+    int replaces = 0;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].call != SimCall::Replace) continue;
+        SCOPED_TRACE(i);
+        ++replaces;
+        EXPECT_EQ(changes[i].path, log);
+        ASSERT_GE(i, 2u);
+        EXPECT_EQ(changes[i - 1], (platform::SimDisk::Change{SimCall::Flush, fresh}));
+        EXPECT_EQ(changes[i - 2], (platform::SimDisk::Change{SimCall::Write, fresh}));
+    }
+    EXPECT_GT(replaces, 0);
 }
 
 TEST(ReplyUses, AFailedWriteReturnsFalseAndLosesNothingStored) {
