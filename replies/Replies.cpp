@@ -47,7 +47,7 @@ void Replies::keepUses(const std::string& runDir, const std::optional<std::strin
     usesKey_ = replyUseKey(files_, clock_, runDir);
     list.rankBy(uses, clock_, usesKey_);
     share.keepAt(runDir);
-    share.keepCopyIn(userDir, usesKey_);
+    share.keepCopyIn(userDir, replyPathKey(files_, runDir));
     // Unreadable counts start empty: the matches keep table order until uses come.
     if (userDir) uses.load(*userDir);
     userDir_ = userDir;

@@ -226,7 +226,12 @@ std::string replyUseKey(platform::FileSystem& files, platform::Clock& clock,
         hex[16] = '\0';
         return std::string("table:") + hex;
     }
-    const std::string table = files.fullPath(given);
+    return replyPathKey(files, runDir);
+}
+
+std::string replyPathKey(platform::FileSystem& files, const std::string& runDir) {
+    const std::string table =
+        files.fullPath(runDir + platform::kDirectorySeparator + tables::schema::kReplyFile);
     return foldedPath(table.empty() ? runDir : table);
 }
 

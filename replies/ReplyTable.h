@@ -89,5 +89,8 @@ int32_t parseNumberText(std::string_view text);
 // count's lock is (tables::locking::kHeaderRetryMs), pausing through clock.
 std::string replyUseKey(platform::FileSystem& files, platform::Clock& clock,
                         const std::string& runDir);
+// The reply table beside the program by its full path alone, folded as replyUseKey folds
+// it: what the offline copy names, since a table that is away has no stamp to read.
+std::string replyPathKey(platform::FileSystem& files, const std::string& runDir);
 
 }  // namespace veskaro::replies
