@@ -17,8 +17,8 @@ using namespace platform;
 using State = SettingsFileBytes::State;
 
 constexpr const char* kDir = "/sim/appdata";
-// As the file system joins them: with '\\' in a Windows build.
-const std::string kFile = std::string(kDir) + kDirectorySeparator + "Veskaro.ini";
+// As the simulated file system joins them, in every build: it takes '/' alone.
+const std::string kFile = std::string(kDir) + "/Veskaro.ini";
 const std::string kFresh = kFile + ".new";
 
 SimDisk::Bytes bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
