@@ -10,5 +10,7 @@
 namespace veskaro::platform {
 
 std::unique_ptr<File> openOrCreate(FileSystem& files, std::string_view path);
+// The same, with why it could not be had (None when it was).
+std::unique_ptr<File> openOrCreate(FileSystem& files, std::string_view path, FileError& error);
 
 }  // namespace veskaro::platform

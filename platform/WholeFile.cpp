@@ -17,14 +17,24 @@ WholeFile readWholeFile(FileSystem& files, std::string_view path, size_t longest
 }
 
 bool writeWholeFile(FileSystem& files, std::string_view path, std::string_view bytes) {
+    FileError error = FileError::None;
+    return writeWholeFile(files, path, bytes, error);
+}
+
+bool writeWholeFile(FileSystem& files, std::string_view path, std::string_view bytes,
+                    FileError& error) {
     const std::string fresh = std::string(path) + ".new";
     {
-        auto file = openOrCreate(files, fresh);
-        if (!file || !file->truncate(0)) return false;
-        if (!bytes.empty() && !file->writeAt(0, bytes.data(), bytes.size())) return false;
-        if (!file->flush()) return false;
+        auto file = openOrCreate(files, fresh, error);
+        if (!file) return false;
+        const bool written = file->truncate(0) &&
+                             (bytes.empty() || file->writeAt(0, bytes.data(), bytes.size())) &&
+                             file->flush();
+        if (!written) {
+            error = file->error();
+            return false;
+        }
     }  // closed before the replace: Windows will not move a file in use
-    FileError error = FileError::None;
     return files.replace(fresh, path, error);
 }
 

@@ -26,5 +26,8 @@ WholeFile readWholeFile(FileSystem& files, std::string_view path, size_t longest
 // False when the file could not be written or put in place; the old one is then as it
 // was (a PATH.new may be left, and is written over next time).
 bool writeWholeFile(FileSystem& files, std::string_view path, std::string_view bytes);
+// The same, with why it failed (None when it did not).
+bool writeWholeFile(FileSystem& files, std::string_view path, std::string_view bytes,
+                    FileError& error);
 
 }  // namespace veskaro::platform

@@ -1,5 +1,7 @@
 #include "transfer/WholeFile.h"
 
+#include "platform/WholeFile.h"
+
 namespace veskaro::transfer {
 
 using platform::FileError;
@@ -31,16 +33,7 @@ std::optional<std::string> readWholeFile(platform::FileSystem& files, std::strin
 
 bool writeWholeFile(platform::FileSystem& files, std::string_view cp936Path, std::string_view bytes,
                     FileError& error) {
-    auto file = files.openExisting(cp936Path, error);
-    if (!file && error == FileError::NotFound) file = files.createNew(cp936Path, error);
-    if (!file) return false;
-    // Cut first, so a shorter export leaves no tail of the older one.
-    if (!file->truncate(0) || !file->writeAt(0, bytes.data(), bytes.size())) {
-        error = file->error();
-        return false;
-    }
-    error = FileError::None;
-    return true;
+    return platform::writeWholeFile(files, cp936Path, bytes, error);
 }
 
 std::string_view describeFileError(FileError error) {

@@ -16,7 +16,8 @@ namespace veskaro::transfer {
 std::optional<std::string> readWholeFile(platform::FileSystem& files, std::string_view cp936Path,
                                          platform::FileError& error);
 
-// Makes the file hold exactly bytes, creating it when missing.
+// Makes the file hold exactly bytes, creating it when missing, as platform::writeWholeFile
+// does (PATH.new, flushed, then put in place): a failed export leaves the older file whole.
 bool writeWholeFile(platform::FileSystem& files, std::string_view cp936Path, std::string_view bytes,
                     platform::FileError& error);
 
